@@ -1,0 +1,47 @@
+# corvane_library(<target> [EXCLUDE <regex>...] [DEPS <targets>...])
+#
+# One static library per subsystem, made of every .cpp below the calling
+# folder. Sources are globbed so that adding a file needs no list edit;
+# EXCLUDE drops subfolders that belong to another subsystem.
+set(CORVANE_WARNINGS -Wall -Wextra -Werror)
+
+function(corvane_library target)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# corvane_test(<target> <folder under tests/> DEPS <targets>...)
+#
+# One GoogleTest executable per subsystem, from every .cpp in its test folder
+# (and the shared helpers under tests/support).
+function(corvane_test target folder)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(env
+      "TZ=UTC"
+      "SDL_VIDEODRIVER=dummy"
+      "SDL_AUDIODRIVER=dummy"
+      "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
+      "HOME=${CMAKE_BINARY_DIR}/test-home"
+      "CORVANE_BUILD_DIR=${CMAKE_BINARY_DIR}"
+      "CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+endfunction()
