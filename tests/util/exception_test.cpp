@@ -7,7 +7,7 @@
 #include <utf8.h>
 
 #include "support/fixed_log_clock.hpp"
-#include "support/recording_sink.hpp"
+#include "support/log_capture.hpp"
 #include "support/stderr_capture.hpp"
 #include "util/exception.hpp"
 
@@ -60,7 +60,7 @@ TEST(ReportCurrentException, ClassifiesTheExceptionInFlight) {
   testing::fixed_log_clock clock;
   testing::stderr_capture console;
   for (const Case& c : cases) {
-    testing::recording_sink sink;
+    testing::log_capture sink;
     bool reported = !c.reported;
     try {
       c.raise();
@@ -69,12 +69,12 @@ TEST(ReportCurrentException, ClassifiesTheExceptionInFlight) {
     }
     EXPECT_EQ(reported, c.reported) << c.name;
     if (!c.reported) {
-      EXPECT_TRUE(sink.lines.empty()) << c.name;
+      EXPECT_TRUE(sink.lines_from().empty()) << c.name;
       continue;
     }
-    ASSERT_EQ(sink.lines.size(), 1u) << c.name;
+    ASSERT_EQ(sink.lines_from().size(), 1u) << c.name;
     const std::string prefix = std::string("[") + testing::fixed_log_clock::stamp_text + " err] ";
-    const std::string& line = sink.lines[0];
+    const std::string line = sink.lines_from()[0];
     ASSERT_EQ(line.substr(0, prefix.size()), prefix) << c.name;
     if (!c.exact.empty()) {
       EXPECT_EQ(line, prefix + c.exact + "\n") << c.name;

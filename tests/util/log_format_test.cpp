@@ -7,7 +7,7 @@
 
 #include "names/qstring.hpp"
 #include "support/fixed_log_clock.hpp"
-#include "support/recording_sink.hpp"
+#include "support/log_capture.hpp"
 #include "support/stderr_capture.hpp"
 #include "util/log_format.hpp"
 
@@ -22,12 +22,12 @@ class LogFormat : public ::testing::Test {
 
   testing::fixed_log_clock clock;
   testing::stderr_capture console;
-  testing::recording_sink sink;
+  testing::log_capture sink;
 };
 
 TEST_F(LogFormat, ErrorLogWithoutArgumentsLogsTheTextUnchanged) {
   error_log("count %d")("100%% sure")("%");
-  EXPECT_EQ(sink.lines, (std::vector<std::string>{err_line("count %d"), err_line("100%% sure"), err_line("%")}));
+  EXPECT_EQ(sink.lines_from(), (std::vector<std::string>{err_line("count %d"), err_line("100%% sure"), err_line("%")}));
 }
 
 TEST_F(LogFormat, ArgumentsPrintThroughTheirStreamOperators) {
@@ -38,7 +38,7 @@ TEST_F(LogFormat, ArgumentsPrintThroughTheirStreamOperators) {
   log_format(2, "%2%-%1%", "a", "b");
   log_format(log_raw, "%s", "raw");
   const std::string nfo = std::string("[") + testing::fixed_log_clock::stamp_text + " nfo] ";
-  EXPECT_EQ(sink.lines, (std::vector<std::string>{err_line("42"), err_line("name of text"), nfo + "ab   |  7|\n",
+  EXPECT_EQ(sink.lines_from(), (std::vector<std::string>{err_line("42"), err_line("name of text"), nfo + "ab   |  7|\n",
                                                   nfo + "b-a\n", "raw\n"}));
 }
 
@@ -49,7 +49,7 @@ TEST_F(LogFormat, FormatErrorsEscapeAndLogNothing) {
   EXPECT_THROW(format_string("%s %s", "one"), boost::io::too_few_args);
   // A dropped level formats nothing, so a mismatch goes unnoticed.
   EXPECT_NO_THROW(log_format(log_null, "%s and %s", 1));
-  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_TRUE(sink.lines_from().empty());
   EXPECT_EQ(console.text(), "");
 }
 
@@ -69,7 +69,7 @@ TEST_F(LogFormat, OnlyFormatStringIgnoresTheGlobalLocale) {
   log_format(2, "%d", 1234567);
   std::locale::global(previous);
   EXPECT_EQ(classic, "1234567");
-  EXPECT_EQ(sink.lines, std::vector<std::string>{std::string("[") + testing::fixed_log_clock::stamp_text +
+  EXPECT_EQ(sink.lines_from(), std::vector<std::string>{std::string("[") + testing::fixed_log_clock::stamp_text +
                                                  " nfo] 1,234,567\n"});
 }
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixed_log_clock.hpp"
-#include "support/recording_sink.hpp"
+#include "support/log_capture.hpp"
 #include "support/stderr_capture.hpp"
 #include "util/exception.hpp"
 #include "util/log.hpp"
@@ -21,7 +21,7 @@
 namespace corvane {
 namespace {
 
-using testing::recording_sink;
+using testing::log_capture;
 
 std::string stamped(const std::string& tag, const std::string& rest) {
   return std::string("[") + testing::fixed_log_clock::stamp_text + " " + tag + "] " + rest;
@@ -61,25 +61,23 @@ TEST_F(Log, LineShapes) {
   };
   std::string expected_console;
   for (const Case& c : cases) {
-    recording_sink sink;
+    log_capture sink;
     log(c.level, c.text);
-    ASSERT_EQ(sink.lines, std::vector<std::string>{c.line}) << c.level << " " << c.text;
+    ASSERT_EQ(sink.lines_from(), std::vector<std::string>{c.line}) << c.level << " " << c.text;
     expected_console += c.line;
   }
   EXPECT_EQ(console.text(), expected_console);
 }
 
 TEST_F(Log, DroppedLevelsReachNothing) {
-  recording_sink sink;
+  log_capture sink;
   log(log_null, "dropped");
   log(8, "dropped");
-  EXPECT_TRUE(sink.lines.empty());
+  EXPECT_TRUE(sink.lines_from().empty());
   EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(Log, SinksKeepLinesFromTheirMinimumLevel) {
-  recording_sink general(2);
-  recording_sink errors(4);
   struct Case {
     int level;
     bool to_general;
@@ -87,14 +85,15 @@ TEST_F(Log, SinksKeepLinesFromTheirMinimumLevel) {
   };
   const Case cases[] = {{1, false, false}, {3, true, false}, {4, true, true}, {log_raw, true, true}};
   for (const Case& c : cases) {
-    general.lines.clear();
-    errors.lines.clear();
+    log_capture general;
+    log_capture errors;
     const std::string before = console.text();
     log(c.level, "routed");
     const std::string line = console.text().substr(before.size());
     EXPECT_NE(line, "") << c.level;
-    EXPECT_EQ(general.lines, c.to_general ? std::vector<std::string>{line} : std::vector<std::string>{}) << c.level;
-    EXPECT_EQ(errors.lines, c.to_errors ? std::vector<std::string>{line} : std::vector<std::string>{}) << c.level;
+    const std::vector<std::string> none;
+    EXPECT_EQ(general.lines_from(2), c.to_general ? std::vector<std::string>{line} : none) << c.level;
+    EXPECT_EQ(errors.lines_from(4), c.to_errors ? std::vector<std::string>{line} : none) << c.level;
   }
 }
 
@@ -120,9 +119,9 @@ TEST_F(Log, RegistrationKeepsOrderAndReRegisteringAppends) {
 
 TEST_F(Log, SectionsIndentTheirLevelAndBelow) {
   const auto logged = [](int level) {
-    recording_sink sink;
+    log_capture sink;
     log(level, "t");
-    return sink.lines.at(0);
+    return sink.lines_from().at(0);
   };
   const auto indent_of = [&](int level) {
     const std::string line = logged(level);
@@ -157,9 +156,9 @@ TEST_F(Log, ThrowingSinkStopsTheLineButReleasesTheLog) {
     void write(int, const std::string&) override { throw std::runtime_error("sink failed"); }
   };
   auto thrower = std::make_unique<throwing_sink>();
-  recording_sink later;
+  log_capture later;
   EXPECT_THROW(log(2, "lost"), std::runtime_error);
-  EXPECT_TRUE(later.lines.empty());
+  EXPECT_TRUE(later.lines_from().empty());
   EXPECT_EQ(console.text(), stamped("nfo", "lost\n"));
 
   // Logging an exception must not become a second failure.
@@ -167,17 +166,17 @@ TEST_F(Log, ThrowingSinkStopsTheLineButReleasesTheLog) {
 
   thrower.reset();
   log(2, "after");
-  EXPECT_EQ(later.lines, std::vector<std::string>{stamped("nfo", "after\n")});
+  EXPECT_EQ(later.lines_from(), std::vector<std::string>{stamped("nfo", "after\n")});
 }
 
 TEST(LogClock, RealStampHasTheSimpleLocalTimeForm) {
   testing::stderr_capture console;
-  recording_sink sink;
+  log_capture sink;
   log(3, "now");
-  ASSERT_EQ(sink.lines.size(), 1u);
+  ASSERT_EQ(sink.lines_from().size(), 1u);
   // 9: a digit, M: an upper-case letter, m: a lower-case one.
   const std::string shape = "[9999-Mmm-99 99:99:99 wrn] now\n";
-  const std::string& line = sink.lines[0];
+  const std::string line = sink.lines_from()[0];
   ASSERT_EQ(line.size(), shape.size()) << line;
   for (std::size_t i = 0; i < shape.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(line[i]);
@@ -252,12 +251,12 @@ TEST(LogConsole, ABrokenStderrPipeDoesNotKillTheProcess) {
   const int saved = ::dup(STDERR_FILENO);
   ::dup2(ends[1], STDERR_FILENO);
   ::close(ends[1]);
-  recording_sink sink;
+  log_capture sink;
   log(2, "nobody reads this console");
   ::dup2(saved, STDERR_FILENO);
   ::close(saved);
 
-  EXPECT_EQ(sink.lines.size(), 1u);
+  EXPECT_EQ(sink.lines_from().size(), 1u);
   sigset_t pending;
   sigpending(&pending);
   EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
