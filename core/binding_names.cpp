@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <iterator>
+
 #include "util/libs/sdl/scancode_names.hpp"
 #include "util/log_format.hpp"
 

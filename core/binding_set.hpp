@@ -16,7 +16,7 @@ class binding_set {
  public:
   binding_set() = default;
   explicit binding_set(const input_binding& binding);
-  // Reads the text written by to_string; unreadable pieces add `none`.
+  // Reads the text written by to_string; unreadable items add `none`.
   explicit binding_set(const std::string& text);
 
   // The largest binding state, never below 0.

@@ -7,22 +7,22 @@
 namespace corvane {
 
 binding_set::binding_set(const std::string& text) {
-  std::string piece;
+  std::string item;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\\') {
       // A backslash that ends the text escapes nothing and is dropped.
-      if (++i < text.size()) piece += text[i];
+      if (++i < text.size()) item += text[i];
     } else if (c == ' ') {
-      // An empty piece (a leading blank, two in a row) adds `none` too: that is
+      // An empty item (a leading blank, two in a row) adds `none` too: that is
       // how a set holding `none` is written.
-      add(binding_from_string(piece));
-      piece.clear();
+      add(binding_from_string(item));
+      item.clear();
     } else {
-      piece += c;
+      item += c;
     }
   }
-  if (!piece.empty()) add(binding_from_string(piece));
+  if (!item.empty()) add(binding_from_string(item));
 }
 
 std::string binding_set::to_string() const {
