@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/binding_set.hpp"
-#include "support/captured_log.hpp"
+#include "support/log_capture.hpp"
 #include "util/libs/sdl/sdl_system.hpp"
 
 namespace corvane {
@@ -19,7 +19,7 @@ std::ostream& operator<<(std::ostream& out, const input_binding& b) {
 namespace {
 
 using kind = input_binding_kind;
-using test::captured_log;
+using testing::log_capture;
 
 std::string parse_error_line(const std::string& text) { return "Unable to parse raw input channel: '" + text + "'."; }
 
@@ -65,7 +65,7 @@ TEST(BindingToString, ConfigurationTexts) {
       {{kind::controller_axis_analog, 0, 1, 0}, ""},
       {{static_cast<kind>(13), 0, 1, 0}, ""},
   };
-  captured_log log;  // raw_key._130 logs its missing name
+  log_capture log;  // raw_key._130 logs its missing name
   for (const auto& c : cases) EXPECT_EQ(binding_to_string(c.binding), c.text) << c.binding;
 }
 
@@ -133,9 +133,9 @@ TEST(BindingFromString, ReadsEveryForm) {
       {"5", {kind::key, 0, '5', 0}},
   };
   for (const auto& c : cases) {
-    captured_log log;
+    log_capture log;
     EXPECT_EQ(binding_from_string(c.text), c.binding) << c.text;
-    EXPECT_TRUE(log.lines.empty()) << c.text;
+    EXPECT_TRUE(log.entries().empty()) << c.text;
   }
 }
 
@@ -143,27 +143,27 @@ TEST(BindingFromString, UnreadableTextsLogAndGiveNone) {
   for (const char* text : {"joy0.a1x", "joy0.h1", "joy0", "joy 0.b1", "joy0.b", "joy0.a1+-", "joy0.a1ss",
                            "joy0.b2147483648", "joy0.b1 ", "mouse.b1x", "mouse.b", "controller0.b.a", "key.",
                            "key.NoSuchKey", "raw_key.", "Leftish"}) {
-    captured_log log;
+    log_capture log;
     EXPECT_EQ(binding_from_string(text), input_binding()) << text;
     EXPECT_TRUE(log.contains(log_error, parse_error_line(text))) << text;
   }
-  captured_log log;
+  log_capture log;
   EXPECT_EQ(binding_from_string(std::string("key.Left\0x", 10)), input_binding());
-  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.entries().size(), 1u);
 }
 
 TEST(BindingFromString, UnknownScancodeNameIsReportedFirst) {
-  captured_log log;
+  log_capture log;
   EXPECT_EQ(binding_from_string("raw_key.NOPE"), input_binding());
-  ASSERT_EQ(log.lines.size(), 2u);
+  ASSERT_EQ(log.entries().size(), 2u);
   EXPECT_TRUE(log.contains(log_error, "Unrecognized scancode: 'NOPE'."));
-  EXPECT_NE(log.lines[1].text.find(parse_error_line("raw_key.NOPE")), std::string::npos);
+  EXPECT_NE(log.entries()[1].line.find(parse_error_line("raw_key.NOPE")), std::string::npos);
   // "raw_key.UNKNOWN" is what scancode 0 is written as; it does not read back.
   EXPECT_EQ(binding_from_string("raw_key.UNKNOWN"), input_binding());
 }
 
 TEST(BindingFromString, ReadsBackWhatIsWritten) {
-  captured_log log;  // unnamed scancodes log while written
+  log_capture log;  // unnamed scancodes log while written
   const input_binding bindings[] = {
       {kind::key, 0, SDLK_LEFT, 0},          {kind::key, 0, SDLK_RETURN, 0},
       {kind::key, 0, SDLK_KP_ENTER, 0},      {kind::key, 0, 'z', 0},
@@ -210,7 +210,7 @@ TEST(BindingSetText, ReadsBlankSeparatedItems) {
       {"m\\ouse.b1", "mouse.b1"},
       {"bogus mouse.b3", " mouse.b3"},
   };
-  captured_log log;  // "bogus" logs its error line
+  log_capture log;  // "bogus" logs its error line
   for (const auto& c : cases) EXPECT_EQ(binding_set(std::string(c.text)).to_string(), c.written) << c.text;
   EXPECT_TRUE(log.contains(log_error, parse_error_line("bogus")));
 }

@@ -6,15 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "support/captured_log.hpp"
+#include "support/log_capture.hpp"
 
 namespace corvane {
 namespace {
 
-using test::captured_log;
+using testing::log_capture;
 
 TEST(ScancodeNames, AllNamedCodesRoundTrip) {
-  captured_log log;
+  log_capture log;
   int named = 0;
   for (std::int32_t code = 0; code <= 300; ++code) {
     const qstring name = scancode_to_name(code);
@@ -46,7 +46,7 @@ TEST(ScancodeNames, KnownNames) {
 
 TEST(ScancodeNames, UnnamedCodesGetNumberNames) {
   for (const std::int32_t code : {1, 3, 130, 132, 165, 175, 222, 223, 232, 256, 285, -7}) {
-    captured_log log;
+    log_capture log;
     const qstring name = scancode_to_name(code);
     EXPECT_EQ(name, qstring::intern("_" + std::to_string(code)));
     EXPECT_TRUE(log.contains(log_error, "No scancode name for scancode " + std::to_string(code) + "."));
@@ -62,15 +62,15 @@ TEST(ScancodeNames, NumberNamesAreReadSilently) {
                {"_4", 4},            {"_007", 7}, {"_2147483647", 2147483647},
                {"_-2147483648", -2147483647 - 1}};
   for (const auto& c : cases) {
-    captured_log log;
+    log_capture log;
     EXPECT_EQ(name_to_scancode(c.name), c.code) << c.name;
-    EXPECT_TRUE(log.lines.empty()) << c.name;
+    EXPECT_TRUE(log.entries().empty()) << c.name;
   }
 }
 
 TEST(ScancodeNames, UnrecognisedNamesLogAndGiveZero) {
   for (const char* name : {"UNKNOWN", "a", "", "_", "_ 5", "_5x", "_99999999999", "_+", "_--1", "A "}) {
-    captured_log log;
+    log_capture log;
     EXPECT_EQ(name_to_scancode(name), 0) << name;
     EXPECT_TRUE(log.contains(log_error, std::string("Unrecognized scancode: '") + name + "'.")) << name;
   }

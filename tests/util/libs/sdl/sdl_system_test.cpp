@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/captured_log.hpp"
+#include "support/log_capture.hpp"
 #include "util/cached_base.hpp"
 #include "util/exception.hpp"
 
 namespace corvane {
 namespace {
 
-using test::captured_log;
+using testing::log_capture;
 
 constexpr const char* button_label_hint = "SDL_GAMECONTROLLER_USE_BUTTON_LABELS";
 
@@ -53,7 +53,7 @@ TEST_F(SdlSystem, NestedGuardsShareOneSdlAndRunOnlyTheirOwnHooks) {
 }
 
 TEST_F(SdlSystem, HooksRunNewestFirstEvenWhenOneThrows) {
-  captured_log log;
+  log_capture log;
   {
     sdl_system guard(0);
     guard.add_shutdown_hook(hook_a);
@@ -62,9 +62,7 @@ TEST_F(SdlSystem, HooksRunNewestFirstEvenWhenOneThrows) {
     guard.add_shutdown_hook(hook_d);
   }
   EXPECT_EQ(hook_trace, "DCBA");
-  bool reported = false;
-  for (const auto& line : log.lines) reported |= line.level == log_error && line.text.find("hook failed") != std::string::npos;
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(log.contains(log_error, "hook failed"));
 }
 
 // Records whether SDL was already running when the hint was set.
@@ -87,7 +85,7 @@ TEST_F(SdlSystem, SdlLogReachesOursAtMappedLevels) {
   EXPECT_EQ(SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION), SDL_LOG_PRIORITY_WARN);
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "quiet info");
   SDL_LogSetAllPriority(SDL_LOG_PRIORITY_VERBOSE);
-  captured_log log;
+  log_capture log;
   const struct {
     SDL_LogPriority priority;
     int level;
@@ -102,11 +100,11 @@ TEST_F(SdlSystem, SdlLogReachesOursAtMappedLevels) {
     SDL_LogMessage(SDL_LOG_CATEGORY_RENDER, c.priority, "%s", c.text);
     EXPECT_TRUE(log.contains(c.level, c.text)) << c.text;
   }
-  EXPECT_EQ(log.lines.size(), std::size(cases));
+  EXPECT_EQ(log.entries().size(), std::size(cases));
 }
 
 TEST_F(SdlSystem, PriorityIsLoweredToWarnings) {
-  captured_log log;
+  log_capture log;
   sdl_system guard(0);
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "dropped info");
   SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "kept warning");
