@@ -83,7 +83,7 @@ void res_archive::read_index(std::int32_t version) {
   stream.clear();
   stream.seekg(index_position);
   std::int32_t count = 0;
-  read_binary(stream, count);
+  if (std::uint64_t{index_position} + 4 <= stream_size) read_binary(stream, count);
 
   // Each record is checked against the end of the stream before anything is
   // allocated for it, so a damaged count or name length costs nothing.
