@@ -46,6 +46,8 @@ class archive {
   // By default the file is served from memory; writes reach only that copy.
   virtual std::unique_ptr<std::streambuf> open_streambuf(const std::string& path, std::uint8_t mode);
 
+  // An implementation that overrides read adds `using archive::read;` so
+  // these stay reachable on its objects.
   std::string read(const std::string& path);
   // The file through decode_text.
   std::string read_text(const std::string& path);

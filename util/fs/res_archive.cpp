@@ -1,6 +1,5 @@
 #include "util/fs/res_archive.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -22,6 +21,7 @@ const char current_magic[] = "corvane archive";
 constexpr std::int32_t legacy_version = -1;
 
 std::uint64_t size_of(std::istream& stream) {
+  stream.clear();
   stream.seekg(0, std::ios::end);
   const std::streamoff size = stream.tellg();
   stream.clear();

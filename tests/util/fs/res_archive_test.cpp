@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/captured_log.hpp"
 #include "support/res_archive_packer.hpp"
@@ -227,6 +229,29 @@ TEST(ResArchive, UnrecognisedHeadersLeaveItClosed) {
     EXPECT_FALSE(short_file.file_size("a"));
     EXPECT_THROW(short_file.read("a"), file_not_found);
   }
+}
+
+TEST(ResArchive, ConcurrentReadersEachGetTheirOwnEntry) {
+  // The shared stream position is the hazard: unguarded, interleaved seeks
+  // tend to hand one thread another's bytes, which fails its checksum.
+  std::vector<packed_file> files;
+  for (int i = 0; i < 8; ++i) files.emplace_back("f" + std::to_string(i), std::string(64 * 1024, char('a' + i)), i % 2);
+  res_archive archive(buffer_of(pack_res_archive(files, {1})));
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 50; ++round) {
+        const int i = (t + round) % 8;
+        try {
+          if (archive.read(files[i].name) != files[i].content) ++wrong;
+        } catch (...) {
+          ++wrong;
+        }
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 class ResArchiveFile : public ::testing::Test {
