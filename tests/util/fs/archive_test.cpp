@@ -5,7 +5,7 @@
 #include <istream>
 #include <sstream>
 
-#include "support/captured_log.hpp"
+#include "support/log_capture.hpp"
 #include "support/res_archive_packer.hpp"
 #include "util/exception.hpp"
 #include "util/fs/generic_stream.hpp"
@@ -27,15 +27,15 @@ std::string contents(std::unique_ptr<std::streambuf> buffer) {
 
 TEST(Archive, WritingDefaultsLogAndChangeNothing) {
   auto store = packed({{"kept", "old"}});
-  testing::captured_log log;
+  testing::log_capture log;
   store->write("kept", "new");
   store->remove("kept");
   store->rename("kept", "moved");
   store->flush();
-  EXPECT_EQ(log.count(log_error, "Cannot write file 'kept': archive not configured for writing."), 1);
-  EXPECT_EQ(log.count(log_error, "Cannot remove file 'kept': archive not configured for writing."), 1);
-  EXPECT_EQ(log.count(log_error, "Cannot rename file 'kept' to 'moved': archive not configured for writing."), 1);
-  EXPECT_EQ(log.lines.size(), 3u);
+  EXPECT_TRUE(log.contains(log_error, "Cannot write file 'kept': archive not configured for writing."));
+  EXPECT_TRUE(log.contains(log_error, "Cannot remove file 'kept': archive not configured for writing."));
+  EXPECT_TRUE(log.contains(log_error, "Cannot rename file 'kept' to 'moved': archive not configured for writing."));
+  EXPECT_EQ(log.entries().size(), 3u);
   EXPECT_EQ(store->read("kept"), "old");
   EXPECT_FALSE(store->exists("moved"));
 }
@@ -50,21 +50,21 @@ TEST(Archive, ListDirectoryCutsTheDirectoryName) {
 TEST(Archive, OpenStreambufServesTheFileFromMemory) {
   const std::string utf16_le("\xff\xfe" "A\0B\0", 6);
   auto store = packed({{"t.txt", utf16_le}, {"f", "bytes"}});
-  testing::captured_log log;
+  testing::log_capture log;
   EXPECT_EQ(contents(store->open_streambuf("t.txt", open_read | open_text)), "AB");
   EXPECT_EQ(contents(store->open_streambuf("t.txt", open_read)), utf16_le);
-  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(log.entries().empty());
 
   // Writing is refused but the buffer still reads; what is written into it
   // never reaches the archive.
   auto buffer = store->open_streambuf("f", open_write);
-  EXPECT_EQ(log.count(log_error, "Cannot open file 'f' for writing: archive not configured for writing."), 1);
+  EXPECT_TRUE(log.contains(log_error, "Cannot open file 'f' for writing: archive not configured for writing."));
   std::ostream(buffer.get()) << "XY";
   EXPECT_EQ(contents(std::move(buffer)), "XYtes");
   EXPECT_EQ(store->read("f"), "bytes");
 
   EXPECT_THROW(store->open_streambuf("absent", open_write), file_not_found);
-  EXPECT_EQ(log.count(log_error, "Cannot open file 'absent' for writing"), 1);
+  EXPECT_TRUE(log.contains(log_error, "Cannot open file 'absent' for writing"));
 }
 
 TEST(Archive, ReadTextDecodesBothForms) {

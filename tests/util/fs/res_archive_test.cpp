@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "support/captured_log.hpp"
+#include "support/log_capture.hpp"
 #include "support/res_archive_packer.hpp"
 #include "util/binary_io.hpp"
 #include "util/exception.hpp"
@@ -185,10 +185,11 @@ TEST(ResArchive, DamagedIndexKeepsTheRecordsBeforeTheDamage) {
     write_binary(patch, c.value);
     file.replace(static_cast<std::size_t>(index_offset) + c.patch_offset_from_index, 4, patch.str());
 
-    testing::captured_log log;
+    testing::log_capture log;
     res_archive archive(buffer_of(file));
     ASSERT_TRUE(archive.is_open());
-    EXPECT_EQ(log.count(log_error, "res_archive: Damaged index"), 1);
+    EXPECT_EQ(log.entries().size(), 1u);
+    EXPECT_TRUE(log.contains(log_error, "res_archive: Damaged index"));
     EXPECT_EQ(archive.read("a"), "alpha");
     if (c.patch_offset_from_index == 0) {
       EXPECT_EQ(archive.list(""), (std::vector<std::string>{"a", "b"}));
@@ -212,19 +213,20 @@ TEST(ResArchive, EmptyOrNegativeCountOpensWithNoEntries) {
 
 TEST(ResArchive, UnrecognisedHeadersLeaveItClosed) {
   {
-    testing::captured_log log;
+    testing::log_capture log;
     res_archive archive(buffer_of(std::string("corvane archiveX") + std::string(12, '\0')));
     EXPECT_FALSE(archive.is_open());
-    EXPECT_EQ(log.count(log_error, "Not a valid achive."), 1);
-    EXPECT_EQ(log.count(log_error, "First 16 bytes: 636f7276616e652061726368697665" "58"), 1);
+    EXPECT_EQ(log.entries().size(), 2u);
+    EXPECT_TRUE(log.contains(log_error, "Not a valid achive."));
+    EXPECT_TRUE(log.contains(log_error, "First 16 bytes: 636f7276616e652061726368697665" "58"));
   }
   {
-    testing::captured_log log;
+    testing::log_capture log;
     res_archive short_file(buffer_of("corvane"));
     res_archive null_buffer{std::unique_ptr<std::streambuf>()};
     EXPECT_FALSE(short_file.is_open());
     EXPECT_FALSE(null_buffer.is_open());
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.entries().empty());
     EXPECT_FALSE(short_file.exists("a"));
     EXPECT_FALSE(short_file.file_size("a"));
     EXPECT_THROW(short_file.read("a"), file_not_found);
@@ -271,10 +273,10 @@ TEST_F(ResArchiveFile, OpensHostFilesAndClosesOnAFailedReopen) {
   ASSERT_TRUE(archive.is_open());
   EXPECT_EQ(archive.read("x"), "y");
 
-  testing::captured_log log;
+  testing::log_capture log;
   const std::string missing = (dir / "missing").string();
   archive.open(missing);
-  EXPECT_EQ(log.count(log_error, "res_archive: Unable to open file '" + missing + "'"), 1);
+  EXPECT_TRUE(log.contains(log_error, "res_archive: Unable to open file '" + missing + "'"));
   EXPECT_FALSE(archive.is_open());
   EXPECT_TRUE(archive.list("").empty());
 }
