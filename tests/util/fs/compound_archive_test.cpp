@@ -1,0 +1,113 @@
+#include "util/fs/compound_archive.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/log_capture.hpp"
+#include "support/res_archive_packer.hpp"
+#include "support/temp_folder.hpp"
+#include "util/exception.hpp"
+
+namespace corvane::fs {
+namespace {
+
+using testing::log_capture;
+using testing::pack_res_archive;
+using testing::packed_file;
+using testing::temp_folder;
+
+// Adds packed archives written into `folder` as m0, m1, ...
+void add_packed(compound_archive& compound, const temp_folder& folder,
+                const std::vector<std::vector<packed_file>>& members) {
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const std::string name = "m" + std::to_string(i);
+    folder.put(name, pack_res_archive(members[i], {1}));
+    EXPECT_TRUE(compound.add_archive((folder / name).string()));
+  }
+}
+
+TEST(CompoundArchive, TheFirstMemberHoldingANameAnswers) {
+  temp_folder folder;
+  compound_archive compound;
+  add_packed(compound, folder, {{{"x", "from A"}}, {{"x", "from B"}, {"y", "only B"}}});
+  EXPECT_EQ(compound.read("x"), "from A");
+  EXPECT_EQ(compound.read("y"), "only B");
+  EXPECT_TRUE(compound.exists("y"));
+  EXPECT_EQ(compound.file_size("y"), file_sizes(6, 6));
+  EXPECT_FALSE(compound.exists("z"));
+  EXPECT_EQ(compound.file_size("z"), std::nullopt);
+  EXPECT_THROW(compound.read("z"), file_not_found);
+  // Served from memory after a read through the members.
+  auto buffer = compound.open_streambuf("y", open_read);
+  std::string got(6, '\0');
+  EXPECT_EQ(buffer->sgetn(got.data(), 6), 6);
+  EXPECT_EQ(got, "only B");
+}
+
+TEST(CompoundArchive, ADamagedEntryInTheFirstHolderFailsTheRead) {
+  temp_folder folder;
+  packed_file damaged("x", "short");
+  damaged.stored_size_field = 1u << 30;
+  compound_archive compound;
+  add_packed(compound, folder, {{damaged}, {{"x", "good copy"}}});
+  EXPECT_THROW(compound.read("x"), data_error);
+}
+
+TEST(CompoundArchive, ListingsMergeSortedAndOnce) {
+  temp_folder folder;
+  compound_archive compound;
+  add_packed(compound, folder, {{{"maps/c", "1"}, {"maps/a", "1"}, {"other", "1"}}, {{"maps/b", "2"}, {"maps/c", "2"}}});
+  EXPECT_EQ(compound.list("maps/"), (std::vector<std::string>{"maps/a", "maps/b", "maps/c"}));
+  EXPECT_EQ(compound.list_directory("maps"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(compound.list(""), (std::vector<std::string>{"maps/a", "maps/b", "maps/c", "other"}));
+}
+
+TEST(CompoundArchive, WritesNeedADirectoryMember) {
+  temp_folder folder;
+  auto owned = std::make_unique<compound_archive>();
+  compound_archive& compound = *owned;
+  add_packed(compound, folder, {{{"x", "packed"}}});
+  {
+    log_capture log;
+    compound.write("saved.txt", "data");
+    EXPECT_TRUE(log.contains(log_error, "Cannot write file 'saved.txt': archive not configured for writing."));
+  }
+  compound.add_directory((folder / "first").string());
+  compound.add_directory((folder / "second").string());
+  compound.write("saved.txt", "data");
+  EXPECT_EQ(compound.read("saved.txt"), "data");
+  {
+    log_capture log;
+    compound.remove("saved.txt");
+    EXPECT_TRUE(log.contains(log_error, "Cannot remove file 'saved.txt'"));
+  }
+  compound.flush();  // reaches no member
+  owned.reset();  // the directory member's destruction finishes the write
+  EXPECT_EQ(folder.on_disk("first/saved.txt"), "data");
+  EXPECT_EQ(folder.on_disk("second/saved.txt"), "<missing>");
+}
+
+TEST(CompoundArchive, EmptyAndMissingMembers) {
+  temp_folder folder;
+  compound_archive compound;
+  EXPECT_FALSE(compound.add_archive((folder / "absent").string()));
+  folder.put("junk", "this is not a packed archive");
+  EXPECT_FALSE(compound.add_archive((folder / "junk").string()));
+  EXPECT_THROW(compound.read("x"), file_not_found);
+  EXPECT_FALSE(compound.exists("x"));
+  EXPECT_EQ(compound.list(""), std::vector<std::string>{});
+}
+
+TEST(CompoundArchive, ResourceArchivesMountInTheGamesOrder) {
+  temp_folder folder;
+  folder.put("res/res01p", pack_res_archive({{"x", "res01p"}}, {1}));
+  folder.put("res/res00p", pack_res_archive({{"x", "res00p"}, {"y", "res00p"}}, {1}));
+  folder.put("res/res00", pack_res_archive({{"y", "res00"}, {"z", "res00"}}, {1}));
+  compound_archive resources;
+  add_resource_archives(resources, folder.path().string());  // no final "/"
+  EXPECT_EQ(resources.read("x"), "res01p");
+  EXPECT_EQ(resources.read("y"), "res00p");
+  EXPECT_EQ(resources.read("z"), "res00");
+}
+
+}  // namespace
+}  // namespace corvane::fs
