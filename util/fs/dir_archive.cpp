@@ -91,9 +91,12 @@ void dir_archive::read(const std::string& path, std::string& out) {
 }
 
 void dir_archive::write(const std::string& path, const std::string& data) {
+  // Copied outside the lock, so the writer thread never waits for the copy.
+  std::list<queued_write> job;
+  job.push_back({path, data});
   {
     std::lock_guard<std::mutex> lock(mutex);
-    pending.push_back({path, data});
+    pending.splice(pending.end(), job);
   }
   wake.notify_one();
   start_worker_thread();
@@ -224,12 +227,15 @@ void dir_archive::stop_worker_thread() {
 }
 
 void dir_archive::writer_loop() {
+  // The last finished write, freed outside the lock like the copy in write.
+  std::list<queued_write> done;
   std::unique_lock<std::mutex> lock(mutex);
   for (;;) {
     wake.wait(lock, [this] { return !pending.empty() || stop; });
     if (pending.empty()) return;
     const queued_write& job = pending.front();
     lock.unlock();
+    done.clear();
     log_format(log_info, "Writing file (asynchronously): '%s'", job.name);
     try {
       write_file(job);
@@ -238,7 +244,7 @@ void dir_archive::writer_loop() {
       report_current_exception();
     }
     lock.lock();
-    pending.pop_front();
+    done.splice(done.end(), pending, pending.begin());
   }
 }
 
