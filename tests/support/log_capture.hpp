@@ -30,6 +30,14 @@ class log_capture : public logger {
     return lines;
   }
 
+  // The lines of at least `min_level`, in order.
+  std::vector<std::string> lines_from(int min_level = 0) const {
+    std::vector<std::string> kept;
+    for (const entry& e : entries())
+      if (e.level >= min_level) kept.push_back(e.line);
+    return kept;
+  }
+
   // True when some line at `level` contains `text`.
   bool contains(int level, const std::string& text) const {
     for (const entry& e : entries())
