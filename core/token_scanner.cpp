@@ -1,8 +1,7 @@
 #include "core/token_scanner.hpp"
 
-#include <limits>
-
 #include <boost/lexical_cast.hpp>
+#include <limits>
 
 #include "util/exception.hpp"
 
@@ -152,10 +151,20 @@ std::uint64_t token_scanner::read_unsigned() {
   std::size_t i = 0;
   if (text.size() > 2 && text[0] == '0') {
     switch (text[1]) {
-      case 'x': base = 16; i = 2; break;
-      case 'o': base = 8; i = 2; break;
-      case 'b': base = 2; i = 2; break;
-      default: break;
+      case 'x':
+        base = 16;
+        i = 2;
+        break;
+      case 'o':
+        base = 8;
+        i = 2;
+        break;
+      case 'b':
+        base = 2;
+        i = 2;
+        break;
+      default:
+        break;
     }
   }
   constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
