@@ -1,12 +1,12 @@
 #include "core/lexer.hpp"
 
-#include <utf8.h>
-
 #include <array>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
+
+#include <utf8.h>
 
 #include "util/log.hpp"
 #include "util/log_format.hpp"

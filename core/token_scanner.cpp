@@ -1,7 +1,10 @@
 #include "core/token_scanner.hpp"
 
-#include <boost/lexical_cast.hpp>
 #include <limits>
+
+#include <boost/assert/source_location.hpp>
+#include <boost/lexical_cast.hpp>
+#include <boost/throw_exception.hpp>
 
 #include "util/exception.hpp"
 
@@ -129,18 +132,19 @@ void token_scanner::expect_end_of_line() {
   if (in_line()) fail("Unexpected token at end of line");
 }
 
-void token_scanner::step_back() {
-  --current;
+void token_scanner::step_back(const token* sign) {
+  current = sign;
   if (!indents.empty() && current->column == indents.back()) at_line_start = true;
 }
 
 std::uint64_t token_scanner::read_unsigned() {
   if (is_symbol("+")) {
+    const token* sign = current;
     skip();
     try {
       return read_unsigned();
     } catch (...) {
-      step_back();
+      step_back(sign);
       throw;
     }
   }
@@ -187,12 +191,13 @@ std::uint64_t token_scanner::read_unsigned() {
 
 std::int64_t token_scanner::read_integer() {
   if (is_symbol("-")) {
+    const token* sign = current;
     skip();
     std::uint64_t magnitude;
     try {
       magnitude = read_unsigned();
     } catch (...) {
-      step_back();
+      step_back(sign);
       throw;
     }
     if (magnitude > two_to_63) fail("Negative integer out of range.");
@@ -205,11 +210,12 @@ std::int64_t token_scanner::read_integer() {
 
 double token_scanner::read_float() {
   if (is_symbol("-")) {
+    const token* sign = current;
     skip();
     try {
       return -read_float();
     } catch (...) {
-      step_back();
+      step_back(sign);
       throw;
     }
   }
@@ -248,8 +254,13 @@ token_scanner token_scanner::read_block() { return read_run(true); }
 void token_scanner::pop_indent() { indents.pop_back(); }
 
 void token_scanner::fail(const std::string& message) const {
-  if (current != end) BOOST_THROW_EXCEPTION(parse_error(current->file.str(), current->line, current->column, message));
-  BOOST_THROW_EXCEPTION(parse_error(end_file.str(), end_line, end_column, message));
+  // The function text is fixed so that diagnostics read the same whatever
+  // the compiler's own spelling of std::string.
+  static constexpr boost::source_location location(__FILE__, __LINE__,
+                                                   "void corvane::token_scanner::fail(const string&) const");
+  if (current != end)
+    boost::throw_exception(parse_error(current->file.str(), current->line, current->column, message), location);
+  boost::throw_exception(parse_error(end_file.str(), end_line, end_column, message), location);
 }
 
 }  // namespace corvane

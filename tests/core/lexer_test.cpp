@@ -1,13 +1,12 @@
 #include "core/lexer.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <utf8.h>
 
 #include "core/log_capture.hpp"
@@ -83,11 +82,13 @@ TEST(Lexer, PositionsFollowLineEndsAndTabStops) {
       {"a /* never closed\n b", "W(a)1:1"},
       {"/* /* not nested */ x */", "W(x)1:21 Y(*)1:23 Y(/)1:24"},
       {"\tw", "W(w)1:5", {error_at(1, 1, "Unrecognized character: \t (0x09)")}},
-      {"ab\tc \t\td", "W(ab)1:1 W(c)1:5 W(d)1:13",
+      {"ab\tc \t\td",
+       "W(ab)1:1 W(c)1:5 W(d)1:13",
        {error_at(1, 3, "Unrecognized character: \t (0x09)"), error_at(1, 7, "Unrecognized character: \t (0x09)"),
         error_at(1, 9, "Unrecognized character: \t (0x09)")}},
       // CR LF is one line end; a lone CR is one too. Both are still logged.
-      {"a\r\nb\rc", "W(a)1:1 W(b)2:1 W(c)3:1",
+      {"a\r\nb\rc",
+       "W(a)1:1 W(b)2:1 W(c)3:1",
        {error_at(1, 2, "Unrecognized character: \r (0x0d)"), error_at(2, 2, "Unrecognized character: \r (0x0d)")}},
       // Columns count bytes.
       {"\"\xC3\xA9\" x", "S(\\xc3\\xa9)1:1 W(x)1:6"},
@@ -123,13 +124,18 @@ TEST(Lexer, WordsAndNumbers) {
 TEST(Lexer, SymbolsDoubleAndTakeATrailingEquals) {
   check({
       // "?" "?=" spelled apart: a literal "??=" would be a trigraph.
-      {"!== === -> ?" "?= ~=", "Y(!=)1:1 Y(=)1:3 Y(==)1:5 Y(=)1:7 Y(-)1:9 Y(>)1:10 Y(?" "?)1:12 Y(=)1:14 Y(~)1:16 "
-                               "Y(=)1:17"},
-      {">>= <<= &&= ||= ::= **= ++= --=", "Y(>>=)1:1 Y(<<=)1:5 Y(&&=)1:9 Y(||=)1:13 Y(::=)1:17 Y(**=)1:21 Y(++=)1:25 "
-                                          "Y(--=)1:29"},
-      {"!= <= >= == := += -= *= /= %= &= ^= |=", "Y(!=)1:1 Y(<=)1:4 Y(>=)1:7 Y(==)1:10 Y(:=)1:13 Y(+=)1:16 "
-                                                  "Y(-=)1:19 Y(*=)1:22 Y(/=)1:25 Y(%=)1:28 Y(&=)1:31 Y(^=)1:34 "
-                                                  "Y(|=)1:37"},
+      {"!== === -> ?"
+       "?= ~=",
+       "Y(!=)1:1 Y(=)1:3 Y(==)1:5 Y(=)1:7 Y(-)1:9 Y(>)1:10 Y(?"
+       "?)1:12 Y(=)1:14 Y(~)1:16 "
+       "Y(=)1:17"},
+      {">>= <<= &&= ||= ::= **= ++= --=",
+       "Y(>>=)1:1 Y(<<=)1:5 Y(&&=)1:9 Y(||=)1:13 Y(::=)1:17 Y(**=)1:21 Y(++=)1:25 "
+       "Y(--=)1:29"},
+      {"!= <= >= == := += -= *= /= %= &= ^= |=",
+       "Y(!=)1:1 Y(<=)1:4 Y(>=)1:7 Y(==)1:10 Y(:=)1:13 Y(+=)1:16 "
+       "Y(-=)1:19 Y(*=)1:22 Y(/=)1:25 Y(%=)1:28 Y(&=)1:31 Y(^=)1:34 "
+       "Y(|=)1:37"},
       {"//= ^^ !! ==", "Y(/)1:1 Y(/=)1:2 Y(^)1:5 Y(^)1:6 Y(!)1:8 Y(!)1:9 Y(==)1:11"},
       {"@,;[{()}]", "Y(@)1:1 Y(,)1:2 Y(;)1:3 Y([)1:4 Y({)1:5 Y(()1:6 Y())1:7 Y(})1:8 Y(])1:9"},
   });
@@ -146,7 +152,8 @@ TEST(Lexer, StringsAndEscapes) {
       {"\"\\x\\x4g\\x414\\XFF\\u41\"", "S(\\x00\\x04gA4\\xffA)1:1"},
       {"\"\\q\\\"\" 'a\\\"'", "S(\\q\")1:1 Q(a\\\")1:8"},
       {"\"a\\\nb\" c", "S(ab)1:1 W(c)2:4"},
-      {"\"a\nb\nc\" d", "S(a\\x0ab\\x0ac)1:1 W(d)3:4",
+      {"\"a\nb\nc\" d",
+       "S(a\\x0ab\\x0ac)1:1 W(d)3:4",
        {warning_at(1, 1, "String with embedded line break"), warning_at(1, 1, "String with embedded line break")}},
       {"a \"abc", "W(a)1:1", {error_at(1, 3, "Unterminated string")}},
       {"a 'ab\\", "W(a)1:1", {error_at(1, 3, "Unterminated string")}},
