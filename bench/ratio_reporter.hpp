@@ -14,13 +14,14 @@ namespace corvane::bench {
 
 class ratio_reporter : public benchmark::ConsoleReporter {
  public:
-  // Each pair names our benchmark first and its peer second.
+  // Each pair names our benchmark function first and its peer second.
   explicit ratio_reporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs(std::move(pairs)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+        times[run.run_name.function_name] = run.GetAdjustedRealTime();
   }
 
   void Finalize() override {
