@@ -3,10 +3,11 @@
 #include <limits>
 
 #include <boost/assert/source_location.hpp>
-#include <boost/lexical_cast.hpp>
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <boost/throw_exception.hpp>
 
 #include "util/exception.hpp"
+#include "util/number_text.hpp"
 
 namespace corvane {
 
@@ -224,7 +225,7 @@ double token_scanner::read_float() {
   // Consumed before converting, so a bad word reports the token after it.
   skip();
   try {
-    return boost::lexical_cast<double>(word.str());
+    return to_double(word.str());
   } catch (const boost::bad_lexical_cast&) {
     fail("expected floating-point number");
   }

@@ -9,15 +9,33 @@
 #include <gtest/gtest.h>
 #include <utf8.h>
 
-#include "core/log_capture.hpp"
 #include "names/qstring.hpp"
+#include "support/log_capture.hpp"
 #include "util/log.hpp"
 
 namespace corvane {
 namespace {
 
-using test::log_capture;
-using test::logged_line;
+using corvane::testing::log_capture;
+
+struct logged_line {
+  int level;
+  std::string text;
+  bool operator==(const logged_line&) const = default;
+};
+
+void PrintTo(const logged_line& line, std::ostream* out) { *out << line.level << ": " << line.text; }
+
+// The captured lines without their "[time tag] " head and line end.
+std::vector<logged_line> texts_of(const log_capture& log) {
+  std::vector<logged_line> result;
+  for (const log_capture::entry& e : log.entries()) {
+    std::string text = e.line.substr(e.line.find("] ") + 2);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    result.push_back({e.level, std::move(text)});
+  }
+  return result;
+}
 
 std::vector<token> lex(const std::string& text, bool hash_comments = false) {
   const lexer_options options{hash_comments};
@@ -69,7 +87,7 @@ void check(const std::vector<lex_case>& cases) {
     log_capture log;
     const std::vector<token> tokens = lex(c.text, c.hash_comments);
     EXPECT_EQ(brief(tokens), c.tokens) << "text: " << c.text;
-    EXPECT_EQ(log.lines, c.messages) << "text: " << c.text;
+    EXPECT_EQ(texts_of(log), c.messages) << "text: " << c.text;
   }
 }
 
@@ -219,7 +237,7 @@ TEST(Lexer, QuotedNamesLexBackToTheirBytes) {
         ASSERT_EQ(tokens.size(), 1u) << quoted[mode];
         EXPECT_EQ(tokens[0].kind, quote == '"' ? STRING : SINGLE_QUOTED);
         EXPECT_EQ(tokens[0].text.str(), *originals[mode]) << quoted[mode];
-        EXPECT_TRUE(log.lines.empty()) << quoted[mode];
+        EXPECT_TRUE(log.entries().empty()) << quoted[mode];
       }
     }
   }
