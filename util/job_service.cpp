@@ -1,11 +1,11 @@
 #include "util/job_service.hpp"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -16,7 +16,7 @@ namespace corvane {
 
 namespace {
 
-constexpr int worker_count = 4;
+constexpr std::size_t worker_count = 4;
 
 struct queued_job {
   job_handle::job function;
@@ -31,7 +31,7 @@ class job_service {
   // releases it.
   explicit job_service(std::unique_lock<std::mutex>& lock) : mutex(*lock.mutex()) {
     try {
-      for (int i = 0; i < worker_count; ++i) workers.emplace_back([this] { run_worker(); });
+      for (std::size_t i = 0; i < worker_count; ++i) workers.emplace_back([this, i] { run_worker(i); });
     } catch (...) {
       // The workers already started must see `stop` and be joined, or the
       // half-built service would leave running threads behind.
@@ -80,30 +80,28 @@ class job_service {
   }
 
   void wait_until_idle(std::unique_lock<std::mutex>& lock, std::uint64_t id) {
-    done.wait(lock, [&] { return running.find(id) == running.end(); });
+    ++waiters;
+    done.wait(lock, [&] { return std::find(running.begin(), running.end(), id) == running.end(); });
+    --waiters;
   }
 
  private:
-  void run_worker() {
+  void run_worker(std::size_t slot) {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       work.wait(lock, [this] { return stop || !queue.empty(); });
       if (stop) return;
       job_handle::job function = std::move(queue.front().function);
-      const std::uint64_t id = queue.front().id;
+      running[slot] = queue.front().id;
       queue.pop_front();
-      ++running[id];
       lock.unlock();
       run_job(function);
       // The job's captured state goes before the job counts as finished, so
       // `wait` also waits for its destruction.
       function.clear();
       lock.lock();
-      const auto count = running.find(id);
-      if (--count->second == 0) {
-        running.erase(count);
-        done.notify_all();
-      }
+      running[slot] = 0;
+      if (waiters != 0) done.notify_all();
     }
   }
 
@@ -121,9 +119,11 @@ class job_service {
   // 0 is never an id.
   std::uint64_t next_id = 1;
   std::deque<queued_job> queue;
-  // Ids with a running job, and how many; an id is erased when its count
-  // falls to zero, and `done` is signalled then.
-  std::unordered_map<std::uint64_t, int> running;
+  // The id of the job each worker runs, 0 while it runs none. A fixed slot
+  // per worker keeps the per-job bookkeeping free of allocation.
+  std::array<std::uint64_t, worker_count> running{};
+  // Threads waiting on `done`, which is signalled only when there are some.
+  int waiters = 0;
   // While an id is here, submits for it queue nothing.
   std::unordered_set<std::uint64_t> cancelling;
   std::condition_variable work;
