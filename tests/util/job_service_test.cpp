@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "util/exception.hpp"
-#include "util/log.hpp"
+#include "support/error_lines.hpp"
 
 namespace corvane {
 namespace {
@@ -78,23 +78,7 @@ class held_workers {
   event_count gate;
 };
 
-// Collects the text of every error line logged while alive.
-class error_lines : public logger {
- public:
-  error_lines() { set_registered(true); }
-  ~error_lines() override { set_registered(false); }
-  void write(int level, const std::string& line) override {
-    if (level == log_error) lines.push_back(line);
-  }
-  int count_containing(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : lines) n += line.find(text) != std::string::npos;
-    return n;
-  }
-
- private:
-  std::vector<std::string> lines;
-};
+using test_support::error_lines;
 
 TEST(JobService, HandsOutIdsFromOneAndAMovedFromHandleGetsAFreshOne) {
   // A re-executed child process, so these are the first handles of the
