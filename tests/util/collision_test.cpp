@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/error_lines.hpp"
+#include "support/log_capture.hpp"
 
 namespace corvane {
 
@@ -136,11 +136,12 @@ TEST(Collision, MoreThanSixtyFourEdgesAreLoggedAndFoldTogether) {
       {1, 65, "Unable to report all collisions: world bounds > 64", {0, 5, 1, ~std::uint64_t{0}}},
   };
   for (const fold_case& c : cases) {
-    test_support::error_lines errors;
+    testing::log_capture errors;
     const collision result = collide(std::vector<edge>(c.self_count, floor_edge),
                                      std::vector<edge>(c.world_count, ground_5), {0, 10});
     EXPECT_EQ(result, c.expected);
-    EXPECT_EQ(errors.count_containing(c.message), 1);
+    EXPECT_TRUE(errors.contains(log_error, c.message));
+    EXPECT_EQ(errors.count("Unable to report all collisions"), 1u);
   }
 }
 

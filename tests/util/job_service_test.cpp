@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "util/exception.hpp"
-#include "support/error_lines.hpp"
+#include "support/log_capture.hpp"
 
 namespace corvane {
 namespace {
@@ -77,8 +77,6 @@ class held_workers {
   event_count started;
   event_count gate;
 };
-
-using test_support::error_lines;
 
 TEST(JobService, HandsOutIdsFromOneAndAMovedFromHandleGetsAFreshOne) {
   // A re-executed child process, so these are the first handles of the
@@ -211,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, JobServiceWaiting,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JobService, AThrowingJobIsReportedAndEveryWorkerGoesOn) {
-  error_lines errors;
+  testing::log_capture errors;
   job_handle handle;
   event_count after_ran;
   // More failures than workers: each worker must survive its own.
@@ -219,7 +217,7 @@ TEST(JobService, AThrowingJobIsReportedAndEveryWorkerGoesOn) {
   handle.submit([&] { after_ran.add(); });
   ASSERT_TRUE(after_ran.wait_for(1));
   handle.wait();
-  EXPECT_EQ(errors.count_containing("job failed on purpose"), 8);
+  EXPECT_EQ(errors.count("job failed on purpose"), 8u);
 }
 
 TEST(JobService, RefusesAnEmptyFunction) {
