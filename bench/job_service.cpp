@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <latch>
+#include <vector>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -35,17 +36,18 @@ void BM_asio_thread_pool(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * job_count);
 }
 
-BENCHMARK(BM_job_service)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_asio_thread_pool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_job_service)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_asio_thread_pool)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-// Collects the real time per iteration of each run to print the ratio.
+// Keeps the median real time of each benchmark to print the ratio.
 class ratio_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.benchmark_name().rfind("BM_job_service", 0) == 0) ours = run.GetAdjustedRealTime();
-      if (run.benchmark_name().rfind("BM_asio_thread_pool", 0) == 0) peer = run.GetAdjustedRealTime();
+      if (run.aggregate_name != "median") continue;
+      if (run.run_name.function_name == "BM_job_service") ours = run.GetAdjustedRealTime();
+      if (run.run_name.function_name == "BM_asio_thread_pool") peer = run.GetAdjustedRealTime();
     }
   }
   double ours = 0;
@@ -55,7 +57,13 @@ class ratio_reporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the two alternate, so a change in the machine's load
+  // touches both alike.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (reporter.ours > 0 && reporter.peer > 0)

@@ -69,6 +69,8 @@ class job_service {
   void end_cancel(std::uint64_t id) { cancelling.erase(id); }
 
   void enqueue(job_handle::job&& function, std::uint64_t id) { queue.push_back({std::move(function), id}); }
+  // True when a worker sleeps and must be woken for a newly queued job.
+  bool has_idle_worker() const { return idle != 0; }
   void signal_work() { work.notify_one(); }
 
   // Moves this id's queued jobs into `removed`, keeping the others' order.
@@ -89,7 +91,9 @@ class job_service {
   void run_worker(std::size_t slot) {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
+      ++idle;
       work.wait(lock, [this] { return stop || !queue.empty(); });
+      --idle;
       if (stop) return;
       job_handle::job function = std::move(queue.front().function);
       running[slot] = queue.front().id;
@@ -122,6 +126,8 @@ class job_service {
   // The id of the job each worker runs, 0 while it runs none. A fixed slot
   // per worker keeps the per-job bookkeeping free of allocation.
   std::array<std::uint64_t, worker_count> running{};
+  // Workers waiting on `work`.
+  int idle = 0;
   // Threads waiting on `done`, which is signalled only when there are some.
   int waiters = 0;
   // While an id is here, submits for it queue nothing.
@@ -164,8 +170,9 @@ void job_handle::submit(job&& function) {
   auto [lock, service] = obtain_service();
   if (service.is_cancelling(id_)) return;
   service.enqueue(std::move(function), id_);
+  const bool wake = service.has_idle_worker();
   lock.unlock();
-  service.signal_work();
+  if (wake) service.signal_work();
 }
 
 void job_handle::wait() {
