@@ -135,6 +135,31 @@ std::uint64_t pixel_size(unsigned int bits) {
   }
 }
 
+std::uint32_t load_u24le(const char* p) {
+  return std::uint32_t(std::uint8_t(p[0])) | std::uint32_t(std::uint8_t(p[1])) << 8 |
+         std::uint32_t(std::uint8_t(p[2])) << 16;
+}
+
+// The stored rows, bottom row first unless top_down; `load` takes one
+// pixel's value from its PixelBytes bytes. One loop per depth keeps the
+// per-pixel work free of branches on the format.
+template <int PixelBytes, typename Load>
+void decode_rows(pixel_array& image, const char* data, std::uint64_t row_stride, bool top_down, Load load,
+                 const colour_masks& masks) {
+  const int rows = image.height();
+  const int width = image.width();
+  const bool direct = masks.are_default();
+  for (int k = 0; k < rows; ++k, data += row_stride) {
+    unsigned int* cells = &image(0, top_down ? k : rows - 1 - k);
+    const char* p = data;
+    if (direct) {
+      for (int x = 0; x < width; ++x, p += PixelBytes) cells[x] = load(p) & 0x00ffffff;
+    } else {
+      for (int x = 0; x < width; ++x, p += PixelBytes) cells[x] = masks(load(p));
+    }
+  }
+}
+
 }  // namespace
 
 pixel_array decode_bmp(const std::string& bytes) {
@@ -155,25 +180,17 @@ pixel_array decode_bmp(const std::string& bytes) {
   pixel_array image = make_decoded_array(in, h.width, h.rows, stored);
   if (pixel_bytes == 0 || image.empty()) return image;
 
-  const int rows = image.height();
   const char* data = in.read(stored).data();
-  const bool direct = masks.are_default();
-  for (int k = 0; k < rows; ++k, data += row_stride) {
-    const int y = h.top_down ? k : rows - 1 - k;
-    unsigned int* cells = &image(0, y);
-    const char* p = data;
-    for (std::uint64_t x = 0; x < width; ++x, p += pixel_bytes) {
-      std::uint32_t v = 0;
-      switch (h.bits) {
-        case 8: v = palette[std::uint8_t(p[0])]; break;
-        case 15:
-        case 16: v = load_u16le(p); break;
-        case 24: v = std::uint32_t(std::uint8_t(p[0])) | std::uint32_t(std::uint8_t(p[1])) << 8 |
-                     std::uint32_t(std::uint8_t(p[2])) << 16; break;
-        default: v = load_u32le(p); break;
-      }
-      cells[x] = direct ? v & 0x00ffffff : masks(v);
-    }
+  const auto index = [&palette](const char* p) { return palette[std::uint8_t(*p)]; };
+  const auto u16 = [](const char* p) -> std::uint32_t { return load_u16le(p); };
+  const auto u24 = [](const char* p) { return load_u24le(p); };
+  const auto u32 = [](const char* p) { return load_u32le(p); };
+  switch (h.bits) {
+    case 8: decode_rows<1>(image, data, row_stride, h.top_down, index, masks); break;
+    case 15:
+    case 16: decode_rows<2>(image, data, row_stride, h.top_down, u16, masks); break;
+    case 24: decode_rows<3>(image, data, row_stride, h.top_down, u24, masks); break;
+    default: decode_rows<4>(image, data, row_stride, h.top_down, u32, masks); break;
   }
   return image;
 }
