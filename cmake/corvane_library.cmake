@@ -3,7 +3,9 @@
 # One static library per subsystem, made of every .cpp below the calling
 # folder. Sources are globbed so that adding a file needs no list edit;
 # EXCLUDE drops subfolders that belong to another subsystem.
-set(CORVANE_WARNINGS -Wall -Wextra -Werror)
+# maybe-uninitialized stays a warning: GCC 12 raises it falsely through
+# boost::optional in optimised builds.
+set(CORVANE_WARNINGS -Wall -Wextra -Werror -Wno-error=maybe-uninitialized)
 
 function(corvane_library target)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
@@ -28,7 +30,9 @@ endfunction()
 # corvane_test(<target> <folder under tests/> DEPS <targets>...)
 #
 # One GoogleTest executable per subsystem, from every .cpp in its test folder
-# (and the shared helpers under tests/support).
+# (and the shared helpers under tests/support). Its main (tests/test_main.cpp)
+# sets the environment: TZ=UTC, SDL's dummy drivers, HOME and XDG_DATA_HOME
+# inside the build tree, CORVANE_SOURCE_DIR and CORVANE_BUILD_DIR.
 function(corvane_test target folder)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -42,16 +46,6 @@ function(corvane_test target folder)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(env
-      "TZ=UTC"
-      "SDL_VIDEODRIVER=dummy"
-      "SDL_AUDIODRIVER=dummy"
-      "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home/data"
-      "HOME=${CMAKE_BINARY_DIR}/test-home"
-      "CORVANE_BUILD_DIR=${CMAKE_BINARY_DIR}"
-      "CORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} corvane_test_main GTest::gmock)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()

@@ -35,7 +35,7 @@ std::uint32_t qstring_hash(const char* data, std::size_t size) {
 qstring_node::qstring_node(const std::string& text_, std::uint32_t hash_) : text(text_), hash(hash_) {}
 qstring_node::qstring_node(const char* text_, std::uint32_t hash_) : text(text_), hash(hash_) {}
 
-qstring_node::~qstring_node() { qstring_registry::instance().unlink(this); }
+qstring_node::~qstring_node() { qstring_registry::unlink_node(this); }
 
 void intrusive_ptr_add_ref(qstring_node* node) noexcept {
   node->ref_count.fetch_add(1, std::memory_order_relaxed);

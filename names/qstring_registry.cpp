@@ -6,21 +6,29 @@
 
 namespace corvane {
 
+qstring_registry* qstring_registry::constructed = nullptr;
+
 qstring_registry& qstring_registry::instance() {
   static qstring_registry* const registry = new qstring_registry();
   return *registry;
 }
 
-qstring_registry::qstring_registry() {
+// Nodes made so far are released by the member destructors when the list
+// fails part-way; they unlink through `constructed`, since instance() is
+// still inside its one-time initialisation then.
+qstring_registry::qstring_registry() try {
+  constructed = this;
   predefined.reserve(predefined_name_count);
   for (std::string_view text : predefined_names) predefined.push_back(intern(std::string(text)));
+} catch (...) {
+  constructed = nullptr;
 }
 
 const qstring& qstring_registry::predefined_name(int id) const { return predefined[static_cast<std::size_t>(id)]; }
 
 qstring qstring_registry::intern(const std::string& text) {
   const std::uint32_t hash = qstring_hash(text.data(), text.size());
-  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_lock<std::mutex> lock(mutex);
   auto [first, last] = table.equal_range(hash);
   for (auto it = first; it != last; ++it) {
     qstring_node* candidate = it->second;
@@ -41,11 +49,21 @@ qstring qstring_registry::intern(const std::string& text) {
   // Past the top the counter wraps to the first run-time id, never into the
   // predefined range that other code compares against.
   next_id = next_id == std::numeric_limits<std::int32_t>::max() ? predefined_name_count : next_id + 1;
-  if (first != last)
-    table.emplace_hint(first, hash, node);
-  else
-    table.emplace(hash, node);
+  try {
+    if (first != last)
+      table.emplace_hint(first, hash, node);
+    else
+      table.emplace(hash, node);
+  } catch (...) {
+    // Releasing the handle unlinks the node, which takes the lock.
+    lock.unlock();
+    throw;
+  }
   return handle;
+}
+
+void qstring_registry::unlink_node(qstring_node* node) noexcept {
+  if (constructed != nullptr) constructed->unlink(node);
 }
 
 void qstring_registry::unlink(qstring_node* node) noexcept {

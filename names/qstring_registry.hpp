@@ -24,7 +24,12 @@ class qstring_registry {
  private:
   friend class qstring_node;
   qstring_registry();
+  // Called by a dying node: removes its entry, found by hash and identity.
+  static void unlink_node(qstring_node* node) noexcept;
   void unlink(qstring_node* node) noexcept;
+
+  // The registry once its construction has begun; null if that failed.
+  static qstring_registry* constructed;
 
   // Taken around intern and unlink: a few users (the scripted-music source)
   // make and drop names off the main thread.

@@ -1,15 +1,14 @@
 #include "util/log.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
-#include <boost/format.hpp>
 
+#include "util/log_clock.hpp"
 #include "util/platform/console.hpp"
 
 namespace corvane {
@@ -18,69 +17,96 @@ namespace {
 
 constexpr const char* level_tags[8] = {"trc", "dbg", "nfo", "wrn", "err", "crt", "raw", "nul"};
 
-// Indentation per level 0..6; changed by log_section on the main thread only.
+// Indentation counters of the levels 0..6. Changed by log_section without the
+// lock: sections belong to the main thread.
 int indentation[7] = {};
 
-// Never destroyed: writer threads and exit handlers log after static
-// destruction has begun.
-std::mutex& log_mutex() {
-  static std::mutex* const mutex = new std::mutex;
-  return *mutex;
-}
+boost::posix_time::ptime local_second_clock() { return boost::posix_time::second_clock::local_time(); }
 
-// The sinks, in order of registration. Torn down at exit; after that, lines
-// reach only the console.
-struct sink_list {
+std::atomic<log_clock> current_clock{&local_second_clock};
+
+// Created on first use and never destroyed: writer threads and exit handlers
+// log after static destruction has begun, and must still find a working
+// mutex. At exit the sink list is emptied and `closed` set instead.
+struct log_state {
+  std::mutex mutex;
+  // Not owned, in order of registration. Guarded by `mutex`.
   std::vector<logger*> sinks;
-  static inline bool closed = false;
-  ~sink_list() { closed = true; }
+  // Set once at exit; from then on lines reach only the console. Guarded by `mutex`.
+  bool closed = false;
 };
 
-sink_list& sinks() {
-  static sink_list list;
-  return list;
+void close_sinks();
+
+log_state& state() {
+  // The exit handler is registered when the state is made, so it runs before
+  // the destructors of static objects made earlier, and those may still log.
+  static log_state* const instance = [] {
+    std::atexit(close_sinks);
+    return new log_state;
+  }();
+  return *instance;
+}
+
+void close_sinks() {
+  log_state& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.closed = true;
+  s.sinks.clear();
+  s.sinks.shrink_to_fit();
 }
 
 std::string build_line(int level, const std::string& text) {
   if (level == log_raw) {
-    if (!text.empty() && text.back() != '\n') return text + "\n";
-    return text;
+    if (text.empty() || text.back() == '\n') return text;
+    return text + '\n';
   }
-  const std::string indent(static_cast<std::size_t>(2 * indentation[level]), ' ');
-  const auto now = boost::posix_time::second_clock::local_time();
-  return (boost::format("[%s %s] %s%s\n") % boost::posix_time::to_simple_string(now) % level_tags[level] % indent %
-          text)
-      .str();
+  std::string line = "[";
+  line += boost::posix_time::to_simple_string(current_clock.load()());
+  line += ' ';
+  line += level_tags[level];
+  line += "] ";
+  line.append(static_cast<std::size_t>(2 * indentation[level]), ' ');
+  line += text;
+  line += '\n';
+  return line;
 }
 
 }  // namespace
 
+log_clock set_log_clock(log_clock clock) {
+  return current_clock.exchange(clock ? clock : &local_second_clock);
+}
+
 void severe_log_hook() {}
 
 void log(int level, const std::string& text) {
-  if (level == log_null) return;
+  // Levels past the ends of the scale count as its ends: above 7 is dropped,
+  // below 0 is traced, so no table is ever read out of range.
+  if (level >= log_null) return;
+  if (level < log_trace) level = log_trace;
   if (level > log_warning) severe_log_hook();
-  sink_list& list = sinks();
-  std::lock_guard<std::mutex> lock(log_mutex());
+  log_state& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
   const std::string line = build_line(level, text);
   platform::console_write_line(level, line);
-  if (sink_list::closed) {
-    platform::console_write_line(log_raw, "(Log files are already closed.)\n");
+  if (s.closed) {
+    platform::console_write("(Log files are already closed.)\n");
     return;
   }
-  for (logger* sink : list.sinks) sink->write(level, line);
+  for (logger* sink : s.sinks) sink->write(level, line);
 }
 
 void logger::set_registered(bool registered) {
   if (registered == registered_) return;
-  sink_list& list = sinks();
-  std::lock_guard<std::mutex> lock(log_mutex());
+  log_state& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
   registered_ = registered;
-  if (sink_list::closed) return;
+  if (s.closed) return;
   if (registered)
-    list.sinks.push_back(this);
+    s.sinks.push_back(this);
   else
-    list.sinks.erase(std::remove(list.sinks.begin(), list.sinks.end(), this), list.sinks.end());
+    s.sinks.erase(std::remove(s.sinks.begin(), s.sinks.end(), this), s.sinks.end());
 }
 
 log_section::log_section(int level_) : level(level_) {

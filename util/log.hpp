@@ -7,6 +7,7 @@
 namespace corvane {
 
 // Levels 0..7: trc, dbg, nfo, wrn, err, crt, raw (bare text), nul (dropped).
+// A level above 7 is dropped like 7; one below 0 is logged as 0.
 enum log_level : int {
   log_trace = 0,
   log_debug = 1,
@@ -18,6 +19,10 @@ enum log_level : int {
   log_null = 7,
 };
 
+// Writes "[YYYY-Mon-DD HH:MM:SS tag] " + indentation + text + "\n" (level 6:
+// the bare text, with a line feed added when it lacks one) to the console and
+// to every registered sink. Exceptions of a sink's write propagate; the
+// sinks after it miss the line.
 void log(int level, const std::string& text);
 
 // Called for every line above level 3, before the log lock is taken.
@@ -31,7 +36,8 @@ class logger {
   logger& operator=(const logger&) = delete;
   virtual ~logger() = default;
 
-  // Adds the sink to the end of the list (true) or removes it (false).
+  // Adds the sink to the end of the list (true) or removes it (false). Once
+  // the log has been torn down at exit, only the flag changes.
   void set_registered(bool registered);
   virtual void write(int level, const std::string& line) = 0;
 

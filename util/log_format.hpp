@@ -1,4 +1,5 @@
-// Boost.Format front ends of the log.
+// Boost.Format front ends of the log. Boost.Format's errors (a malformed
+// format text, too few or too many arguments) leave the call unlogged.
 #pragma once
 
 #include <locale>
@@ -11,6 +12,7 @@
 
 namespace corvane {
 
+// Formats with the classic locale, so numbers never carry grouping.
 template <typename... Args>
 std::string format_string(const std::string& format, Args&&... args) {
   boost::format f(format, std::locale::classic());
@@ -18,16 +20,17 @@ std::string format_string(const std::string& format, Args&&... args) {
   return f.str();
 }
 
+// Formats with the global locale and logs. Dropped levels format nothing.
 template <typename... Args>
 void log_format(int level, const std::string& format, Args&&... args) {
-  if (level == log_null) return;
+  if (level >= log_null) return;
   boost::format f(format);
   (f % ... % std::forward<Args>(args));
   log(level, f.str());
 }
 
-// Logs at level 4. Each source file keeps its own constant object:
-//   const error_log error_log;  error_log("Bad file: %s", name);
+// Logs at level 4:  error_log("Bad file: %s", name);
+// A format text alone is logged as it stands ("%d" and "%%" stay unchanged).
 struct error_log_t {
   template <typename... Args>
   const error_log_t& operator()(const std::string& format, Args&&... args) const {

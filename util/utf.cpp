@@ -7,7 +7,7 @@
 namespace corvane {
 
 std::wstring utf8_to_wide(const std::string& text) {
-  // wchar_t holds a whole code point here.
+  // wchar_t holds a whole code point on this platform.
   std::wstring out;
   utf8::utf8to32(text.begin(), text.end(), std::back_inserter(out));
   return out;
