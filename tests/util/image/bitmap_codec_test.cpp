@@ -4,6 +4,7 @@
 
 #include "util/image/image_codec.hpp"
 #include "image_test_support.hpp"
+#include "support/log_capture.hpp"
 
 namespace corvane {
 namespace {
@@ -80,13 +81,13 @@ TEST(ImageCodecRegistry, RoundTripsThroughEveryWritableFormat) {
 TEST(ImageCodecRegistry, FallsBackToTheOwnFormatWithAWarning) {
   pixel_array a(0, 0, 1, 1);
   a.cells() = {0x00123456};
-  test::captured_log log;
+  corvane::testing::log_capture log;
   const std::string written = encode_image(a, "vsp");
   const std::string failure = failure_of([] { decode_image("\x89PNG\r\n\x1a\n" + std::string(40, '\0'), "PNG"); });
   EXPECT_EQ(encode_bitmap(a), written);
   EXPECT_EQ("parse_error: Not a brindlow bitmap.", failure);
-  EXPECT_NE(std::string::npos, log.text.find("wrn] Unrecognized image file extension: 'vsp'.")) << log.text;
-  EXPECT_NE(std::string::npos, log.text.find("wrn] Unrecognized image file extension: 'PNG'.")) << log.text;
+  EXPECT_TRUE(log.contains(log_warning, "Unrecognized image file extension: 'vsp'."));
+  EXPECT_TRUE(log.contains(log_warning, "Unrecognized image file extension: 'PNG'."));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "util/exception.hpp"
-#include "util/log.hpp"
 
 namespace corvane::test {
 
@@ -48,14 +47,5 @@ inline std::string failure_of(const std::function<void()>& f) {
   }
   return "";
 }
-
-// Collects the log lines written while it is alive.
-class captured_log : public logger {
- public:
-  captured_log() { set_registered(true); }
-  ~captured_log() override { set_registered(false); }
-  void write(int, const std::string& line) override { text += line; }
-  std::string text;
-};
 
 }  // namespace corvane::test
