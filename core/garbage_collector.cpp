@@ -57,6 +57,7 @@ class garbage_collector::collection {
     if (!finished) {
       for (managed_object* o = young().next_; o != &young(); o = o->next_) o->gc_refs_ = managed_object::reachable;
       collector.mark_stack.clear();
+      collector.members.clear();
       active_mark_stack = nullptr;
       keep_survivors();
     }
@@ -111,7 +112,7 @@ void garbage_collector::track(managed_object* object) {
   }
   --object->ref_count_;
   object->gc_refs_ = managed_object::reachable;
-  object->handles_.reset();
+  object->handles_.clear();
   managed_object& head = generations[0];
   object->prev_ = &head;
   object->next_ = head.next_;
@@ -137,29 +138,31 @@ bool garbage_collector::collect(int generation) {
     append_list(generations[static_cast<std::size_t>(younger)], young);
   std::fill(counters.begin(), counters.begin() + generation + 1, 0);
 
-  std::size_t count = 0;
+  // The later passes walk this snapshot instead of the list: independent
+  // loads from a vector run far faster than chasing list links.
+  members.clear();
   for (managed_object* o = young.next_; o != &young; o = o->next_) {
     if (o->gc_refs_ != managed_object::reachable)
       log_format(log_critical,
                  "Object in garbage collector not marked reachable:\n  %s of type %s, ref_count %s, gc_refs %s.\n",
                  static_cast<const void*>(o), readable_type_name(typeid(*o)), o->ref_count_, o->gc_refs_);
     o->gc_refs_ = o->ref_count_;
-    ++count;
+    members.push_back(o);
   }
-  log_format(log_info, "Collecting garbage, generation %s, %s objects.", generation, count);
+  log_format(log_info, "Collecting garbage, generation %s, %s objects.", generation, members.size());
 
   // Afterwards gc_refs counts the references from outside the set.
-  for (managed_object* o = young.next_; o != &young; o = o->next_) o->traverse(&subtract_reference);
-  mark(young);
-  const bool collected = sweep(young);
+  for (managed_object* o : members) o->traverse(&subtract_reference);
+  mark();
+  const bool collected = sweep();
   scope.keep_survivors();
   return collected;
 }
 
-void garbage_collector::mark(managed_object& young) {
+void garbage_collector::mark() {
   mark_stack.clear();
   active_mark_stack = &mark_stack;
-  for (managed_object* o = young.next_; o != &young; o = o->next_) {
+  for (managed_object* o : members) {
     // 0: not known to be reachable yet; reachable: marked from an earlier root.
     if (o->gc_refs_ <= 0) continue;
     object_hold hold(o);
@@ -175,13 +178,20 @@ void garbage_collector::mark(managed_object& young) {
   active_mark_stack = nullptr;
 }
 
-bool garbage_collector::sweep(managed_object& young) {
+bool garbage_collector::sweep() {
   // Every garbage object is held until all of them are cleared, so clearing
   // one never releases another to zero: a long garbage chain is not torn down
   // by a recursion as deep as the chain. Dropping the holds then destroys
-  // them one by one (each destructor unlinks its object).
-  std::vector<managed_object*>& garbage = mark_stack;
-  garbage.clear();
+  // them one by one (each destructor unlinks its object). Nothing has died
+  // since the snapshot was taken, so `members` is still valid here.
+  std::vector<managed_object*>& garbage = members;
+  std::size_t kept = 0;
+  for (managed_object* o : members) {
+    if (o->gc_refs_ != 0) continue;
+    o->add_ref();
+    garbage[kept++] = o;
+  }
+  garbage.resize(kept);
   struct release_holds {
     std::vector<managed_object*>& held;
     ~release_holds() {
@@ -192,11 +202,6 @@ bool garbage_collector::sweep(managed_object& young) {
       }
     }
   } holds{garbage};
-  for (managed_object* o = young.next_; o != &young; o = o->next_) {
-    if (o->gc_refs_ != 0) continue;
-    garbage.push_back(o);
-    o->add_ref();
-  }
   for (managed_object* o : garbage) {
     o->gc_refs_ = managed_object::reachable;
     o->clear();

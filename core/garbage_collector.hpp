@@ -62,10 +62,10 @@ class garbage_collector {
   static void append_list(managed_object& from, managed_object& to) noexcept;
   static void subtract_reference(gc_handle* handle);
   static void mark_reference(gc_handle* handle);
-  // Marks everything reachable from the objects that outside references hold.
-  void mark(managed_object& young);
-  // Clears the unmarked objects; true when there was one.
-  bool sweep(managed_object& young);
+  // Marks everything reachable from the members that outside references hold.
+  void mark();
+  // Clears the unmarked members; true when there was one.
+  bool sweep();
 
   // Sentinels of circular lists; generation 0 receives newly tracked objects.
   std::array<managed_object, generation_count> generations;
@@ -73,7 +73,9 @@ class garbage_collector {
   // collections started by track since generation k was last collected.
   std::array<int, generation_count> counters{};
   std::unordered_set<gc_handle*> roots;
-  // Work stack of the mark phase, kept to reuse its storage.
+  // The objects of the running collection, then its garbage; and the work
+  // stack of the mark phase. Kept to reuse their storage.
+  std::vector<managed_object*> members;
   std::vector<managed_object*> mark_stack;
 };
 

@@ -37,7 +37,20 @@ gc_handle& gc_handle::operator=(gc_handle&& other) noexcept {
 
 gc_handle::~gc_handle() { detach(); }
 
-void gc_handle::reset(managed_object* target) { *this = gc_handle(target); }
+void gc_handle::reset(managed_object* target) {
+  if (target == target_) return;
+  managed_object* old = std::exchange(target_, target);
+  try {
+    attach();
+  } catch (...) {
+    target_ = old;
+    throw;
+  }
+  if (old) {
+    if (!old->is_tracked()) old->forget_handle(this);
+    old->release();
+  }
+}
 
 void gc_handle::attach() {
   if (!target_) return;

@@ -21,7 +21,8 @@ class gc_handle {
   gc_handle& operator=(gc_handle&& other) noexcept;
   ~gc_handle();
 
-  // Drops the current target and refers to `target` instead.
+  // Refers to `target` instead of the current target, which is released
+  // last; nothing changes when they are the same.
   void reset(managed_object* target = nullptr);
 
   managed_object* get() const noexcept { return target_; }

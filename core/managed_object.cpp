@@ -12,12 +12,11 @@ namespace corvane {
 managed_object::managed_object() : prev_(this), next_(this) {}
 
 managed_object::~managed_object() noexcept(false) {
-  if (handles_) {
+  if (!handles_.empty()) {
     // The handles would dangle otherwise. Their references die with the
     // object, so they are emptied without releasing: releasing here could
     // reach zero and destroy the object a second time.
-    const auto dangling = std::move(handles_);
-    for (gc_handle* handle : *dangling) handle->target_ = nullptr;
+    for (gc_handle* handle : handles_.take()) handle->target_ = nullptr;
   }
   drop_weak_block();
   prev_->next_ = next_;
@@ -60,17 +59,6 @@ void managed_object::drop_weak_block() noexcept {
   if (!block) return;
   block->target = nullptr;
   if (--block->count == 0) delete block;
-}
-
-void managed_object::record_handle(gc_handle* handle) {
-  if (!handles_) handles_ = std::make_unique<std::unordered_set<gc_handle*>>();
-  handles_->insert(handle);
-}
-
-void managed_object::forget_handle(gc_handle* handle) noexcept {
-  if (!handles_) return;
-  handles_->erase(handle);
-  if (handles_->empty()) handles_.reset();
 }
 
 }  // namespace corvane

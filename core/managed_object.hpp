@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
-#include <unordered_set>
+
+#include "core/handle_addresses.hpp"
 
 namespace corvane {
 
@@ -55,7 +55,7 @@ class managed_object {
   // Takes one count on `block` and points it at this object.
   void attach_weak_block(weak_block* block) noexcept;
   // Handles recorded while the object is untracked.
-  std::size_t recorded_handle_count() const noexcept { return handles_ ? handles_->size() : 0; }
+  std::size_t recorded_handle_count() const noexcept { return handles_.size(); }
 
  private:
   friend class gc_handle;
@@ -67,8 +67,8 @@ class managed_object {
   static constexpr int reachable = -2;
 
   void drop_weak_block() noexcept;
-  void record_handle(gc_handle* handle);
-  void forget_handle(gc_handle* handle) noexcept;
+  void record_handle(gc_handle* handle) { handles_.insert(handle); }
+  void forget_handle(gc_handle* handle) noexcept { handles_.erase(handle); }
 
   // Circular list of the generation holding the object; self-linked in none.
   managed_object* prev_;
@@ -77,9 +77,8 @@ class managed_object {
   int gc_refs_ = untracked;
   weak_block* weak_ = nullptr;
   // Addresses of the handles pointing here, kept only while untracked so that
-  // a dying object can empty them; null when there are none. Tracked objects
-  // keep none, which keeps them small.
-  std::unique_ptr<std::unordered_set<gc_handle*>> handles_;
+  // a dying object can empty them. Tracked objects keep none.
+  handle_addresses handles_;
 };
 
 }  // namespace corvane

@@ -92,6 +92,22 @@ TEST(managed_object, handles_record_their_current_address_through_copies_and_mov
   EXPECT_FALSE(moved_to);
 }
 
+TEST(managed_object, reset_moves_the_record_between_targets) {
+  auto* first = new gc_node;
+  auto* second = new gc_node;
+  gc_handle handle(first);
+  handle.reset(first);
+  EXPECT_EQ(first->ref_count(), 2);
+  EXPECT_EQ(first->recorded_handle_count(), 1u);
+  handle.reset(second);
+  EXPECT_EQ(first->recorded_handle_count(), 0u);
+  EXPECT_EQ(first->ref_count(), 1);
+  EXPECT_EQ(second->recorded_handle_count(), 1u);
+  delete second;
+  EXPECT_FALSE(handle);
+  first->release();
+}
+
 TEST(managed_object, tracked_objects_keep_no_handle_records) {
   garbage_collector collector;
   gc_handle handle = testing::tracked_node(collector);
