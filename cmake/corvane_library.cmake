@@ -3,9 +3,9 @@
 # One static library per subsystem, made of every .cpp below the calling
 # folder. Sources are globbed so that adding a file needs no list edit;
 # EXCLUDE drops subfolders that belong to another subsystem.
-# maybe-uninitialized stays a warning: GCC 12 raises it falsely through
-# boost::optional in optimised builds.
-set(CORVANE_WARNINGS -Wall -Wextra -Werror -Wno-error=maybe-uninitialized)
+# maybe-uninitialized and restrict stay warnings: GCC 12 raises them falsely
+# (through boost::optional and std::string) in optimised builds.
+set(CORVANE_WARNINGS -Wall -Wextra -Werror -Wno-error=maybe-uninitialized -Wno-error=restrict)
 
 function(corvane_library target)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})

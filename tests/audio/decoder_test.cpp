@@ -10,7 +10,7 @@
 
 #include "audio/loader.hpp"
 #include "audio/opus.hpp"
-#include "sound_fixtures.hpp"
+#include "support/sound_fixtures.hpp"
 #include "support/log_capture.hpp"
 #include "util/exception.hpp"
 

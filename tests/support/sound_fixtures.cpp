@@ -1,4 +1,4 @@
-#include "sound_fixtures.hpp"
+#include "support/sound_fixtures.hpp"
 
 #include <spawn.h>
 #include <sys/wait.h>

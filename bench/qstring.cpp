@@ -1,0 +1,100 @@
+// Interned names against the usual alternatives: interning and looking up
+// texts against std::unordered_set<std::string>, copying handles against
+// std::shared_ptr.
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/ratio_reporter.hpp"
+#include "names/qstring.hpp"
+
+namespace {
+
+constexpr int name_count = 10000;
+
+const std::vector<std::string>& texts() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> result;
+    result.reserve(name_count);
+    for (int i = 0; i < name_count; ++i) result.push_back("bench_name_" + std::to_string(i * 7919));
+    return result;
+  }();
+  return all;
+}
+
+// Makes 10,000 new names and drops them again.
+void intern_new_qstring(benchmark::State& state) {
+  std::vector<corvane::qstring> names;
+  names.reserve(name_count);
+  for (auto _ : state) {
+    for (const std::string& text : texts()) names.emplace_back(text);
+    names.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+void intern_new_unordered_set(benchmark::State& state) {
+  std::unordered_set<std::string> set;
+  for (auto _ : state) {
+    for (const std::string& text : texts()) set.insert(text);
+    set.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+// Finds 10,000 names that are alive.
+void look_up_qstring(benchmark::State& state) {
+  const std::vector<corvane::qstring> alive(texts().begin(), texts().end());
+  for (auto _ : state)
+    for (const std::string& text : texts()) benchmark::DoNotOptimize(corvane::qstring(text));
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+void look_up_unordered_set(benchmark::State& state) {
+  const std::unordered_set<std::string> set(texts().begin(), texts().end());
+  for (auto _ : state)
+    for (const std::string& text : texts()) benchmark::DoNotOptimize(set.find(text));
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+void copy_qstring_handles(benchmark::State& state) {
+  const std::vector<corvane::qstring> source(texts().begin(), texts().end());
+  for (auto _ : state) {
+    std::vector<corvane::qstring> copy(source);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+void copy_shared_ptrs(benchmark::State& state) {
+  std::vector<std::shared_ptr<const std::string>> source;
+  for (const std::string& text : texts()) source.push_back(std::make_shared<const std::string>(text));
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<const std::string>> copy(source);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+BENCHMARK(intern_new_qstring);
+BENCHMARK(intern_new_unordered_set);
+BENCHMARK(look_up_qstring);
+BENCHMARK(look_up_unordered_set);
+BENCHMARK(copy_qstring_handles);
+BENCHMARK(copy_shared_ptrs);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program always runs other threads (audio, file writer). Once a thread
+  // has existed, std::shared_ptr counts atomically as our handles always do.
+  std::thread([] {}).join();
+  return corvane::bench::run_with_ratios(argc, argv,
+                                         {{"intern_new_qstring", "intern_new_unordered_set"},
+                                          {"look_up_qstring", "look_up_unordered_set"},
+                                          {"copy_qstring_handles", "copy_shared_ptrs"}});
+}

@@ -1,0 +1,193 @@
+#include "util/fs/res_archive.hpp"
+
+#include <cstring>
+#include <fstream>
+
+#include "util/binary_io.hpp"
+#include "util/exception.hpp"
+#include "util/hex.hpp"
+#include "util/log_format.hpp"
+#include "util/lzma.hpp"
+#include "util/native_path.hpp"
+
+namespace corvane::fs {
+
+namespace {
+
+constexpr std::size_t magic_size = 16;
+const char legacy_magic[] = "brindlow archive";
+// Fifteen letters and a zero byte, then a 32-bit version.
+const char current_magic[] = "corvane archive";
+constexpr std::int32_t legacy_version = -1;
+
+std::uint64_t size_of(std::istream& stream) {
+  stream.clear();
+  stream.seekg(0, std::ios::end);
+  const std::streamoff size = stream.tellg();
+  stream.clear();
+  return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+}
+
+}  // namespace
+
+res_archive::res_archive(std::unique_ptr<std::streambuf> buffer) { open(std::move(buffer)); }
+
+res_archive::res_archive(const std::string& file_name) { open(file_name); }
+
+res_archive::~res_archive() { close(); }
+
+void res_archive::open(const std::string& file_name) {
+  auto buffer = std::make_unique<std::filebuf>();
+  if (!buffer->open(to_path(file_name).c_str(), std::ios::in | std::ios::binary)) {
+    log_format(log_error, "res_archive: Unable to open file '%s'", file_name);
+    close();
+    return;
+  }
+  open(std::move(buffer));
+}
+
+void res_archive::open(std::unique_ptr<std::streambuf> buffer) {
+  close();
+  if (!buffer) return;
+  stream.install_buffer(std::move(buffer));
+
+  char magic[magic_size];
+  if (!stream.read(magic, magic_size)) {
+    close();
+    return;
+  }
+  std::int32_t version = legacy_version;
+  if (std::memcmp(magic, current_magic, magic_size) == 0) {
+    read_binary(stream, version);
+  } else if (std::memcmp(magic, legacy_magic, magic_size) != 0) {
+    log(log_error, "Not a valid achive.");
+    log_format(log_error, "First 16 bytes: %s", hex_encode(std::string(magic, magic_size)));
+    close();
+    return;
+  }
+  read_index(version);
+}
+
+void res_archive::read_index(std::int32_t version) {
+  // Integers the file is too short to hold count as 0.
+  stream_size = size_of(stream);
+  std::int32_t index_offset = 0;
+  if (stream_size >= 8) {
+    stream.seekg(static_cast<std::streamoff>(stream_size - 8));
+    read_binary(stream, index_offset);
+    read_binary(stream, base);
+  }
+  has_checksums = version > 0;
+
+  const std::uint32_t index_position = static_cast<std::uint32_t>(index_offset) + base;
+  stream.clear();
+  stream.seekg(index_position);
+  std::int32_t count = 0;
+  if (std::uint64_t{index_position} + 4 <= stream_size) read_binary(stream, count);
+
+  // Each record is checked against the end of the stream before anything is
+  // allocated for it, so a damaged count or name length costs nothing.
+  const std::uint64_t fixed_fields = 12 + (version >= 0 ? 4 : 0) + (has_checksums ? 64 : 0);
+  std::uint64_t position = std::uint64_t{index_position} + 4;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::uint32_t name_size = 0;
+    if (position + 4 <= stream_size) read_binary(stream, name_size);
+    position += 4;
+    if (position > stream_size || position + name_size + fixed_fields > stream_size) {
+      log_format(log_error, "res_archive: Damaged index; keeping the first %d of %d entries.", i, count);
+      break;
+    }
+    position += name_size + fixed_fields;
+
+    std::string name(name_size, '\0');
+    stream.read(name.data(), name_size);
+    entry e;
+    read_binary(stream, e.offset);
+    read_binary(stream, e.stored_size);
+    read_binary(stream, e.size);
+    if (version >= 0) read_binary(stream, e.compressed);
+    if (has_checksums)
+      for (unsigned char& byte : e.digest) read_binary(stream, byte);
+
+    // The last record of a name wins.
+    const auto at = index.lower_bound(name);
+    if (at != index.end() && at->first == name)
+      at->second = e;
+    else
+      index.emplace_hint(at, std::move(name), e);
+  }
+  stream.clear();
+}
+
+bool res_archive::is_open() const {
+  std::lock_guard lock(mutex);
+  return stream.has_buffer();
+}
+
+void res_archive::close() {
+  {
+    std::lock_guard lock(mutex);
+    stream.install_buffer(nullptr);
+  }
+  index.clear();
+  base = 0;
+  has_checksums = false;
+  stream_size = 0;
+}
+
+const res_archive::entry* res_archive::find(const std::string& path) const {
+  const auto at = index.find(path);
+  return at == index.end() ? nullptr : &at->second;
+}
+
+std::string res_archive::read_stored(const std::string& path, const entry& e) {
+  const std::uint32_t start = base + e.offset;
+  // Checked before the buffer is made, so a damaged size allocates nothing.
+  bool complete = std::uint64_t{start} + e.stored_size <= stream_size;
+  std::string stored;
+  if (complete) {
+    stored.resize(e.stored_size);
+    std::lock_guard lock(mutex);
+    stream.clear();
+    stream.seekg(start);
+    complete = static_cast<bool>(stream.read(stored.data(), e.stored_size));
+    stream.clear();
+  }
+  if (!complete)
+    BOOST_THROW_EXCEPTION(data_error(format_string("Entry %s runs past the end of the archive", path))
+                          << file_name_info_tag(path));
+  return stored;
+}
+
+void res_archive::read(const std::string& path, std::string& out) {
+  const entry* e = find(path);
+  if (!e) BOOST_THROW_EXCEPTION(file_not_found(path));
+  if (e->size == 0) {
+    out.clear();
+    return;
+  }
+  std::string stored = read_stored(path, *e);
+  if (has_checksums && sha512(stored) != e->digest)
+    BOOST_THROW_EXCEPTION(data_error(format_string("Invalid sha512 checksum on file %s", path)));
+  if (e->compressed)
+    lzma_decompress(stored, out);
+  else
+    out = std::move(stored);
+}
+
+bool res_archive::exists(const std::string& path) { return find(path) != nullptr; }
+
+std::optional<file_sizes> res_archive::file_size(const std::string& path) {
+  const entry* e = find(path);
+  if (!e) return std::nullopt;
+  return file_sizes{e->size, e->stored_size};
+}
+
+std::vector<std::string> res_archive::list(const std::string& prefix) {
+  std::vector<std::string> names;
+  for (auto at = index.lower_bound(prefix); at != index.end() && at->first.starts_with(prefix); ++at)
+    names.push_back(at->first);
+  return names;
+}
+
+}  // namespace corvane::fs
