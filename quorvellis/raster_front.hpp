@@ -1,0 +1,36 @@
+// The software rasterizer's entries, through which bitmaps and the software
+// display driver draw into a pair of 32-bit planes in main memory.
+//
+// A target is the address of its colour pixel (0, 0), the address of its
+// light pixel (0, 0) and the row length of both planes in pixels. The
+// entries do no clipping: the caller keeps rectangles and quads inside the
+// target and the source.
+#pragma once
+
+#include "quorvellis/color_transform.hpp"
+#include "quorvellis/geometry.hpp"
+#include "quorvellis/render_options.hpp"
+
+namespace corvane::quorvellis {
+
+class bitmap_data;
+
+// Draws the source rectangle (bitmap pixels) into the destination
+// rectangle (target pixels), stretched and oriented by the options.
+void sw_blit(color* colour, color* light, int stride, bitmap_data* source, const rect<int>& destination,
+             const rect<int>& source_area, const render_options& options);
+
+// Fills the rectangle with the colour through the options' transforms.
+void sw_fill(color* colour, color* light, int stride, color fill, const rect<int>& area,
+             const render_options& options);
+
+// A convex quad, textured from `source` or, when it is null, opaque white
+// through the transforms.
+void sw_draw_quad(color* colour, color* light, int stride, const quad_vertices& vertices, bitmap_data* source,
+                  const render_options& options);
+
+// The same, limited to the clip rectangle.
+void sw_draw_quad_clipped(color* colour, color* light, int stride, const quad_vertices& vertices,
+                          bitmap_data* source, const render_options& options, const rect<int>& clip);
+
+}  // namespace corvane::quorvellis
