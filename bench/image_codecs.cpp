@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include <cstdio>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/compare_main.hpp"
 #include "util/image/bmp.hpp"
 #include "util/image/png.hpp"
 
@@ -61,11 +60,11 @@ const std::string& bmp_file() {
   return file;
 }
 
-void BM_png_ours(benchmark::State& state) {
+void BM_ours_png_rgba(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(corvane::decode_png(png_file()).data());
 }
 
-void BM_png_peer(benchmark::State& state) {
+void BM_peer_png_rgba__libpng(benchmark::State& state) {
   const std::string& file = png_file();
   for (auto _ : state) {
     // A fresh image each time, as the decoder under test returns one.
@@ -79,11 +78,11 @@ void BM_png_peer(benchmark::State& state) {
   }
 }
 
-void BM_bmp_ours(benchmark::State& state) {
+void BM_ours_bmp_24bit(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(corvane::decode_bmp(bmp_file()).data());
 }
 
-void BM_bmp_peer(benchmark::State& state) {
+void BM_peer_bmp_24bit__sdl(benchmark::State& state) {
   const std::string& file = bmp_file();
   for (auto _ : state) {
     SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
@@ -95,38 +94,17 @@ void BM_bmp_peer(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_png_ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_png_peer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_bmp_ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_bmp_peer)->Unit(benchmark::kMillisecond);
-
-// Keeps the per-iteration CPU times so the ratios can be printed at the end.
-class ratio_reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void print_ratio(const char* what, const std::string& ours, const std::string& peer, double target) const {
-    const auto o = times.find(ours);
-    const auto p = times.find(peer);
-    if (o != times.end() && p != times.end())
-      std::printf("%s: ours / peer throughput %.3f (target >= %.2f)\n", what, p->second / o->second, target);
-  }
-  std::map<std::string, double> times;
-};
+BENCHMARK(BM_ours_png_rgba)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_peer_png_rgba__libpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_bmp_24bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_peer_bmp_24bit__sdl)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   png_file();
   bmp_file();
-  ratio_reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratio("PNG 2048x2048 RGBA", "BM_png_ours", "BM_png_peer", 0.85);
-  reporter.print_ratio("BMP 2048x2048 24-bit", "BM_bmp_ours", "BM_bmp_peer", 0.80);
-  benchmark::Shutdown();
-  return 0;
+  // Both decoders run on this thread alone, so CPU time measures them best.
+  return corvane::bench::compare_main(argc, argv,
+                                      {.cpu_time = true, .targets = {{"png_rgba", 0.85}, {"bmp_24bit", 0.80}}});
 }

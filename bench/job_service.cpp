@@ -3,20 +3,20 @@
 // so that the caller knows when all have run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <latch>
 #include <vector>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include "support/compare_main.hpp"
 #include "util/job_service.hpp"
 
 namespace {
 
 constexpr int job_count = 1'000'000;
 
-void BM_job_service(benchmark::State& state) {
+void BM_ours_empty_jobs(benchmark::State& state) {
   corvane::job_handle handle;
   for (auto _ : state) {
     std::latch all_done(job_count);
@@ -26,7 +26,7 @@ void BM_job_service(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * job_count);
 }
 
-void BM_asio_thread_pool(benchmark::State& state) {
+void BM_peer_empty_jobs__asio_thread_pool(benchmark::State& state) {
   boost::asio::thread_pool pool(4);
   for (auto _ : state) {
     std::latch all_done(job_count);
@@ -36,23 +36,8 @@ void BM_asio_thread_pool(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * job_count);
 }
 
-BENCHMARK(BM_job_service)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_asio_thread_pool)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-
-// Keeps the median real time of each benchmark to print the ratio.
-class ratio_reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.aggregate_name != "median") continue;
-      if (run.run_name.function_name == "BM_job_service") ours = run.GetAdjustedRealTime();
-      if (run.run_name.function_name == "BM_asio_thread_pool") peer = run.GetAdjustedRealTime();
-    }
-  }
-  double ours = 0;
-  double peer = 0;
-};
+BENCHMARK(BM_ours_empty_jobs)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_peer_empty_jobs__asio_thread_pool)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace
 
@@ -62,11 +47,6 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  ratio_reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.ours > 0 && reporter.peer > 0)
-    std::printf("job service throughput / asio thread_pool throughput: %.2f\n", reporter.peer / reporter.ours);
-  benchmark::Shutdown();
+  // Jobs run on worker threads: wall time, medians of the repetitions.
+  return corvane::bench::compare_main(static_cast<int>(args.size()), args.data());
 }

@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 #include <boost/spirit/include/classic_position_iterator.hpp>
 
-#include "bench/ratio_reporter.hpp"
 #include "core/lexer.hpp"
 #include "core/token_scanner.hpp"
 #include "names/qstring.hpp"
+#include "support/compare_main.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ const std::string& data_file() {
   return text;
 }
 
-void tokenize_and_scan(benchmark::State& state) {
+void BM_ours_tokenize_and_scan(benchmark::State& state) {
   const std::string& text = data_file();
   const corvane::qstring file("data.txt");
   const corvane::lexer_options options{true};
@@ -70,7 +70,7 @@ bool is_word_char(char c) {
   return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-void position_iterator_walk(benchmark::State& state) {
+void BM_peer_tokenize_and_scan__position_iterator(benchmark::State& state) {
   const std::string& text = data_file();
   const corvane::qstring file("data.txt");
   for (auto _ : state) {
@@ -119,8 +119,8 @@ void position_iterator_walk(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-BENCHMARK(tokenize_and_scan)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(position_iterator_walk)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ours_tokenize_and_scan)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_peer_tokenize_and_scan__position_iterator)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 
@@ -129,5 +129,5 @@ int main(int argc, char** argv) {
   // pays for its first growth.
   const corvane::lexer_options options{true};
   corvane::tokenize(data_file().data(), data_file().size(), corvane::qstring("data.txt"), &options);
-  return corvane::bench::run_with_ratios(argc, argv, {{"tokenize_and_scan", "position_iterator_walk"}});
+  return corvane::bench::compare_main(argc, argv);
 }

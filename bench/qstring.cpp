@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/ratio_reporter.hpp"
 #include "names/qstring.hpp"
+#include "support/compare_main.hpp"
 
 namespace {
 
@@ -27,7 +27,7 @@ const std::vector<std::string>& texts() {
 }
 
 // Makes 10,000 new names and drops them again.
-void intern_new_qstring(benchmark::State& state) {
+void BM_ours_intern_new(benchmark::State& state) {
   std::vector<corvane::qstring> names;
   names.reserve(name_count);
   for (auto _ : state) {
@@ -37,7 +37,7 @@ void intern_new_qstring(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * name_count);
 }
 
-void intern_new_unordered_set(benchmark::State& state) {
+void BM_peer_intern_new__unordered_set(benchmark::State& state) {
   std::unordered_set<std::string> set;
   for (auto _ : state) {
     for (const std::string& text : texts()) set.insert(text);
@@ -47,21 +47,21 @@ void intern_new_unordered_set(benchmark::State& state) {
 }
 
 // Finds 10,000 names that are alive.
-void look_up_qstring(benchmark::State& state) {
+void BM_ours_look_up(benchmark::State& state) {
   const std::vector<corvane::qstring> alive(texts().begin(), texts().end());
   for (auto _ : state)
     for (const std::string& text : texts()) benchmark::DoNotOptimize(corvane::qstring(text));
   state.SetItemsProcessed(state.iterations() * name_count);
 }
 
-void look_up_unordered_set(benchmark::State& state) {
+void BM_peer_look_up__unordered_set(benchmark::State& state) {
   const std::unordered_set<std::string> set(texts().begin(), texts().end());
   for (auto _ : state)
     for (const std::string& text : texts()) benchmark::DoNotOptimize(set.find(text));
   state.SetItemsProcessed(state.iterations() * name_count);
 }
 
-void copy_qstring_handles(benchmark::State& state) {
+void BM_ours_copy_handles(benchmark::State& state) {
   const std::vector<corvane::qstring> source(texts().begin(), texts().end());
   for (auto _ : state) {
     std::vector<corvane::qstring> copy(source);
@@ -70,7 +70,7 @@ void copy_qstring_handles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * name_count);
 }
 
-void copy_shared_ptrs(benchmark::State& state) {
+void BM_peer_copy_handles__shared_ptr(benchmark::State& state) {
   std::vector<std::shared_ptr<const std::string>> source;
   for (const std::string& text : texts()) source.push_back(std::make_shared<const std::string>(text));
   for (auto _ : state) {
@@ -80,12 +80,12 @@ void copy_shared_ptrs(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * name_count);
 }
 
-BENCHMARK(intern_new_qstring);
-BENCHMARK(intern_new_unordered_set);
-BENCHMARK(look_up_qstring);
-BENCHMARK(look_up_unordered_set);
-BENCHMARK(copy_qstring_handles);
-BENCHMARK(copy_shared_ptrs);
+BENCHMARK(BM_ours_intern_new);
+BENCHMARK(BM_peer_intern_new__unordered_set);
+BENCHMARK(BM_ours_look_up);
+BENCHMARK(BM_peer_look_up__unordered_set);
+BENCHMARK(BM_ours_copy_handles);
+BENCHMARK(BM_peer_copy_handles__shared_ptr);
 
 }  // namespace
 
@@ -93,8 +93,5 @@ int main(int argc, char** argv) {
   // The program always runs other threads (audio, file writer). Once a thread
   // has existed, std::shared_ptr counts atomically as our handles always do.
   std::thread([] {}).join();
-  return corvane::bench::run_with_ratios(argc, argv,
-                                         {{"intern_new_qstring", "intern_new_unordered_set"},
-                                          {"look_up_qstring", "look_up_unordered_set"},
-                                          {"copy_qstring_handles", "copy_shared_ptrs"}});
+  return corvane::bench::compare_main(argc, argv);
 }
