@@ -37,7 +37,7 @@ inline void row(color* dst, const color* light, const color* unlit, const color*
     // memmove: a bitmap drawn onto itself may overlap its own source.
     std::memmove(dst, unlit, sizeof(color) * static_cast<std::size_t>(count));
   } else {
-    std::ptrdiff_t i = pixel_simd::row<Op>(dst, unlit, count);
+    std::ptrdiff_t i = pixel_simd::row<Op>(dst, light, unlit, lit, count);
     for (; i < count; ++i) apply_at<Op>(dst, light, unlit, lit, i, i);
   }
 }
