@@ -1,5 +1,5 @@
-// SSE2 forms of the one-source and pair operations, four pixels at a time. Each
-// returns how many leading pixels it handled (a multiple of four); the
+// SSE2 forms of the one-source and pair operations, four pixels at a
+// time. Each returns how many leading pixels it handled (a multiple of four); the
 // scalar loop of the run does the rest, so both must give the same bits.
 #pragma once
 
@@ -44,7 +44,6 @@ inline __m128i blend4(__m128i d, __m128i s) {
 inline __m128i select_transparent(__m128i s, __m128i if_transparent, __m128i otherwise) {
   return select(_mm_cmpeq_epi32(s, transparency_mask()), if_transparent, otherwise);
 }
-
 
 // The four-pixel result of Op for destination d and source s, for the
 // operations that have one.
