@@ -6,13 +6,12 @@
 #include <sodium.h>
 
 #include <boost/filesystem.hpp>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <random>
 #include <stdexcept>
 
+#include "support/compare_main.hpp"
 #include "support/res_archive_packer.hpp"
 #include "util/binary_io.hpp"
 #include "util/fs/res_archive.hpp"
@@ -85,7 +84,7 @@ fixture& shared_fixture() {
   return f;
 }
 
-void BM_res_archive(benchmark::State& state) {
+void BM_ours_read_all(benchmark::State& state) {
   fixture& f = shared_fixture();
   corvane::fs::res_archive archive(f.file_name);
   std::string out;
@@ -98,7 +97,7 @@ void BM_res_archive(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * entry_count * entry_size);
 }
 
-void BM_peer(benchmark::State& state) {
+void BM_peer_read_all__liblzma_libsodium(benchmark::State& state) {
   fixture& f = shared_fixture();
   std::ifstream in(f.file_name, std::ios::binary);
   std::string stored, out;
@@ -123,33 +122,14 @@ void BM_peer(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * entry_count * entry_size);
 }
 
-BENCHMARK(BM_res_archive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_peer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Keeps the per-iteration CPU times (steadier than wall time on a shared
-// machine) so the ratio can be printed at the end.
-class ratio_reporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
+BENCHMARK(BM_ours_read_all)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_peer_read_all__liblzma_libsodium)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (sodium_init() < 0) return 1;
-  benchmark::Initialize(&argc, argv);
   shared_fixture();
-  ratio_reporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = reporter.times.find("BM_res_archive");
-  const auto peer = reporter.times.find("BM_peer");
-  if (ours != reporter.times.end() && peer != reporter.times.end())
-    std::printf("res_archive throughput / peer throughput: %.3f (target >= 0.9)\n", peer->second / ours->second);
-  benchmark::Shutdown();
-  return 0;
+  // CPU time is steadier than wall time on a shared machine.
+  return corvane::bench::compare_main(argc, argv, {.cpu_time = true, .targets = {{"read_all", 0.9}}});
 }

@@ -2,7 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(Boost 1.74 REQUIRED COMPONENTS
-  filesystem system thread nowide date_time iostreams program_options)
+  filesystem system thread nowide date_time iostreams program_options serialization)
 find_package(utf8cpp REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED)

@@ -104,8 +104,8 @@ class lexer {
   void report(int level, position at, const char* format, Args&&... args) const {
     const char* prefix = level == log_warning ? "Lexer warning in file \"%s\" at line %s, column %s"
                                               : "Lexer error in file \"%s\" at line %s, column %s";
-    log(level, format_string(format, format_string(prefix, file.str(), at.line, at.column),
-                             std::forward<Args>(args)...));
+    log(level,
+        format_string(format, format_string(prefix, file.str(), at.line, at.column), std::forward<Args>(args)...));
   }
 
   void add(position at, token_kind kind, std::string&& content) {
@@ -199,18 +199,41 @@ class lexer {
       return;
     }
     switch (e) {
-      case '\n': break;  // line continuation inside the string
-      case '\\': content += '\\'; break;
-      case 'b': content += '\b'; break;
-      case 'f': content += '\f'; break;
-      case 'n': content += '\n'; break;
-      case 'r': content += '\r'; break;
-      case 't': content += '\t'; break;
-      case '/': content += '/'; break;
-      case 'x': append_utf8(content, read_hex(2)); break;
-      case 'X': content += static_cast<char>(read_hex(2)); break;
-      case 'u': append_utf8(content, read_hex(4)); break;
-      case 'U': append_utf8(content, read_hex(8)); break;
+      case '\n':
+        break;  // line continuation inside the string
+      case '\\':
+        content += '\\';
+        break;
+      case 'b':
+        content += '\b';
+        break;
+      case 'f':
+        content += '\f';
+        break;
+      case 'n':
+        content += '\n';
+        break;
+      case 'r':
+        content += '\r';
+        break;
+      case 't':
+        content += '\t';
+        break;
+      case '/':
+        content += '/';
+        break;
+      case 'x':
+        append_utf8(content, read_hex(2));
+        break;
+      case 'X':
+        content += static_cast<char>(read_hex(2));
+        break;
+      case 'u':
+        append_utf8(content, read_hex(4));
+        break;
+      case 'U':
+        append_utf8(content, read_hex(8));
+        break;
       default:
         content += '\\';
         content += e;
@@ -276,12 +299,18 @@ class lexer {
 
 const char* kind_name(token_kind kind) {
   switch (kind) {
-    case SYMBOL: return "SYMBOL";
-    case WORD: return "WORD";
-    case STRING: return "STRING";
-    case RESOURCE: return "RESOURCE";
-    case END_OF_FILE: return "EOF";
-    default: return "<unkown>";  // sic: the diagnostic text has always read so
+    case SYMBOL:
+      return "SYMBOL";
+    case WORD:
+      return "WORD";
+    case STRING:
+      return "STRING";
+    case RESOURCE:
+      return "RESOURCE";
+    case END_OF_FILE:
+      return "EOF";
+    default:
+      return "<unkown>";  // sic: the diagnostic text has always read so
   }
 }
 

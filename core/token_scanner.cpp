@@ -2,9 +2,12 @@
 
 #include <limits>
 
-#include <boost/lexical_cast.hpp>
+#include <boost/assert/source_location.hpp>
+#include <boost/lexical_cast/bad_lexical_cast.hpp>
+#include <boost/throw_exception.hpp>
 
 #include "util/exception.hpp"
+#include "util/number_text.hpp"
 
 namespace corvane {
 
@@ -130,18 +133,19 @@ void token_scanner::expect_end_of_line() {
   if (in_line()) fail("Unexpected token at end of line");
 }
 
-void token_scanner::step_back() {
-  --current;
+void token_scanner::step_back(const token* sign) {
+  current = sign;
   if (!indents.empty() && current->column == indents.back()) at_line_start = true;
 }
 
 std::uint64_t token_scanner::read_unsigned() {
   if (is_symbol("+")) {
+    const token* sign = current;
     skip();
     try {
       return read_unsigned();
     } catch (...) {
-      step_back();
+      step_back(sign);
       throw;
     }
   }
@@ -152,10 +156,20 @@ std::uint64_t token_scanner::read_unsigned() {
   std::size_t i = 0;
   if (text.size() > 2 && text[0] == '0') {
     switch (text[1]) {
-      case 'x': base = 16; i = 2; break;
-      case 'o': base = 8; i = 2; break;
-      case 'b': base = 2; i = 2; break;
-      default: break;
+      case 'x':
+        base = 16;
+        i = 2;
+        break;
+      case 'o':
+        base = 8;
+        i = 2;
+        break;
+      case 'b':
+        base = 2;
+        i = 2;
+        break;
+      default:
+        break;
     }
   }
   constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
@@ -178,12 +192,13 @@ std::uint64_t token_scanner::read_unsigned() {
 
 std::int64_t token_scanner::read_integer() {
   if (is_symbol("-")) {
+    const token* sign = current;
     skip();
     std::uint64_t magnitude;
     try {
       magnitude = read_unsigned();
     } catch (...) {
-      step_back();
+      step_back(sign);
       throw;
     }
     if (magnitude > two_to_63) fail("Negative integer out of range.");
@@ -196,11 +211,12 @@ std::int64_t token_scanner::read_integer() {
 
 double token_scanner::read_float() {
   if (is_symbol("-")) {
+    const token* sign = current;
     skip();
     try {
       return -read_float();
     } catch (...) {
-      step_back();
+      step_back(sign);
       throw;
     }
   }
@@ -209,7 +225,7 @@ double token_scanner::read_float() {
   // Consumed before converting, so a bad word reports the token after it.
   skip();
   try {
-    return boost::lexical_cast<double>(word.str());
+    return to_double(word.str());
   } catch (const boost::bad_lexical_cast&) {
     fail("expected floating-point number");
   }
@@ -239,8 +255,13 @@ token_scanner token_scanner::read_block() { return read_run(true); }
 void token_scanner::pop_indent() { indents.pop_back(); }
 
 void token_scanner::fail(const std::string& message) const {
-  if (current != end) BOOST_THROW_EXCEPTION(parse_error(current->file.str(), current->line, current->column, message));
-  BOOST_THROW_EXCEPTION(parse_error(end_file.str(), end_line, end_column, message));
+  // The function text is fixed so that diagnostics read the same whatever
+  // the compiler's own spelling of std::string.
+  static constexpr boost::source_location location(__FILE__, __LINE__,
+                                                   "void corvane::token_scanner::fail(const string&) const");
+  if (current != end)
+    boost::throw_exception(parse_error(current->file.str(), current->line, current->column, message), location);
+  boost::throw_exception(parse_error(end_file.str(), end_line, end_column, message), location);
 }
 
 }  // namespace corvane

@@ -57,8 +57,9 @@ class token_scanner {
  private:
   bool in_line() const;
   qstring read_text_of(token_kind kind, const char* message);
-  // Puts the cursor back on a sign whose number failed to read.
-  void step_back();
+  // Puts the cursor back on a sign whose number failed to read. A float
+  // read consumes its word before failing, so this is not simply one back.
+  void step_back(const token* sign);
   token_scanner read_run(bool same_column_continues);
 
   // Line-start columns; the top is the column of the current line's first

@@ -37,14 +37,6 @@ qstring_node::qstring_node(const char* text_, std::uint32_t hash_) : text(text_)
 
 qstring_node::~qstring_node() { qstring_registry::unlink_node(this); }
 
-void intrusive_ptr_add_ref(qstring_node* node) noexcept {
-  node->ref_count.fetch_add(1, std::memory_order_relaxed);
-}
-
-void intrusive_ptr_release(qstring_node* node) noexcept {
-  if (node->ref_count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node;
-}
-
 qstring::qstring() {
   // Never destroyed, so names released by late exit handlers still find it.
   static const qstring* const empty_name = new qstring(qstring_registry::instance().predefined_name(0));

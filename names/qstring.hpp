@@ -38,8 +38,14 @@ class qstring_node {
   std::int32_t id = 0;
 };
 
-void intrusive_ptr_add_ref(qstring_node* node) noexcept;
-void intrusive_ptr_release(qstring_node* node) noexcept;
+// Inline: copying and dropping names is the hot path of every name-keyed table.
+inline void intrusive_ptr_add_ref(qstring_node* node) noexcept {
+  node->ref_count.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline void intrusive_ptr_release(qstring_node* node) noexcept {
+  if (node->ref_count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node;
+}
 
 class qstring : boost::operators_impl::totally_ordered1<qstring> {
  public:

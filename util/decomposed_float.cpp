@@ -112,10 +112,9 @@ long double decomposed_float::to_long_double() const {
     default:
       break;
   }
-  long double f = 0;
-  long double weight = 0.5L;
-  for (int bit = 63; bit >= 0; --bit, weight /= 2)
-    if (fraction >> bit & 1) f += weight;
+  // fraction / 2^64 in one step: a 64-bit integer and its scaling are exact
+  // in extended precision, just as the sum of its bit weights would be.
+  const long double f = std::ldexp(static_cast<long double>(fraction), -64);
   const double magnitude = std::ldexp(static_cast<double>(1 + f), exponent);
   return sign ? -static_cast<long double>(magnitude) : static_cast<long double>(magnitude);
 }

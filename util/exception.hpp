@@ -52,6 +52,7 @@ class parse_error : public data_error {
  protected:
   parse_error() = default;
   friend class bin_istream;
+  friend class istring;
 };
 
 class file_not_found : public error {

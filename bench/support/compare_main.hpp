@@ -2,57 +2,90 @@
 // against its peers. Pair benchmarks by name: BM_ours_<case> and
 // BM_peer_<case>, or BM_peer_<case>__<peer> where one case has several
 // peers (same arguments); the summary gives peer time / our time, so a ratio
-// above 1 means we are faster.
+// above 1 means we are faster. Benchmarks run with repetitions are compared
+// by their medians.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace corvane::bench {
 
+struct compare_options {
+  // CPU time is steadier on a shared machine, but counts only the calling
+  // thread of this process: keep wall time where the work runs elsewhere
+  // (worker threads, child processes).
+  bool cpu_time = false;
+  // The ratio a case aims at, printed beside it; keyed like the summary's
+  // cases, "<case>" or "<case>/<arguments>".
+  std::map<std::string, double> targets;
+};
+
 class compare_reporter : public benchmark::ConsoleReporter {
  public:
+  explicit compare_reporter(compare_options options) : options(std::move(options)) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const std::string name = run.benchmark_name();
-      if (name.rfind("BM_ours_", 0) == 0) ours[name.substr(8)] = run.GetAdjustedRealTime();
-      if (name.rfind("BM_peer_", 0) == 0) peers.emplace_back(name.substr(8), run.GetAdjustedRealTime());
+      if (run.error_occurred || !is_compared(run)) continue;
+      const std::string& name = run.run_name.function_name;
+      // Arguments only: minimum time, repetitions and the like are the same
+      // for both sides of a pair and would only clutter the summary.
+      const std::string args = run.run_name.args.empty() ? "" : "/" + run.run_name.args;
+      const double seconds = (options.cpu_time ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) /
+                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (name.rfind("BM_ours_", 0) == 0) ours[name.substr(8) + args] = seconds;
+      if (name.rfind("BM_peer_", 0) == 0) peers.push_back({name.substr(8), args, seconds});
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-56s %12s\n", "case (peer)", "peer / ours");
-    for (const auto& [label, peer_time] : peers) {
-      // "<case>__<peer>" with the benchmark's arguments after the case.
-      std::string key = label, peer = "peer";
-      if (const auto split = label.find("__"); split != std::string::npos) {
-        const auto args = label.find('/', split);
-        peer = label.substr(split + 2, args == std::string::npos ? std::string::npos : args - split - 2);
-        key = label.substr(0, split) + (args == std::string::npos ? "" : label.substr(args));
+    std::printf("\n%-56s %12s (%s time)\n", "case (peer)", "peer / ours", options.cpu_time ? "CPU" : "wall");
+    for (const peer_run& run : peers) {
+      // "<case>__<peer>"; a case with a single peer may leave the peer out.
+      std::string key = run.function, peer = "peer";
+      if (const auto split = key.find("__"); split != std::string::npos) {
+        peer = key.substr(split + 2);
+        key.resize(split);
       }
+      key += run.args;
       const auto it = ours.find(key);
       if (it == ours.end() || it->second <= 0) continue;
-      std::printf("%-56s %12.2f\n", (key + " (" + peer + ")").c_str(), peer_time / it->second);
+      std::printf("%-56s %12.2f", (key + " (" + peer + ")").c_str(), run.seconds / it->second);
+      if (const auto target = options.targets.find(key); target != options.targets.end())
+        std::printf("  (target >= %.2f)", target->second);
+      std::printf("\n");
     }
   }
 
  private:
+  struct peer_run {
+    std::string function, args;
+    double seconds;
+  };
+
+  // One time per benchmark: the single run, or the median of repetitions.
+  static bool is_compared(const Run& run) {
+    if (run.run_type == Run::RT_Aggregate) return run.aggregate_name == "median";
+    return run.repetitions <= 1;
+  }
+
+  compare_options options;
   std::map<std::string, double> ours;
-  std::vector<std::pair<std::string, double>> peers;
+  std::vector<peer_run> peers;
 };
 
-inline int compare_main(int argc, char** argv) {
+inline int compare_main(int argc, char** argv, compare_options options = {}) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  compare_reporter reporter;
+  compare_reporter reporter(std::move(options));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -21,19 +21,25 @@ namespace detail {
 // Arrays are limited as a 32-bit process would limit a vector: at most
 // 2^31 - 1 bytes, counted in cells. Checked by hand because a 64-bit
 // max_size() is far larger.
+inline constexpr const char* array_too_large = "cannot create std::vector larger than max_size()";
+
 template <typename T>
 inline constexpr std::int64_t max_array_cells = std::numeric_limits<std::int32_t>::max() / sizeof(T);
 
-// The cell count of a rectangle, refused before anything is allocated when
-// it is negative in either direction or over the limit.
+// The cell count of a width and height, refused before anything is
+// allocated when either is negative or the count is over the limit.
+template <typename T>
+std::size_t checked_cell_count(std::int64_t width, std::int64_t height) {
+  constexpr std::int64_t side_limit = std::int64_t{1} << 32;  // keeps the product in 64 bits
+  if (width < 0 || height < 0 || (width > 0 && height > 0 && (width >= side_limit || height >= side_limit)) ||
+      width * height > max_array_cells<T>)
+    throw std::length_error(array_too_large);
+  return static_cast<std::size_t>(width * height);
+}
+
 template <typename T>
 std::size_t checked_cell_count(int x0, int y0, int x1, int y1) {
-  const std::int64_t width = std::int64_t{x1} - x0;
-  const std::int64_t height = std::int64_t{y1} - y0;
-  // Each side is below 2^32, so the product fits in 64 bits.
-  if (width < 0 || height < 0 || width * height > max_array_cells<T>)
-    throw std::length_error("cannot create std::vector larger than max_size()");
-  return static_cast<std::size_t>(width * height);
+  return checked_cell_count<T>(std::int64_t{x1} - x0, std::int64_t{y1} - y0);
 }
 
 }  // namespace detail

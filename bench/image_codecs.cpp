@@ -1,0 +1,110 @@
+// Decoding against the libraries' own readers: a 2048 x 2048 RGBA PNG
+// against libpng's simplified API reading it into RGBA, and a 24-bit BMP
+// against SDL_LoadBMP_RW followed by conversion to 32-bit pixels.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/compare_main.hpp"
+#include "util/image/bmp.hpp"
+#include "util/image/png.hpp"
+
+namespace {
+
+constexpr int side = 2048;
+
+// Smooth gradients with some noise: compresses like a real picture, not
+// like a flat fill.
+corvane::pixel_array picture(bool with_alpha) {
+  corvane::pixel_array a(0, 0, side, side);
+  unsigned int noise = 1;
+  for (corvane::rect_iterator it = a.walk(); !it.at_end(); it.increment()) {
+    noise = noise * 1664525 + 1013904223;
+    const unsigned int alpha = with_alpha ? (it.x / 8 + it.y / 16) & 0xff : 255;
+    const auto c = [&](unsigned int v) { return (v & 0xff) * alpha / 255; };
+    a(it.x, it.y) = (255 - alpha) << 24 | c(it.x / 8 + (noise >> 29)) << 16 | c(it.y / 8) << 8 |
+                    c((it.x + it.y) / 16 + (noise >> 30));
+  }
+  return a;
+}
+
+const std::string& png_file() {
+  static const std::string file = corvane::encode_png(picture(true), {});
+  return file;
+}
+
+std::string bmp24_file() {
+  const corvane::pixel_array a = picture(false);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 24, SDL_PIXELFORMAT_BGR24);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      auto* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + 3 * x;
+      const unsigned int v = a(x, y);
+      p[0] = Uint8(v), p[1] = Uint8(v >> 8), p[2] = Uint8(v >> 16);
+    }
+  std::vector<char> buffer(64 + 3 * side * side + 4 * side);
+  SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+  if (SDL_SaveBMP_RW(surface, rw, 0) != 0) throw std::runtime_error(SDL_GetError());
+  const auto size = SDL_RWtell(rw);
+  SDL_RWclose(rw);
+  SDL_FreeSurface(surface);
+  return std::string(buffer.data(), static_cast<std::size_t>(size));
+}
+
+const std::string& bmp_file() {
+  static const std::string file = bmp24_file();
+  return file;
+}
+
+void BM_ours_png_rgba(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(corvane::decode_png(png_file()).data());
+}
+
+void BM_peer_png_rgba__libpng(benchmark::State& state) {
+  const std::string& file = png_file();
+  for (auto _ : state) {
+    // A fresh image each time, as the decoder under test returns one.
+    std::vector<png_byte> pixels(std::size_t{4} * side * side);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) throw std::runtime_error(image.message);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) throw std::runtime_error(image.message);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+
+void BM_ours_bmp_24bit(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(corvane::decode_bmp(bmp_file()).data());
+}
+
+void BM_peer_bmp_24bit__sdl(benchmark::State& state) {
+  const std::string& file = bmp_file();
+  for (auto _ : state) {
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+    if (!loaded) throw std::runtime_error(SDL_GetError());
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    benchmark::DoNotOptimize(converted->pixels);
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(loaded);
+  }
+}
+
+BENCHMARK(BM_ours_png_rgba)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_peer_png_rgba__libpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_bmp_24bit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_peer_bmp_24bit__sdl)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  png_file();
+  bmp_file();
+  // Both decoders run on this thread alone, so CPU time measures them best.
+  return corvane::bench::compare_main(argc, argv,
+                                      {.cpu_time = true, .targets = {{"png_rgba", 0.85}, {"bmp_24bit", 0.80}}});
+}

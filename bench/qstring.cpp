@@ -1,0 +1,97 @@
+// Interned names against the usual alternatives: interning and looking up
+// texts against std::unordered_set<std::string>, copying handles against
+// std::shared_ptr.
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "names/qstring.hpp"
+#include "support/compare_main.hpp"
+
+namespace {
+
+constexpr int name_count = 10000;
+
+const std::vector<std::string>& texts() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> result;
+    result.reserve(name_count);
+    for (int i = 0; i < name_count; ++i) result.push_back("bench_name_" + std::to_string(i * 7919));
+    return result;
+  }();
+  return all;
+}
+
+// Makes 10,000 new names and drops them again.
+void BM_ours_intern_new(benchmark::State& state) {
+  std::vector<corvane::qstring> names;
+  names.reserve(name_count);
+  for (auto _ : state) {
+    for (const std::string& text : texts()) names.emplace_back(text);
+    names.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+void BM_peer_intern_new__unordered_set(benchmark::State& state) {
+  std::unordered_set<std::string> set;
+  for (auto _ : state) {
+    for (const std::string& text : texts()) set.insert(text);
+    set.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+// Finds 10,000 names that are alive.
+void BM_ours_look_up(benchmark::State& state) {
+  const std::vector<corvane::qstring> alive(texts().begin(), texts().end());
+  for (auto _ : state)
+    for (const std::string& text : texts()) benchmark::DoNotOptimize(corvane::qstring(text));
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+void BM_peer_look_up__unordered_set(benchmark::State& state) {
+  const std::unordered_set<std::string> set(texts().begin(), texts().end());
+  for (auto _ : state)
+    for (const std::string& text : texts()) benchmark::DoNotOptimize(set.find(text));
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+void BM_ours_copy_handles(benchmark::State& state) {
+  const std::vector<corvane::qstring> source(texts().begin(), texts().end());
+  for (auto _ : state) {
+    std::vector<corvane::qstring> copy(source);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+void BM_peer_copy_handles__shared_ptr(benchmark::State& state) {
+  std::vector<std::shared_ptr<const std::string>> source;
+  for (const std::string& text : texts()) source.push_back(std::make_shared<const std::string>(text));
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<const std::string>> copy(source);
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+BENCHMARK(BM_ours_intern_new);
+BENCHMARK(BM_peer_intern_new__unordered_set);
+BENCHMARK(BM_ours_look_up);
+BENCHMARK(BM_peer_look_up__unordered_set);
+BENCHMARK(BM_ours_copy_handles);
+BENCHMARK(BM_peer_copy_handles__shared_ptr);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program always runs other threads (audio, file writer). Once a thread
+  // has existed, std::shared_ptr counts atomically as our handles always do.
+  std::thread([] {}).join();
+  return corvane::bench::compare_main(argc, argv);
+}

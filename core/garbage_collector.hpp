@@ -1,0 +1,113 @@
+// The generational cycle collector. Tracked objects live in four generations;
+// a collection of generation g examines generations 0..g together, frees the
+// groups that only the group itself references, and moves the survivors one
+// generation older. One collector serves the process, owned by the "garbage
+// collector" service; everything here belongs to one thread.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/gc_handle.hpp"
+#include "core/managed_object.hpp"
+
+namespace corvane {
+
+class garbage_collector {
+ public:
+  static constexpr int generation_count = 4;
+  static constexpr int oldest_generation = generation_count - 1;
+  // Tracked objects between two collections of generation 0.
+  static constexpr int collection_threshold = 511;
+  // Collections of one generation before the next older one is taken too.
+  static constexpr int generation_fall_off = 15;
+
+  garbage_collector() = default;
+  garbage_collector(const garbage_collector&) = delete;
+  garbage_collector& operator=(const garbage_collector&) = delete;
+  // Objects still tracked are left alive, unlinked from the generations.
+  ~garbage_collector() noexcept = default;
+
+  // Hands a new object to the collector and gives up its creation reference;
+  // the caller must hold a reference of its own (else the object dies here).
+  // Every 512th call starts a collection.
+  void track(managed_object* object);
+
+  // Collects generations 0..generation; true when something was cleared.
+  // Does nothing and returns false inside a running collection.
+  bool collect(int generation);
+
+  // Releases the root handles, collects until nothing more is freed (at most
+  // 16 full collections) and logs the objects that survive. Never throws.
+  void shut_down() noexcept;
+
+  // The process-wide collector while the service runs, else null.
+  static garbage_collector* instance() noexcept;
+  // Root handles (e.g. in static storage) are released at shutdown. Both do
+  // nothing while the service is not running. A root must be removed before
+  // the handle itself dies.
+  static void add_root(gc_handle* root);
+  static void remove_root(gc_handle* root) noexcept;
+
+  std::size_t generation_size(int generation) const;
+  int counter(int index) const { return counters[static_cast<std::size_t>(index)]; }
+
+ private:
+  class collection;
+
+  // Moves the whole list of `from` to the end of `to`.
+  static void append_list(managed_object& from, managed_object& to) noexcept;
+  static void subtract_reference(gc_handle* handle);
+  static void mark_reference(gc_handle* handle);
+  // Marks everything reachable from the members that outside references hold.
+  void mark();
+  // Clears the unmarked members; true when there was one.
+  bool sweep();
+
+  // Sentinels of circular lists; generation 0 receives newly tracked objects.
+  std::array<managed_object, generation_count> generations;
+  // counters[0]: objects tracked since the last collection; counters[k]:
+  // collections started by track since generation k was last collected.
+  std::array<int, generation_count> counters{};
+  std::unordered_set<gc_handle*> roots;
+  // The objects of the running collection, then its garbage; and the work
+  // stack of the mark phase. Kept to reuse their storage.
+  std::vector<managed_object*> members;
+  std::vector<managed_object*> mark_stack;
+};
+
+// A full collection on the process-wide collector; the service must run.
+bool collect_garbage();
+
+// Creates a T, hands it to the process-wide collector when the service runs
+// (else it lives by reference counting alone) and returns the one handle.
+template <typename T, typename... Args>
+gc_handle make_managed(Args&&... args) {
+  T* object = new T(std::forward<Args>(args)...);
+  gc_handle handle(object);
+  if (garbage_collector* collector = garbage_collector::instance())
+    collector->track(object);
+  else
+    object->release();
+  return handle;
+}
+
+// The "garbage collector" service, priority 1: the application runner
+// starts it before and stops it after every other service.
+namespace garbage_collector_service {
+
+inline constexpr const char* name = "garbage collector";
+inline constexpr int priority = 1;
+
+// Creates the process-wide collector.
+void initialize();
+// Shuts the collector down (see garbage_collector::shut_down) and destroys
+// it. Never throws; does nothing when the service is not running.
+void shutdown() noexcept;
+
+}  // namespace garbage_collector_service
+
+}  // namespace corvane

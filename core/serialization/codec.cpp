@@ -1,0 +1,25 @@
+#include "core/serialization/codec.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace corvane::serialization_detail {
+
+void encoder::write_bytes(const std::uint8_t* bytes, int count) {
+  for (int i = 0; i < count; ++i) write_byte(bytes[i]);
+}
+
+bool is_field_name_word(const qstring& name) {
+  const std::string& text = name;
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+void check_field_name(const qstring& name) {
+  if (!is_field_name_word(name))
+    throw std::invalid_argument("field name is not one word of letters, digits and '_': " +
+                                name.quote('\'', true).str());
+}
+
+}  // namespace corvane::serialization_detail

@@ -1,0 +1,90 @@
+#include "core/serialization/serializable_class.hpp"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+
+#include "core/serialization/object_reader.hpp"
+#include "core/type_name.hpp"
+#include "util/exception.hpp"
+#include "util/log_format.hpp"
+
+namespace corvane {
+
+namespace {
+
+// The most recently constructed record; constant-initialised, so records in
+// any translation unit may be constructed before this file's statics.
+constinit serializable_class* registrations = nullptr;
+
+struct registry_t {
+  std::map<std::type_index, std::string> ids;
+  std::map<std::string, serializable_factory> factories;
+};
+
+// Built by the service; read-only while it runs.
+registry_t* registry = nullptr;
+
+}  // namespace
+
+serializable_class::serializable_class(const char* class_id, const std::type_info& type,
+                                       serializable_factory factory)
+    : class_id(class_id), type(&type), factory(factory), next(registrations) {
+  registrations = this;
+}
+
+std::string non_serializable_message(const std::type_info& type) {
+  const std::optional<std::string> name = demangled_type_name(type);
+  if (!name) throw std::runtime_error("Type name demangling failed");
+  return "Attempt to serialize non-serializable object, class '" + *name + "'";
+}
+
+qstring get_class_id(const serializable* object) {
+  const std::type_info& type = typeid(*object);
+  if (registry) {
+    const auto found = registry->ids.find(std::type_index(type));
+    if (found != registry->ids.end()) return qstring(found->second);
+  }
+  // The location names the function in full; the compiler's own text would
+  // drop the namespace from the parameter type.
+  boost::throw_exception(serialization_error(non_serializable_message(type)),
+                         boost::source_location(__FILE__, __LINE__,
+                                                "corvane::qstring corvane::get_class_id(const corvane::serializable*)"));
+}
+
+void create_object(gc_handle& out, object_reader& reader, const qstring& class_id) {
+  if (registry) {
+    const auto found = registry->factories.find(class_id.str());
+    if (found != registry->factories.end()) {
+      found->second(out, reader);
+      return;
+    }
+  }
+  error_log("Invalid class id: '%s'", class_id);
+  reader.fail("invalid class id");
+}
+
+namespace serializer_service {
+
+void initialize() {
+  if (registry) return;
+  auto built = std::make_unique<registry_t>();
+  // From the newest record to the oldest, overwriting: for a duplicate type
+  // or class id the record constructed first wins.
+  for (const serializable_class* record = registrations; record; record = record->next) {
+    built->ids[std::type_index(*record->type)] = record->class_id;
+    built->factories[record->class_id] = record->factory;
+  }
+  registry = built.release();
+}
+
+void shutdown() noexcept {
+  delete registry;
+  registry = nullptr;
+}
+
+}  // namespace serializer_service
+
+}  // namespace corvane
