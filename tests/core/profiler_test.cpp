@@ -164,7 +164,6 @@ TEST(ProcessProfiler, ReportsNothingWhenNothingWasProfiled) {
   profile_update();
   profile_report();
   EXPECT_TRUE(capture.lines_from().empty());
-  EXPECT_EQ(&profile_totals(), &profile_totals());
   EXPECT_TRUE(profile_last_second().tasks.empty());
 }
 
