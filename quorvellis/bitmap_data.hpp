@@ -83,6 +83,11 @@ class bitmap_data : public bitmap_data_base<unsigned int> {
   // Some pixel has a transparency byte from 0x01 to 0xfe; analyses if needed.
   bool has_translucent_pixels();
 
+  // The colour plane through the key's orientation, transform and alpha,
+  // made once per key and kept in `transformed`; the default key gives the
+  // colour plane itself. Allocates the colour plane first.
+  const pixel_array& transformed_pixels(const pixel_transform_key& key);
+
   // Whole-factor scaling of both planes, the size and the hot spot.
   void scale_replicate(int factor);
   void scale2x3x(int factor);
