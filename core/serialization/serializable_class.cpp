@@ -9,6 +9,7 @@
 #include "core/auto_init.hpp"
 #include "core/garbage_collector.hpp"
 #include "core/serialization/object_reader.hpp"
+#include "core/serialization/process_services.hpp"
 #include "core/type_name.hpp"
 #include "util/exception.hpp"
 #include "util/log_format.hpp"
@@ -116,5 +117,7 @@ function_service serializer_registration(serializer_service::name, serializer_se
                                          serializer_service::initialize, serializer_service::shutdown);
 
 }  // namespace
+
+void keep_serialization_services() noexcept {}
 
 }  // namespace corvane
