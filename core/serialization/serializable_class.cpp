@@ -6,7 +6,10 @@
 #include <string>
 #include <typeindex>
 
+#include "core/auto_init.hpp"
+#include "core/garbage_collector.hpp"
 #include "core/serialization/object_reader.hpp"
+#include "core/serialization/process_services.hpp"
 #include "core/type_name.hpp"
 #include "util/exception.hpp"
 #include "util/log_format.hpp"
@@ -86,5 +89,35 @@ void shutdown() noexcept {
 }
 
 }  // namespace serializer_service
+
+namespace {
+
+// A process-wide service whose start and stop are two plain functions.
+class function_service : public auto_init {
+ public:
+  function_service(const char* name, int priority, void (*start)(), void (*stop)() noexcept)
+      : auto_init(name, priority), start(start), stop(stop) {}
+
+  void initialize() override { start(); }
+  void shutdown() override { stop(); }
+
+ private:
+  void (*start)();
+  void (*stop)() noexcept;
+};
+
+// The managed-object services the runner starts. They live in this file, beside
+// the registry, because a static library's object file that nothing references
+// is left out of the program: every program that can serialise links this
+// file, so both services are registered with it.
+function_service garbage_collector_registration(garbage_collector_service::name, garbage_collector_service::priority,
+                                                garbage_collector_service::initialize,
+                                                garbage_collector_service::shutdown);
+function_service serializer_registration(serializer_service::name, serializer_service::priority,
+                                         serializer_service::initialize, serializer_service::shutdown);
+
+}  // namespace
+
+void keep_serialization_services() noexcept {}
 
 }  // namespace corvane

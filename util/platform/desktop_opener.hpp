@@ -1,0 +1,26 @@
+// Hands a document or web address to the desktop's opener (xdg-open), the
+// program that opens it with the application the user chose for its kind.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace corvane::platform {
+
+// The environment variable that, when set and not empty, names the program
+// used in place of xdg-open (tests record what it receives).
+inline constexpr const char* opener_variable = "CORVANE_OPENER";
+
+// Starts the opener with `target` as its only argument, never through a
+// shell, its standard streams on the null device. Returns the child's
+// process id, which the caller must reap, or -1 when the target is empty or
+// begins with "-" (the opener would read it as an option) or the opener
+// could not be started.
+pid_t start_desktop_opener(const std::string& target);
+
+// Waits for the child on a detached thread, so that the caller goes on at
+// once and no zombie is left behind.
+void reap_in_background(pid_t child);
+
+}  // namespace corvane::platform
