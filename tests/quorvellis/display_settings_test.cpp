@@ -15,17 +15,6 @@
 namespace corvane::quorvellis {
 namespace {
 
-// The logged texts at `level`, without their time stamp and level tag.
-std::vector<std::string> logged_texts(const testing::log_capture& log, int level) {
-  std::vector<std::string> texts;
-  for (const auto& e : log.entries()) {
-    if (e.level != level) continue;
-    const std::size_t start = e.line.find("] ") + 2;
-    texts.push_back(e.line.substr(start, e.line.size() - start - 1));
-  }
-  return texts;
-}
-
 TEST(DisplaySettings, ConstructionAndSizeLimits) {
   display_settings s(640, 480);
   EXPECT_EQ(s.size(), (vector2<int>{640, 480}));
@@ -129,9 +118,9 @@ TEST(DisplaySettings, CalibrationTable) {
     EXPECT_EQ(s.margins, c.margins);
     EXPECT_EQ(s.minimum_size(), c.minimum);
     EXPECT_EQ(s.maximum_size(), c.maximum);
-    EXPECT_EQ(logged_texts(log, log_debug).size(), 3u);
+    EXPECT_EQ(log.texts(log_debug).size(), 3u);
     const bool repaired = c.scale < 1 || c.size.x < 1 || c.size.y < 1;
-    EXPECT_EQ(logged_texts(log, log_warning).size(), repaired ? 1u : 0u);
+    EXPECT_EQ(log.texts(log_warning).size(), repaired ? 1u : 0u);
   }
 }
 
@@ -150,7 +139,7 @@ TEST(DisplaySettings, CalibrationLogLines) {
       "Calibrated display settings to (640, 480) (640, 480) (640, 480) x2 full screen at (1920, 1080)",
       "Margins = (-320:320, -60:60)",
   };
-  EXPECT_EQ(logged_texts(log, log_debug), expected);
+  EXPECT_EQ(log.texts(log_debug), expected);
 }
 
 TEST(DisplaySettings, RepairedValuesAreWarnedAbout) {
@@ -161,9 +150,9 @@ TEST(DisplaySettings, RepairedValuesAreWarnedAbout) {
   s.calibrate({1920, 1080});
   const std::vector<std::string> expected = {"Display scale 0 is below 1, using 1",
                                              "Display size (0, 480) is below (1, 1), using (1, 480)"};
-  EXPECT_EQ(logged_texts(log, log_warning), expected);
+  EXPECT_EQ(log.texts(log_warning), expected);
   // The first line shows the values as they came.
-  EXPECT_EQ(logged_texts(log, log_debug).front(),
+  EXPECT_EQ(log.texts(log_debug).front(),
             "Calibrating display settings (1, 1) (0, 480) (65535, 65535) x0 windowed for resolution (1920, 1080)");
 }
 
@@ -173,7 +162,7 @@ TEST(DesktopSize, FailedQueryIsLoggedOnceAndFallsBack) {
   desktop_size_cache cache;
   EXPECT_EQ(cache.get(), (vector2<int>{640, 480}));
   EXPECT_EQ(cache.get(), (vector2<int>{640, 480}));
-  const std::vector<std::string> errors = logged_texts(log, log_error);
+  const std::vector<std::string> errors = log.texts(log_error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("Error getting desktop display mode: ", 0), 0u) << errors[0];
 }
@@ -188,14 +177,14 @@ TEST(DesktopSize, DummyVideoDriverReportsItsMode) {
   // Cached: no query once SDL is gone.
   testing::log_capture log;
   EXPECT_EQ(cache.get(), (vector2<int>{1024, 768}));
-  EXPECT_TRUE(logged_texts(log, log_error).empty());
+  EXPECT_TRUE(log.texts(log_error).empty());
 }
 
 TEST(DesktopSize, ProcessWideQueryIsNotRepeated) {
   testing::log_capture log;
   const vector2<int> first = get_desktop_size();
   EXPECT_EQ(get_desktop_size(), first);
-  EXPECT_LE(logged_texts(log, log_error).size(), 1u);
+  EXPECT_LE(log.texts(log_error).size(), 1u);
 }
 
 }  // namespace

@@ -77,17 +77,6 @@ bool same_orientation(const render_options& a, const render_options& b) {
   return a.flip_x == b.flip_x && a.flip_y == b.flip_y && a.transpose == b.transpose;
 }
 
-// The logged texts without their time stamp and level tag.
-std::vector<std::string> logged_texts(const testing::log_capture& log, int level) {
-  std::vector<std::string> texts;
-  for (const auto& e : log.entries()) {
-    if (e.level != level) continue;
-    const std::size_t start = e.line.find("] ") + 2;
-    texts.push_back(e.line.substr(start, e.line.size() - start - 1));
-  }
-  return texts;
-}
-
 TEST(RenderContext, DefaultContextIsEmptyOverTheNullTarget) {
   const render_context context;
   EXPECT_EQ(&context.target(), &null_render_target::instance());
@@ -439,7 +428,7 @@ TEST(RenderContext, ReflectionCoversTheAreaBelowTheMirrorRow) {
     recording_target target;
     const render_context context(target);
     context.render_reflection(c.mirror_y);
-    const std::vector<std::string> lines = logged_texts(log, log_debug);
+    const std::vector<std::string> lines = log.texts(log_debug);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("render_context::render_reflection((0:640, 0:480), ", 0), 0u) << lines[0];
     if (!c.second_line.empty()) {

@@ -38,6 +38,17 @@ class log_capture : public logger {
     return kept;
   }
 
+  // The texts logged at `level`, without time stamp, tag and final line feed.
+  std::vector<std::string> texts(int level) const {
+    std::vector<std::string> kept;
+    for (const entry& e : entries()) {
+      if (e.level != level) continue;
+      const std::size_t start = e.line.find("] ") + 2;
+      kept.push_back(e.line.substr(start, e.line.size() - start - 1));
+    }
+    return kept;
+  }
+
   // True when some line at `level` contains `text`.
   bool contains(int level, const std::string& text) const {
     for (const entry& e : entries())

@@ -7,20 +7,13 @@
 #include <utf8.h>
 
 #include "util/decode_text.hpp"
+#include "support/log_capture.hpp"
 #include "util/log.hpp"
 
 namespace corvane {
 namespace {
 
 // Records the lines that reach the log while it lives.
-class captured_log : public logger {
- public:
-  captured_log() { set_registered(true); }
-  ~captured_log() override { set_registered(false); }
-  void write(int level, const std::string& line) override { lines.emplace_back(level, line); }
-  std::vector<std::pair<int, std::string>> lines;
-};
-
 TEST(DecodeText, MarksLineEndsAndBadUtf8) {
   struct Case {
     const char* label;
@@ -43,20 +36,17 @@ TEST(DecodeText, MarksLineEndsAndBadUtf8) {
       {"empty", "", "", false},
   };
   for (const Case& c : cases) {
-    captured_log log;
+    testing::log_capture log;
     EXPECT_EQ(decode_text(c.bytes), c.text) << c.label;
-    bool logged = false;
-    for (const auto& [level, line] : log.lines)
-      if (level == log_error && line.find("Invalid utf8: ") != std::string::npos) logged = true;
-    EXPECT_EQ(logged, c.logs_invalid) << c.label;
+    EXPECT_EQ(log.contains(log_error, "Invalid utf8: "), c.logs_invalid) << c.label;
   }
 }
 
 TEST(DecodeText, LogsTheWholeInvalidText) {
-  captured_log log;
+  testing::log_capture log;
   decode_text("bad \x80 byte");
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].second.find("Invalid utf8: bad \x80 byte"), std::string::npos);
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_NE(log.entries()[0].line.find("Invalid utf8: bad \x80 byte"), std::string::npos);
 }
 
 TEST(DecodeText, UnpairedUtf16SurrogateThrows) {
