@@ -1,0 +1,19 @@
+// The GLSL text of the OpenGL driver's programs: one vertex shader shared by
+// all of them and four fragment shader variants.
+#pragma once
+
+#include <string>
+
+namespace corvane::quorvellis {
+
+// One line without a "#version" line, blanks as they have always been.
+extern const char opengl_vertex_shader_text[];
+
+// Variant index = 2 * mixing + textured: 0 one colour, 1 a texture through
+// one colour transform, 2 two colours mixed by the light map, 3 a texture
+// through two transforms mixed by the light map. The texture holds a colour
+// 0xTTRRGGBB as red TT, green RR, blue GG, alpha BB.
+inline constexpr int opengl_program_variants = 4;
+std::string opengl_fragment_shader_text(int variant);
+
+}  // namespace corvane::quorvellis
