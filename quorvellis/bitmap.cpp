@@ -101,20 +101,20 @@ void bitmap::draw_bitmap(const bitmap& source, const rect<float>& destination, c
                          const render_options& options) {
   bitmap_data* source_data = source.data();
   prepare();
-  sw_blit(data_->pixels.data(), data_->light.data(), data_->width, source_data, truncated(destination),
+  sw_blit(data_->pixels.data(), data_->light.data(), data_->width, size(), source_data, truncated(destination),
           truncated(source_area), options);
 }
 
 void bitmap::fill_rect(color c, const boost::optional<rect<float>>& area, const render_options& options) {
   prepare();
   const rect<int> target = area ? truncated(*area) : rect<int>{0, 0, data_->width, data_->height};
-  sw_fill(data_->pixels.data(), data_->light.data(), data_->width, c, target, options);
+  sw_fill(data_->pixels.data(), data_->light.data(), data_->width, size(), c, target, options);
 }
 
 void bitmap::draw_quad(const quad_vertices& vertices, const bitmap* texture, const render_options& options) {
   bitmap_data* texture_data = texture ? texture->data() : nullptr;
   prepare();
-  sw_draw_quad(data_->pixels.data(), data_->light.data(), data_->width, vertices, texture_data, options);
+  sw_draw_quad(data_->pixels.data(), data_->light.data(), data_->width, size(), vertices, texture_data, options);
 }
 
 }  // namespace corvane::quorvellis

@@ -104,4 +104,23 @@ inline void sampled(color* dst, const color* light, const color* unlit, const co
   }
 }
 
+// As `sampled`, but every sample is moved to the nearest pixel of a source
+// of width x height pixels (rows of `width`): the form for runs whose first
+// or last sample falls outside the source.
+template <pixel_op Op>
+inline void sampled_clamped(color* dst, const color* light, const color* unlit, const color* lit, int width,
+                            int height, std::int32_t u, std::int32_t v, std::int32_t du, std::int32_t dv,
+                            int count) {
+  if (count <= 0 || width <= 0 || height <= 0) return;
+  u = step(u, du >> 1);
+  v = step(v, dv >> 1);
+  for (int i = 0; i < count; ++i) {
+    const std::ptrdiff_t column = std::clamp(u >> 16, 0, width - 1);
+    const std::ptrdiff_t row = std::clamp(v >> 16, 0, height - 1);
+    apply_at<Op>(dst, light, unlit, lit, i, row * width + column);
+    u = step(u, du);
+    v = step(v, dv);
+  }
+}
+
 }  // namespace corvane::quorvellis::pixel_runs

@@ -15,6 +15,11 @@ constexpr std::array<span_fn, pixel_op_count> make_span_table(std::index_sequenc
 }
 
 template <std::size_t... K>
+constexpr std::array<clamped_span_fn, pixel_op_count> make_clamped_span_table(std::index_sequence<K...>) {
+  return {&pixel_runs::sampled_clamped<routine_of(static_cast<pixel_op>(K))>...};
+}
+
+template <std::size_t... K>
 constexpr std::array<solid_span_fn, pixel_op_count> make_solid_span_table(std::index_sequence<K...>) {
   return {&pixel_runs::solid<routine_of(static_cast<pixel_op>(K))>...};
 }
@@ -22,6 +27,8 @@ constexpr std::array<solid_span_fn, pixel_op_count> make_solid_span_table(std::i
 }  // namespace
 
 const std::array<span_fn, pixel_op_count> span_op = make_span_table(std::make_index_sequence<pixel_op_count>{});
+const std::array<clamped_span_fn, pixel_op_count> clamped_span_op =
+    make_clamped_span_table(std::make_index_sequence<pixel_op_count>{});
 const std::array<solid_span_fn, pixel_op_count> solid_span_op =
     make_solid_span_table(std::make_index_sequence<pixel_op_count>{});
 

@@ -28,10 +28,18 @@ using span_fn = void (*)(color* dst, const color* light, const color* unlit_src,
                          int count);
 using solid_span_fn = void (*)(color* dst, const color* light, color unlit_colour, color lit_colour, int count);
 
+// The same runs with every sample moved to the nearest pixel of a source of
+// width x height pixels (rows of `width`), for runs that would leave it.
+using clamped_span_fn = void (*)(color* dst, const color* light, const color* unlit_src, const color* lit_src,
+                                 int width, int height, std::int32_t u, std::int32_t v, std::int32_t du,
+                                 std::int32_t dv, int count);
+
 extern const std::array<span_fn, pixel_op_count> span_op;
+extern const std::array<clamped_span_fn, pixel_op_count> clamped_span_op;
 extern const std::array<solid_span_fn, pixel_op_count> solid_span_op;
 
 inline span_fn span_for(pixel_op op) { return span_op[static_cast<std::size_t>(op)]; }
+inline clamped_span_fn clamped_span_for(pixel_op op) { return clamped_span_op[static_cast<std::size_t>(op)]; }
 inline solid_span_fn solid_span_for(pixel_op op) { return solid_span_op[static_cast<std::size_t>(op)]; }
 
 // One run with the operation chosen from the draw: textured from the

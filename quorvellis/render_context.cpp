@@ -10,6 +10,7 @@
 
 #include "quorvellis/bitmap.hpp"
 #include "quorvellis/null_render_target.hpp"
+#include "quorvellis/vertex_conversion.hpp"
 #include "util/log_format.hpp"
 #include "util/number_text.hpp"
 
@@ -37,15 +38,6 @@ int truncate_to_int(float value) {
   if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
   if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
   return static_cast<int>(value);
-}
-
-// Value x 65536, halves away from zero; finite values beyond the 16.16
-// range saturate, values that are not finite raise round_to_int's error.
-std::int32_t to_fixed(float value) {
-  const double scaled = static_cast<double>(value) * 65536.0;
-  if (!std::isfinite(scaled)) return round_to_int(scaled);
-  return round_to_int(std::clamp(scaled, static_cast<double>(std::numeric_limits<int>::min()),
-                                 static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 // The range from a to b, exchanged when the axis factor is negative.
@@ -79,7 +71,7 @@ vector2<float> render_context::local_point(float x, float y) const {
 vector2<int> render_context::target_point_fixed(std::int32_t x, std::int32_t y) const {
   // An arithmetic shift floors negative values too.
   const vector2<float> p = target_point(static_cast<float>(x >> 16), static_cast<float>(y >> 16));
-  return {to_fixed(p.x), to_fixed(p.y)};
+  return {to_fixed_rounded(p.x), to_fixed_rounded(p.y)};
 }
 
 rect<float> render_context::target_rect(const rect<float>& local) const {
@@ -293,7 +285,7 @@ void render_context::draw_quad(float_quad vertices, const bitmap* texture, blend
   quad_vertices fixed;
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const vector2<float> p = target_point(vertices[i].x, vertices[i].y);
-    fixed[i] = {to_fixed(p.x), to_fixed(p.y), to_fixed(vertices[i].u), to_fixed(vertices[i].v)};
+    fixed[i] = to_fixed_vertex(p.x, p.y, vertices[i].u, vertices[i].v);
   }
   draw_quad_in_target(fixed, texture, mode);
 }
