@@ -1,12 +1,14 @@
 // The drivers built into the graphics layer. Each registration goes to the
 // front of the list, so the first registered here is listed last.
 #include "quorvellis/display_driver_registry.hpp"
+#include "quorvellis/opengl2_driver.hpp"
 #include "quorvellis/sw_driver.hpp"
 
 namespace corvane::quorvellis {
 
 void register_builtin_display_drivers() {
   static display_driver_registration software(&create_sw_display_impl, "software");
+  static display_driver_registration opengl2(&create_opengl2_display_impl, "opengl2");
 }
 
 namespace {

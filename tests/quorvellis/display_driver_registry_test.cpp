@@ -18,7 +18,7 @@ std::vector<std::string> listed_names() {
   return names;
 }
 
-TEST(DisplayDriverRegistry, TheSoftwareDriverIsBuiltIn) {
+TEST(DisplayDriverRegistry, TheBuiltInDriversAreListedOpenglFirst) {
   const display_driver_registration* software = find_display_driver("software");
   ASSERT_NE(software, nullptr);
   EXPECT_STREQ(software->name, "software");
@@ -27,7 +27,7 @@ TEST(DisplayDriverRegistry, TheSoftwareDriverIsBuiltIn) {
   EXPECT_EQ(find_display_driver("Software"), nullptr);
   EXPECT_EQ(find_display_driver("software "), nullptr);
   EXPECT_EQ(find_display_driver(""), nullptr);
-  EXPECT_EQ(listed_names().back(), "software");
+  EXPECT_EQ(listed_names(), (std::vector<std::string>{"opengl2", "software"}));
 }
 
 TEST(DisplayDriverRegistry, TheNewestRegistrationIsListedAndFoundFirst) {

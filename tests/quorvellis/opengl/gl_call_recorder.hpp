@@ -26,9 +26,9 @@ struct shim<Tag, R(GLAPIENTRY*)(Args...)> {
   }
 };
 
-#define CORVANE_GL_TAG(name) \
-  struct tag_##name {        \
-    static constexpr const char* name = #name; \
+#define CORVANE_GL_TAG(call) \
+  struct tag_##call {        \
+    static constexpr const char* name = #call; \
   };
 CORVANE_GL_CALLS(CORVANE_GL_TAG)
 #undef CORVANE_GL_TAG

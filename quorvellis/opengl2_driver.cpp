@@ -1,0 +1,328 @@
+#include "quorvellis/opengl2_driver.hpp"
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <tuple>
+
+#include <boost/make_shared.hpp>
+
+#include "quorvellis/bitmap.hpp"
+#include "quorvellis/display_impl.hpp"
+#include "quorvellis/exception.hpp"
+#include "quorvellis/gl_api.hpp"
+#include "quorvellis/native_bitmap.hpp"
+#include "quorvellis/opengl2_quad.hpp"
+#include "quorvellis/opengl_shader.hpp"
+#include "quorvellis/opengl_shader_text.hpp"
+#include "quorvellis/opengl_texture.hpp"
+#include "quorvellis/opengl_util.hpp"
+#include "util/log_format.hpp"
+
+namespace corvane::quorvellis {
+
+namespace {
+
+class opengl2_display_impl;
+
+class opengl2_bitmap : public native_bitmap {
+ public:
+  opengl2_bitmap(bitmap_data* source, opengl2_display_impl* owner);
+  ~opengl2_bitmap() override;
+
+  GLuint texture = 0;
+  // At least the bitmap's size (texture_side of each).
+  int texture_width = 0;
+  int texture_height = 0;
+};
+
+class opengl2_display_impl : public display_impl {
+ public:
+  explicit opengl2_display_impl(const display_settings& s);
+  ~opengl2_display_impl() override;
+
+  void update_viewport() override;
+  native_bitmap* create_native_bitmap(const bitmap& b) override;
+  void draw_quad_clipped(const quad_vertices& v, native_bitmap* b, const render_options& o,
+                         const rect<int>& clip) override;
+  void draw_quad(const quad_vertices& v, native_bitmap* b, const render_options& o) override;
+  void present() override;
+  void clear(const clear_flags& flags) override;
+  bitmap screenshot() override;
+
+  void bind_texture(int unit, GLuint name);
+  void delete_texture(GLuint name);
+
+ private:
+  // Shaders and programs first, while the context is still current.
+  void release_context();
+  void bind_screen();
+  void bind_light_map();
+  void remake_light_map(vector2<int> size);
+  shader_program& program(int variant);
+  void set_blend_state(const opengl_blend_state& state);
+
+  SDL_GLContext context = nullptr;
+  bool has_margins = false;
+  shader_ptr vertex_shader;
+  std::array<shader_ptr, opengl_program_variants> fragment_shaders;
+  std::array<shader_program_ptr, opengl_program_variants> programs;
+  GLuint light_texture = 0;
+  GLuint light_framebuffer = 0;
+  // The frame buffer bound when the driver was made: the window's own.
+  GLuint screen_framebuffer = 0;
+  vector2<int> light_size;
+
+  // What the driver last gave OpenGL. Calls are issued only when a value
+  // changes, so nothing else may change this state.
+  GLuint current_program = 0;
+  GLuint current_framebuffer = 0;
+  std::array<GLuint, 2> bound_texture{};
+  // 0 at first, so that the first draw always sets them.
+  GLenum blend_source = 0;
+  GLenum blend_destination = 0;
+  GLenum blend_equation = GL_FUNC_ADD;
+};
+
+opengl2_bitmap::opengl2_bitmap(bitmap_data* source, opengl2_display_impl* owner) : native_bitmap(source, owner) {}
+
+opengl2_bitmap::~opengl2_bitmap() {
+  if (texture != 0) static_cast<opengl2_display_impl*>(owner)->delete_texture(texture);
+}
+
+bool has_frame_buffer_objects() { return GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object; }
+
+opengl2_display_impl::opengl2_display_impl(const display_settings& s) : display_impl(s) {
+  // The base destructor destroys the window, also when this throws.
+  std::tie(window, context) = init_opengl(settings);
+  try {
+    // Without frame buffer objects their entry points would be null.
+    if (!GLEW_VERSION_2_0 || !has_frame_buffer_objects()) {
+      error_log("OpenGL 2.0 not supported.");
+      throw exception();
+    }
+    vertex_shader = compile_shader(GL_VERTEX_SHADER, opengl_vertex_shader_text);
+    GLint framebuffer = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    screen_framebuffer = static_cast<GLuint>(framebuffer);
+    update_viewport();
+  } catch (...) {
+    release_context();
+    throw;
+  }
+}
+
+opengl2_display_impl::~opengl2_display_impl() { release_context(); }
+
+void opengl2_display_impl::release_context() {
+  programs = {};
+  fragment_shaders = {};
+  vertex_shader.reset();
+  // The light map's texture and frame buffer go with the context.
+  SDL_GL_DeleteContext(context);
+  context = nullptr;
+}
+
+void opengl2_display_impl::update_viewport() {
+  has_margins = settings.margins != rect<int>{};
+  gl.Viewport(0, 0, settings.window_size.x, settings.window_size.y);
+  const vector2<int> size{light_map_side(settings.size().x), light_map_side(settings.size().y)};
+  if (size == light_size) return;
+  remake_light_map(size);
+}
+
+void opengl2_display_impl::remake_light_map(vector2<int> size) {
+  light_size = size;
+  if (light_texture != 0) delete_texture(light_texture);
+  gl.GenTextures(1, &light_texture);
+  bind_texture(1, light_texture);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  log_opengl_errors_and_throw("Error creating light map texture:");
+
+  if (light_framebuffer != 0) gl.DeleteFramebuffers(1, &light_framebuffer);
+  gl.GenFramebuffers(1, &light_framebuffer);
+  log_opengl_errors_and_throw("Error creating light map frame buffer object:");
+  // bind_light_map attaches the texture.
+  gl.BindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
+  current_framebuffer = screen_framebuffer;
+}
+
+void opengl2_display_impl::bind_texture(int unit, GLuint name) {
+  if (bound_texture[unit] == name) return;
+  gl.ActiveTexture(GL_TEXTURE0 + unit);
+  gl.BindTexture(GL_TEXTURE_2D, name);
+  bound_texture[unit] = name;
+}
+
+void opengl2_display_impl::delete_texture(GLuint name) {
+  for (int unit = 0; unit < 2; ++unit) {
+    if (bound_texture[unit] != name) continue;
+    gl.ActiveTexture(GL_TEXTURE0 + unit);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    bound_texture[unit] = 0;
+  }
+  gl.DeleteTextures(1, &name);
+}
+
+void opengl2_display_impl::bind_screen() {
+  if (current_framebuffer == screen_framebuffer) return;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer);
+  current_framebuffer = screen_framebuffer;
+}
+
+void opengl2_display_impl::bind_light_map() {
+  if (current_framebuffer == light_framebuffer) return;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, light_framebuffer);
+  current_framebuffer = light_framebuffer;
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, light_texture, 0);
+  log_opengl_errors_and_throw("glFramebufferTexture2D:");
+  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    error_log("glFramebufferTexture2D() failed.");
+}
+
+native_bitmap* opengl2_display_impl::create_native_bitmap(const bitmap& b) {
+  auto copy = std::make_unique<opengl2_bitmap>(b.data(), this);
+  gl.GenTextures(1, &copy->texture);
+  bind_texture(0, copy->texture);
+  const bool mipmaps = b.smooth() && GLEW_VERSION_3_1;
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  const texture_pixels upload = padded_texture_pixels(b);
+  copy->texture_width = upload.width;
+  copy->texture_height = upload.height;
+  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, upload.width);
+  // With this packed type 0xTTRRGGBB lands as red TT, green RR, blue GG,
+  // alpha BB; the fragment shaders turn it back.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8,
+                upload.pixels.data());
+  if (mipmaps) gl.GenerateMipmap(GL_TEXTURE_2D);
+  log_opengl_errors_and_throw("glTexImage2D:");
+  return copy.release();
+}
+
+void opengl2_display_impl::clear(const clear_flags& flags) {
+  if (flags & clear_color_plane) {
+    bind_screen();
+    gl.Clear(GL_COLOR_BUFFER_BIT | ((flags & clear_stencil) ? GL_STENCIL_BUFFER_BIT : 0));
+  } else if (flags & clear_stencil) {
+    bind_screen();
+    gl.Clear(GL_STENCIL_BUFFER_BIT);
+  }
+  if (flags & clear_light_plane) {
+    bind_light_map();
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+  }
+}
+
+void opengl2_display_impl::present() {
+  bind_screen();
+  SDL_GL_SwapWindow(window);
+  // The margins of the next frame must be black.
+  if (has_margins) gl.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+bitmap opengl2_display_impl::screenshot() {
+  bind_screen();
+  const vector2<int> size = settings.size();
+  pixel_array pixels(0, 0, size.x, size.y);
+  if (pixels.empty()) return bitmap(size);
+  gl.ReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, pixels.data());
+  // 0xRRGGBBAA to an opaque 0x00RRGGBB, rows from bottom-up to top-down.
+  for (color& c : pixels.cells()) c >>= 8;
+  for (int y = 0; y < size.y / 2; ++y)
+    std::swap_ranges(&pixels(0, y), &pixels(0, y) + size.x, &pixels(0, size.y - 1 - y));
+  return bitmap(pixels);
+}
+
+void opengl2_display_impl::draw_quad_clipped(const quad_vertices& v, native_bitmap* b, const render_options& o,
+                                             const rect<int>& clip) {
+  // The clip is in window pixels with y downwards, the scissor box upwards.
+  gl.Scissor(clip.x0, settings.window_size.y - clip.y1, clip.width(), clip.height());
+  gl.Enable(GL_SCISSOR_TEST);
+  draw_quad(v, b, o);
+  gl.Disable(GL_SCISSOR_TEST);
+}
+
+shader_program& opengl2_display_impl::program(int variant) {
+  if (!programs[variant]) {
+    if (!fragment_shaders[variant])
+      fragment_shaders[variant] = compile_shader(GL_FRAGMENT_SHADER, opengl_fragment_shader_text(variant));
+    programs[variant] = boost::make_shared<shader_program>(vertex_shader, fragment_shaders[variant]);
+  }
+  return *programs[variant];
+}
+
+void opengl2_display_impl::set_blend_state(const opengl_blend_state& state) {
+  if (state.light_map)
+    bind_light_map();
+  else
+    bind_screen();
+  gl.Enable(GL_BLEND);
+  if (state.source != blend_source || state.destination != blend_destination) {
+    gl.BlendFunc(state.source, state.destination);
+    blend_source = state.source;
+    blend_destination = state.destination;
+  }
+  if (state.equation != blend_equation) {
+    gl.BlendEquation(state.equation);
+    blend_equation = state.equation;
+  }
+}
+
+void opengl2_display_impl::draw_quad(const quad_vertices& v, native_bitmap* b, const render_options& o) {
+  if (o.alpha == 0) return;
+  const auto* texture = static_cast<opengl2_bitmap*>(b);
+  const int variant = program_variant(o, texture != nullptr);
+  const bool mixing = variant >= 2;
+  shader_program& p = program(variant);
+  if (current_program != p.id()) {
+    gl.UseProgram(p.id());
+    current_program = p.id();
+  }
+  for (int i = 0; i < (mixing ? 2 : 1); ++i) {
+    if (texture)
+      p.set_transform(i, o.transform(i));
+    else
+      p.set_color(i, untextured_color(o.transform(i)));
+  }
+  if (texture) bind_texture(0, texture->texture);
+  if (mixing) {
+    p.set_inv_screen_dim({1.0f / light_size.x, 1.0f / light_size.y});
+    bind_texture(1, light_texture);
+    p.set_light_map_unit(1);
+  }
+  p.set_alpha(o.alpha / 255.0f);
+  set_blend_state(blend_state_for(o.blend_mode));
+
+  const quad_floats positions = quad_positions(v, settings.size());
+  quad_floats texture_coords;
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, positions.data());
+  if (texture) {
+    texture_coords = quad_texture_coords(v, texture->texture_width, texture->texture_height);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, texture_coords.data());
+  }
+  gl.DrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  // The arrays must not stay enabled over a thrown error.
+  const bool failed = log_opengl_errors("glDrawArrays:");
+  gl.DisableVertexAttribArray(0);
+  if (texture) gl.DisableVertexAttribArray(1);
+  if (failed) BOOST_THROW_EXCEPTION(exception());
+}
+
+}  // namespace
+
+display_impl* create_opengl2_display_impl(const display_settings& settings) {
+  return new opengl2_display_impl(settings);
+}
+
+}  // namespace corvane::quorvellis

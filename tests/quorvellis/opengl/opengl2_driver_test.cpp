@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+
+#include "gl_call_recorder.hpp"
+#include "opengl_fixture.hpp"
+#include "quorvellis/quad_from_rects.hpp"
+#include "support/log_capture.hpp"
+
+namespace corvane::quorvellis {
+namespace {
+
+using testing::OpenglTest;
+
+// The size of the texture bound to `unit`, read back from OpenGL. The
+// active unit is not part of the driver's cached state.
+vector2<int> bound_texture_size(int unit) {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  GLint w = 0, h = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  return {w, h};
+}
+
+quad_vertices rect_quad(const rect<float>& dst, const rect<float>& src = {}) {
+  return quad_from_rects(dst, src, render_options{});
+}
+
+TEST_F(OpenglTest, TheLightMapIsThePowerOfTwoAboveThePicture) {
+  EXPECT_EQ(bound_texture_size(1), (vector2<int>{1024, 512}));
+}
+
+TEST_F(OpenglTest, TexturesArePaddedWithTheLastColumnAndRow) {
+  bitmap b(3, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 3; ++x) *b.pixel_ptr(x, y) = 0x01000000u * y + 0x00010101u * x + 0x00102030u;
+  native_copy(b);
+  ASSERT_EQ(bound_texture_size(0), (vector2<int>{4, 8}));
+  std::vector<GLuint> texels(4 * 8);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, texels.data());
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(texels[y * 4 + x], b.pixel(std::min(x, 2), std::min(y, 4))) << x << ", " << y;
+
+  const bitmap wide(9000, 2);
+  native_copy(wide);
+  EXPECT_EQ(bound_texture_size(0), (vector2<int>{9000, 2}));
+}
+
+TEST_F(OpenglTest, AnUploadOpenGlRefusesIsLoggedAndThrown) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  const corvane::testing::log_capture log;
+  const bitmap too_wide(largest + 1, 1);
+  EXPECT_THROW(driver->create_native_bitmap(too_wide), exception);
+  EXPECT_EQ(log.texts(log_error), std::vector<std::string>{"glTexImage2D:: Invalid value."});
+}
+
+TEST_F(OpenglTest, ScreenshotsAreTopDownAndOpaque) {
+  driver->clear(clear_color_plane | clear_light_plane);
+  driver->fill({0, 0, 10, 5}, 0x00ff0000, render_options{});
+  driver->fill({630, 475, 640, 480}, 0x0000ff00, render_options{});
+  const bitmap shot = driver->screenshot();
+  ASSERT_EQ(shot.size(), (vector2<int>{640, 480}));
+  EXPECT_EQ(shot.pixel(0, 0), 0x00ff0000u);
+  EXPECT_EQ(shot.pixel(9, 4), 0x00ff0000u);
+  EXPECT_EQ(shot.pixel(10, 5), 0x00000000u);
+  EXPECT_EQ(shot.pixel(639, 479), 0x0000ff00u);
+  EXPECT_EQ(shot.pixel(0, 479), 0x00000000u);
+}
+
+TEST_F(OpenglTest, ClippedQuadsUseAScissorBoxCountedFromTheBottom) {
+  driver->clear(clear_color_plane);
+  render_options white;
+  white.set_color_transform(color_transform(0x00ffffff, 0, 0));
+  driver->draw_quad_clipped(rect_quad({0, 0, 640, 480}), nullptr, white, {10, 20, 110, 70});
+  GLint box[4] = {};
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{10, 410, 100, 50}));
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+
+  const bitmap shot = driver->screenshot();
+  EXPECT_EQ(shot.pixel(10, 20), 0x00ffffffu);
+  EXPECT_EQ(shot.pixel(109, 69), 0x00ffffffu);
+  EXPECT_EQ(shot.pixel(9, 20), 0u);
+  EXPECT_EQ(shot.pixel(10, 70), 0u);
+}
+
+// Light draws go to the light map, which colour draws sample at their own
+// window pixel: the lit transform where there is light.
+TEST_F(OpenglTest, ColourDrawsMixByTheLightUnderThem) {
+  driver->clear(clear_color_plane | clear_light_plane);
+  render_options light;
+  light.blend_mode = blend_mode::light_add;
+  driver->fill({0, 0, 320, 240}, 0x00ffffff, light);
+
+  render_options mixed;
+  mixed.set_transform(0, color_transform(0x00000000, 0, 0x000000ff));  // unlit: blue
+  mixed.set_transform(1, color_transform(0x00000000, 0, 0x00ff0000));  // lit: red
+  driver->fill({0, 0, 640, 480}, 0x00ffffff, mixed);
+  const bitmap shot = driver->screenshot();
+  EXPECT_EQ(shot.pixel(0, 0), 0x00ff0000u);
+  EXPECT_EQ(shot.pixel(319, 239), 0x00ff0000u);
+  EXPECT_EQ(shot.pixel(320, 239), 0x000000ffu);
+  EXPECT_EQ(shot.pixel(0, 240), 0x000000ffu);
+}
+
+TEST_F(OpenglTest, AnIdenticalSecondDrawChangesNoState) {
+  bitmap b(4, 4);
+  *b.pixel_ptr(1, 1) = 0x00ffffff;
+  native_bitmap* copy = native_copy(b);
+  const quad_vertices v = rect_quad({10, 10, 18, 18}, {0, 0, 4, 4});
+  render_options o;
+  o.alpha = 200;
+  o.set_color_transform(color_transform(0x00ff8040, 0, 0x00102030));
+  driver->draw_quad(v, copy, o);
+
+  corvane::testing::gl_call_recorder calls;
+  driver->draw_quad(v, copy, o);
+  EXPECT_EQ(calls.calls(), (std::vector<std::string>{"Enable", "EnableVertexAttribArray", "VertexAttribPointer",
+                                                     "EnableVertexAttribArray", "VertexAttribPointer",
+                                                     "DrawArrays", "GetError", "DisableVertexAttribArray",
+                                                     "DisableVertexAttribArray"}));
+
+  // Another alpha uploads that uniform alone.
+  calls.clear();
+  o.alpha = 100;
+  driver->draw_quad(v, copy, o);
+  EXPECT_TRUE(calls.called("Uniform1f"));
+  EXPECT_FALSE(calls.called("UseProgram") || calls.called("BindTexture") || calls.called("BlendFunc") ||
+               calls.called("Uniform3fv") || calls.called("UniformMatrix3fv"));
+}
+
+TEST_F(OpenglTest, AnInvisibleDrawMakesNoCall) {
+  render_options o;
+  o.alpha = 0;
+  corvane::testing::gl_call_recorder calls;
+  driver->draw_quad(rect_quad({0, 0, 10, 10}), nullptr, o);
+  driver->fill({0, 0, 10, 10}, 0x00ffffff, o);
+  EXPECT_TRUE(calls.calls().empty());
+}
+
+TEST_F(OpenglTest, EachVariantIsCompiledAndLinkedOnce) {
+  bitmap b(2, 2);
+  native_bitmap* copy = native_copy(b);
+  render_options plain;
+  render_options mixing;
+  mixing.set_transform(1, color_transform(0x00808080, 0, 0));
+  const corvane::testing::log_capture log;
+  for (int round = 0; round < 2; ++round)
+    for (const render_options* o : {&plain, &mixing})
+      for (native_bitmap* texture : {static_cast<native_bitmap*>(nullptr), copy})
+        driver->draw_quad(rect_quad({0, 0, 2, 2}, {0, 0, 2, 2}), texture, *o);
+  EXPECT_EQ(log.count("Compiled shader: "), 4u);
+  EXPECT_EQ(log.count("Linked shader program: "), 4u);
+  EXPECT_TRUE(log.texts(log_error).empty());
+}
+
+}  // namespace
+}  // namespace corvane::quorvellis
