@@ -94,6 +94,7 @@ void walk(const quad_vertex* vertices, int n, const rect<int>& clip, const Runs&
     return true;
   };
 
+  fixed::repeated_division<fixed::trunc_div> divide_u, divide_v;
   for (;;) {
     if (!advance(backward, n - 1) || !advance(forward, 1)) return;
     std::int64_t bottom = std::min(backward.end_row, forward.end_row);
@@ -109,8 +110,8 @@ void walk(const quad_vertex* vertices, int n, const rect<int>& clip, const Runs&
         if constexpr (Textured) {
           run.u = left.u;
           run.v = left.v;
-          run.du = fixed::trunc_div(fixed::difference(right.u, left.u), run.count);
-          run.dv = fixed::trunc_div(fixed::difference(right.v, left.v), run.count);
+          run.du = divide_u(fixed::difference(right.u, left.u), run.count);
+          run.dv = divide_v(fixed::difference(right.v, left.v), run.count);
         }
         if (!Clipped || clip_run(run, clip)) runs(static_cast<int>(y), run);
       }

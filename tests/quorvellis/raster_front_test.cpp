@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "quorvellis/bitmap.hpp"
+#include "quorvellis/quad_pipeline.hpp"
 #include "raster_planes.hpp"
 
 namespace corvane::quorvellis {
@@ -82,6 +85,45 @@ TEST(RasterFront, QuadsKeepToTheTarget) {
     sw_blit(untouched.colour_plane(), untouched.light_plane(), untouched.stride(), untouched.size(), empty.data(),
             {0, 0, 4, 4}, {0, 0, 3, 3}, render_options());
     EXPECT_TRUE(untouched == guarded_planes(4, 4));
+  }
+}
+
+// Whole-pixel rectangles with unmirrored textures of their own size (the
+// quads a blit becomes) may take the rectangle loops: the pixels must be the
+// walk's, also where the quad leaves the target or its texture the source.
+TEST(RasterFront, UnscaledRectangularQuadsDrawAsTheWalkDoes) {
+  testing::random_pixels random(123);
+  bitmap source(9, 7);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) source.row(y)[x] = random.below(3) ? random.colour() & 0x00ffffff : 0xff000000;
+  for (int draw = 0; draw < 300; ++draw) {
+    guarded_planes initial(16, 12);
+    initial.randomise(random);
+    render_options options;
+    options.blend_mode = static_cast<blend_mode>(random.below(7));
+    options.alpha = random.alpha();
+    const int w = 1 + random.below(11), h = 1 + random.below(9);
+    const int x = random.below(22) - 4, y = random.below(18) - 4, u = random.below(12) - 2, v = random.below(10) - 2;
+    const quad_vertices quad = {corner(x, y, u, v), corner(x + w, y, u + w, v), corner(x + w, y + h, u + w, v + h),
+                                corner(x, y + h, u, v + h)};
+    const rect<int> clip{random.below(8) - 2, random.below(6) - 2, 8 + random.below(12), 6 + random.below(10)};
+    const rect<int> kept{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, 16), std::min(clip.y1, 12)};
+    SCOPED_TRACE(::testing::Message() << "draw " << draw);
+
+    guarded_planes walked = initial;
+    raster_quad_clipped(walked.colour_plane(), walked.light_plane(), walked.stride(), source.data(), options,
+                        quad.data(), 4, {0, 0, 16, 12});
+    guarded_planes front = initial;
+    sw_draw_quad(front.colour_plane(), front.light_plane(), front.stride(), front.size(), quad, source.data(), options);
+    ASSERT_TRUE(front == walked);
+
+    guarded_planes walked_clipped = initial;
+    raster_quad_clipped(walked_clipped.colour_plane(), walked_clipped.light_plane(), walked_clipped.stride(),
+                        source.data(), options, quad.data(), 4, kept);
+    guarded_planes front_clipped = initial;
+    sw_draw_quad_clipped(front_clipped.colour_plane(), front_clipped.light_plane(), front_clipped.stride(),
+                         front_clipped.size(), quad, source.data(), options, clip);
+    ASSERT_TRUE(front_clipped == walked_clipped);
   }
 }
 
