@@ -111,6 +111,12 @@ TEST(IsongSource, PendingPlayStartsLateInStepWithTheSong) {
   late.src->set_variable("go", 1);
   ASSERT_EQ(late.read(1000), 1000);
   for (std::int64_t j = 0; j < 1000; ++j) ASSERT_EQ(late.out[j], (ramp(384000 + j) * j) >> 16) << j;
+  // The fade-in reaches unity 65,536 samples after it began, then stays there.
+  ASSERT_EQ(late.read(66000), 66000);
+  for (std::int64_t j = 0; j < 66000; ++j) {
+    const std::int64_t v = ramp(385000 + j);
+    ASSERT_EQ(late.out[j], j < 64536 ? (v * (1000 + j)) >> 16 : v) << j;
+  }
 
   sequencer too_late(script, clips);
   ASSERT_EQ(too_late.read(960000), 960000);
