@@ -9,6 +9,10 @@ namespace corvane::audio {
 
 isong::isong(std::string name_, isong_clip_map clips_, const std::vector<token>& script)
     : name(std::move(name_)), clips(std::move(clips_)) {
+  parse(script);
+}
+
+void isong::parse(const std::vector<token>& script) {
   token_scanner scanner(script);
   isong_parser parser{*this, scanner};
   parse_isong_script(parser);

@@ -13,6 +13,7 @@
 #include "audio/clip.hpp"
 #include "core/lexer.hpp"
 #include "names/qstring.hpp"
+#include "util/fs/path.hpp"
 
 namespace corvane::audio {
 
@@ -47,6 +48,9 @@ class isong final : public clip {
   // Parses the script over `clips`; throws corvane::parse_error when the
   // script does not fit the grammar.
   isong(std::string name, isong_clip_map clips, const std::vector<token>& script);
+  // Loads the song folder: one clip per ".opus" file, named by its stem,
+  // and the script "isong.txt". Throws what reading and parsing throw.
+  explicit isong(const fs::path& folder);
 
   source* make_source() const override;
 
@@ -63,10 +67,27 @@ class isong final : public clip {
   std::unordered_map<qstring, std::vector<isong_instruction>> sections;
   // A value may be empty: an alias of a name that has no clip.
   isong_clip_map clips;
+
+ private:
+  void parse(const std::vector<token>& script);
 };
 
 using isong_ptr = boost::intrusive_ptr<isong>;
 
 isong_ptr make_isong(std::string name, isong_clip_map clips, const std::vector<token>& script);
+isong_ptr make_isong(const fs::path& folder);
+
+// Songs by name from the folders below `base`, each loaded on its first
+// request. A failed load throws and is tried again by the next request.
+class isong_cache {
+ public:
+  explicit isong_cache(const fs::path& base) : base(base) {}
+  isong_ptr get(const qstring& name);
+
+ private:
+  fs::path base;
+  // An empty pointer marks a name whose last load failed.
+  std::unordered_map<qstring, isong_ptr> songs;
+};
 
 }  // namespace corvane::audio

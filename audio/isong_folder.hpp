@@ -1,5 +1,6 @@
 // What a song folder contributes besides its script: one clip per Opus file,
-// named by the file's stem.
+// named by the file's stem. The folder loader of `isong` and the song cache
+// are built from these.
 #pragma once
 
 #include <functional>
