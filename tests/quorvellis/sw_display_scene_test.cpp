@@ -112,5 +112,29 @@ TEST(SwDisplayWindow, TitleAndStateComeFromTheWindow) {
   EXPECT_EQ(window_titled("Second title"), nullptr);
 }
 
+TEST(SwDisplayWindow, SyncWindowSizeReadsTheWindowBackAtTheScale) {
+  sdl_system video(SDL_INIT_VIDEO);
+  display_settings settings(100, 100);
+  settings.set_resizable(true);
+  settings.scale = 2;
+  settings.driver = "software";
+  settings.title = "Scaled window";
+  display screen;
+  screen.open(settings);
+  ASSERT_EQ(screen.settings().window_size, (vector2<int>{200, 200}));
+  SDL_Window* window = window_titled("Scaled window");
+  ASSERT_NE(window, nullptr);
+
+  SDL_SetWindowSize(window, 300, 240);
+  screen.sync_window_size();
+  EXPECT_EQ(screen.size(), (vector2<int>{150, 120}));
+  EXPECT_EQ(screen.settings().window_size, (vector2<int>{300, 240}));
+  // The driver follows: the whole new window is drawn on.
+  screen.fill_rect(0x00ff0000, boost::optional<rect<int>>(), render_options());
+  const bitmap shot = screen.screenshot();
+  ASSERT_EQ(shot.size(), (vector2<int>{300, 240}));
+  EXPECT_EQ(shot.pixel(299, 239), 0x00ff0000u);
+}
+
 }  // namespace
 }  // namespace corvane::quorvellis
