@@ -3,6 +3,7 @@
 #include "audio/sdl_device.hpp"
 #include "util/exception.hpp"
 #include "util/log.hpp"
+#include "util/registration_list.hpp"
 
 namespace corvane::audio {
 
@@ -24,16 +25,10 @@ device_impl_registration** device_impl_registration::head() {
 }
 
 device_impl_registration* device_impl_registration::find(const std::string& wanted) {
-  for (device_impl_registration* r = *head(); r != nullptr; r = r->next)
-    if (wanted == r->name) return r;
-  return nullptr;
+  return find_registration(*head(), wanted);
 }
 
-std::vector<device_impl_registration*> device_impl_registration::all() {
-  std::vector<device_impl_registration*> result;
-  for (device_impl_registration* r = *head(); r != nullptr; r = r->next) result.push_back(r);
-  return result;
-}
+std::vector<device_impl_registration*> device_impl_registration::all() { return list_registrations(*head()); }
 
 void device_impl_registration::clear() { list_head = nullptr; }
 

@@ -1,36 +1,25 @@
 #include "core/config_file.hpp"
 
-#include <fstream>
 #include <iterator>
 
-#include "util/exception.hpp"
+#include "core/config_dir.hpp"
+#include "util/fs/file_stream.hpp"
 
 namespace corvane {
-namespace {
 
-path_t& config_file_folder() {
-  static path_t folder = ".";
-  return folder;
+fs::path config_file_path() {
+  // Decided first: a virtual path made before the folder would name the
+  // starting folder for the rest of the run.
+  get_config_dir();
+  return get_config_path() / "config";
 }
 
-}  // namespace
-
-void set_config_file_folder(const path_t& folder) { config_file_folder() = folder; }
-
-path_t config_file_path() { return config_file_folder() / "config"; }
-
 std::optional<std::string> read_config_file() {
-  std::ifstream in(config_file_path().native(), std::ios::binary);
-  if (!in) return std::nullopt;
+  fs::file_istream in(config_file_path());
+  if (!in.has_buffer()) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void write_config_file(const std::string& text) {
-  const path_t path = config_file_path();
-  std::ofstream out(path.native(), std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) BOOST_THROW_EXCEPTION(error("Cannot write the configuration file.") << file_name_info_tag(to_utf8(path)));
-}
+void write_config_file(const std::string& text) { config_file_path().write(text); }
 
 }  // namespace corvane

@@ -1,25 +1,23 @@
-// Where the configuration-variable file "config" lives and how its bytes are
-// read and written. For now its folder is a host folder: the working folder
-// unless set_config_file_folder chose another.
+// Where the configuration-variable file lives and how its bytes are read and
+// written: "config" in the configuration folder, through the virtual file
+// system.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "util/native_path.hpp"
+#include "util/fs/path.hpp"
 
 namespace corvane {
 
-void set_config_file_folder(const path_t& folder);
-
-// The folder joined with "config".
-path_t config_file_path();
+// The configuration folder's path joined with "config".
+fs::path config_file_path();
 
 // The file's bytes, undecoded; nothing when it cannot be opened.
 std::optional<std::string> read_config_file();
 
-// Makes `text` the whole content of the file, creating it. Throws error,
-// naming the file, when it cannot be written.
+// Makes `text` the whole content of the file, creating it. The write is
+// queued by the folder's directory archive, which logs a failure of the host.
 void write_config_file(const std::string& text);
 
 }  // namespace corvane

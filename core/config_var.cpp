@@ -46,7 +46,7 @@ bool parse_config_line(std::map<std::string, config_var_base*> vars, const std::
 }
 
 void save_config() {
-  log_format(log_info, "Saving configuration to %s...", to_utf8(config_file_path()));
+  log_format(log_info, "Saving configuration to %s...", config_file_path().to_string());
   log(log_debug, "Really saving configuration...");
   std::string text;
   for (const auto& [name, var] : config_var_map()) text += name + "=" + var->value_text() + "\n";

@@ -8,6 +8,7 @@
 
 #include <utf8.h>
 
+#include "util/fs/path.hpp"
 #include "util/log.hpp"
 #include "util/log_format.hpp"
 
@@ -321,6 +322,12 @@ token::token(const qstring& file, std::int32_t line, std::int32_t column, token_
 
 std::vector<token> tokenize(const char* text, std::size_t size, const qstring& file, const lexer_options* options) {
   return lexer(text, size, file, *options).run();
+}
+
+std::vector<token> tokenize_file(const fs::path& file, const lexer_options* options) {
+  const qstring name(file.to_string());
+  const std::string text = file.read_text();
+  return tokenize(text.data(), text.size(), name, options);
 }
 
 std::ostream& operator<<(std::ostream& out, const token& t) {

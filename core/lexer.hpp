@@ -9,6 +9,10 @@
 
 #include "names/qstring.hpp"
 
+namespace corvane::fs {
+class path;
+}
+
 namespace corvane {
 
 // Plain enum so that both token_kind::WORD and WORD read well at call sites.
@@ -43,6 +47,10 @@ struct lexer_options {
 // the offending bytes are dropped. Only an escape naming an invalid code point
 // throws (utf8::invalid_code_point). `options` is never null.
 std::vector<token> tokenize(const char* text, std::size_t size, const qstring& file, const lexer_options* options);
+// The file's text (first alternative that reads, through decode_text, so no
+// carriage return remains), named by the path's text form. A missing file
+// throws file_not_found.
+std::vector<token> tokenize_file(const fs::path& file, const lexer_options* options);
 
 // One line for diagnostics: kind, text, file, line and column.
 std::ostream& operator<<(std::ostream& out, const token& t);

@@ -8,15 +8,20 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/auto_init.hpp"
+#include "core/config_dir.hpp"
 #include "core/product.hpp"
 #include "core/profiler.hpp"
+#include "core/project.hpp"
 #include "util/command_line.hpp"
 #include "util/exception.hpp"
 #include "util/fs/cache.hpp"
 #include "util/log.hpp"
+#include "util/log_file.hpp"
 #include "util/log_format.hpp"
+#include "util/native_path.hpp"
 #include "util/platform/console_title.hpp"
 
 namespace corvane {
@@ -45,6 +50,12 @@ int do_run_main(int (*entry)()) {
     if (startup_hook()) return 0;
     boost::nowide::nowide_filesystem();
     set_console_title(product_title);
+    const std::vector<std::string>& arguments = command_line_arguments();
+    init_project(arguments.empty() ? std::string() : arguments.front());
+    // Closed in reverse order after the services stopped, so their last
+    // lines reach both files.
+    const log_file general_log(get_config_dir() / to_path("log.txt"), log_info);
+    const log_file error_log(get_config_dir() / to_path("error_log.txt"), log_error);
     apply_date_option();
     auto_init_scope services;
     exit_step exit;

@@ -50,18 +50,10 @@ void walk(const quad_vertices& quad, const rect<int>& clip, const Runs& runs) {
   if (first >= end) return;
   left.step(first - top);
   right.step(first - top);
+  fixed::repeated_division<fixed::floor_div> divide_u, divide_v;
   for (std::int64_t y = first; y < end; ++y) {
-    const int column = fixed::whole(left.x);
-    row_run run{column, std::int64_t{fixed::whole(right.x)} - column};
-    if (run.count > 0) {
-      if constexpr (Textured) {
-        run.u = left.u;
-        run.v = left.v;
-        run.du = fixed::floor_div(fixed::difference(right.u, left.u), run.count);
-        run.dv = fixed::floor_div(fixed::difference(right.v, left.v), run.count);
-      }
-      if (clip_run(run, clip)) runs(static_cast<int>(y), run);
-    }
+    row_run run = run_between<Textured>(left, left.x, right, right.x, divide_u, divide_v);
+    if (run.count > 0 && clip_run(run, clip)) runs(static_cast<int>(y), run);
     left.step(1);
     right.step(1);
   }

@@ -1,5 +1,7 @@
 #include "quorvellis/display_driver_registry.hpp"
 
+#include "util/registration_list.hpp"
+
 namespace corvane::quorvellis {
 
 namespace {
@@ -24,15 +26,11 @@ display_driver_registration** display_driver_registration::head() {
 }
 
 display_driver_registration* find_display_driver(const std::string& name) {
-  for (display_driver_registration* r = *display_driver_registration::head(); r; r = r->next)
-    if (name.compare(r->name) == 0) return r;
-  return nullptr;
+  return find_registration(*display_driver_registration::head(), name);
 }
 
 std::vector<display_driver_registration*> list_display_drivers() {
-  std::vector<display_driver_registration*> all;
-  for (display_driver_registration* r = *display_driver_registration::head(); r; r = r->next) all.push_back(r);
-  return all;
+  return list_registrations(*display_driver_registration::head());
 }
 
 }  // namespace corvane::quorvellis

@@ -1,10 +1,7 @@
 #include "quorvellis/display_impl.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "quorvellis/display_window.hpp"
+#include "quorvellis/quad_from_rects.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::quorvellis {
@@ -23,22 +20,13 @@ bool same_window_state(const display_settings& a, const display_settings& b) {
 
 }  // namespace
 
-std::int32_t to_fixed(float value) {
-  // A position no 16.16 number can hold would be undefined to convert;
-  // it is clamped instead (NaN gives 0).
-  if (std::isnan(value)) return 0;
-  const long double scaled = std::trunc(static_cast<long double>(value) * 65536.0L);
-  return static_cast<std::int32_t>(std::clamp<long double>(scaled, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
-
 display_impl::~display_impl() {
   if (window) SDL_DestroyWindow(window);
 }
 
 void display_impl::fill(const rect<float>& area, color c, const render_options& options) {
-  const std::int32_t x0 = to_fixed(area.x0), y0 = to_fixed(area.y0);
-  const std::int32_t x1 = to_fixed(area.x1), y1 = to_fixed(area.y1);
+  const std::int32_t x0 = to_fixed_truncated(area.x0), y0 = to_fixed_truncated(area.y0);
+  const std::int32_t x1 = to_fixed_truncated(area.x1), y1 = to_fixed_truncated(area.y1);
   const quad_vertices corners{{{x0, y0, 0, 0}, {x1, y0, 0, 0}, {x1, y1, 0, 0}, {x0, y1, 0, 0}}};
   // The colour acts first, then the draw's own transforms.
   const color_transform fill_colour(c, 0, 0);

@@ -55,7 +55,4 @@ class display_impl {
   SDL_Window* window = nullptr;
 };
 
-// 2.5 gives 163840: float positions to 16.16, truncated toward zero.
-std::int32_t to_fixed(float value);
-
 }  // namespace corvane::quorvellis

@@ -8,12 +8,11 @@ namespace corvane::quorvellis {
 
 std::int32_t to_fixed_truncated(float value) {
   if (std::isnan(value)) return 0;
-  // Exact in long double: a float times a power of two.
-  const long double scaled = std::trunc(static_cast<long double>(value) * 65536.0L);
-  if (scaled >= static_cast<long double>(std::numeric_limits<std::int32_t>::max()))
-    return std::numeric_limits<std::int32_t>::max();
-  if (scaled <= static_cast<long double>(std::numeric_limits<std::int32_t>::min()))
-    return std::numeric_limits<std::int32_t>::min();
+  // Exact in double (a float times a power of two); the conversion to an
+  // integer truncates toward zero.
+  const double scaled = static_cast<double>(value) * 65536.0;
+  if (scaled >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  if (scaled <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(scaled);
 }
 

@@ -94,6 +94,7 @@ void walk(const quad_vertex* vertices, int n, const rect<int>& clip, const Runs&
     return true;
   };
 
+  fixed::repeated_division<fixed::trunc_div> divide_u, divide_v;
   for (;;) {
     if (!advance(backward, n - 1) || !advance(forward, 1)) return;
     std::int64_t bottom = std::min(backward.end_row, forward.end_row);
@@ -103,17 +104,8 @@ void walk(const quad_vertex* vertices, int n, const rect<int>& clip, const Runs&
       const bool backward_left = backward.row_x() < forward.row_x();
       const edge_chain& left = backward_left ? backward : forward;
       const edge_chain& right = backward_left ? forward : backward;
-      const int x_left = fixed::whole(left.row_x());
-      row_run run{x_left, std::int64_t{fixed::whole(right.row_x())} - x_left};
-      if (run.count > 0) {
-        if constexpr (Textured) {
-          run.u = left.u;
-          run.v = left.v;
-          run.du = fixed::trunc_div(fixed::difference(right.u, left.u), run.count);
-          run.dv = fixed::trunc_div(fixed::difference(right.v, left.v), run.count);
-        }
-        if (!Clipped || clip_run(run, clip)) runs(static_cast<int>(y), run);
-      }
+      row_run run = run_between<Textured>(left, left.row_x(), right, right.row_x(), divide_u, divide_v);
+      if (run.count > 0 && (!Clipped || clip_run(run, clip))) runs(static_cast<int>(y), run);
       for (edge_chain* chain : {&backward, &forward}) {
         chain->x = fixed::add(chain->x, chain->dx);
         if constexpr (Textured) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "quorvellis/affine_blit.hpp"
@@ -30,16 +31,16 @@ rect<float> to_float(const rect<int>& r) {
   return {static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1), static_cast<float>(r.y1)};
 }
 
-// A same-size blit cut to the target planes and to the source bitmap, both
+// A same-size blit cut to the clip and to the source bitmap, both
 // rectangles moving together.
-void blit_rectangle(color* colour, color* light, int stride, vector2<int> size, bitmap_data& source,
+void blit_rectangle(color* colour, color* light, int stride, const rect<int>& clip, bitmap_data& source,
                     const rect<int>& destination, const rect<int>& source_area, const render_options& options) {
   const std::int64_t shift_x = std::int64_t{source_area.x0} - destination.x0;
   const std::int64_t shift_y = std::int64_t{source_area.y0} - destination.y0;
-  const std::int64_t x0 = std::max({std::int64_t{destination.x0}, std::int64_t{0}, -shift_x});
-  const std::int64_t y0 = std::max({std::int64_t{destination.y0}, std::int64_t{0}, -shift_y});
-  const std::int64_t x1 = std::min({std::int64_t{destination.x1}, std::int64_t{size.x}, source.width - shift_x});
-  const std::int64_t y1 = std::min({std::int64_t{destination.y1}, std::int64_t{size.y}, source.height - shift_y});
+  const std::int64_t x0 = std::max({std::int64_t{destination.x0}, std::int64_t{clip.x0}, -shift_x});
+  const std::int64_t y0 = std::max({std::int64_t{destination.y0}, std::int64_t{clip.y0}, -shift_y});
+  const std::int64_t x1 = std::min({std::int64_t{destination.x1}, std::int64_t{clip.x1}, source.width - shift_x});
+  const std::int64_t y1 = std::min({std::int64_t{destination.y1}, std::int64_t{clip.y1}, source.height - shift_y});
   if (x0 >= x1 || y0 >= y1) return;
   const rect<int> kept{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)};
   const rect<int> read{static_cast<int>(x0 + shift_x), static_cast<int>(y0 + shift_y),
@@ -62,7 +63,7 @@ void sw_blit(color* colour, color* light, int stride, vector2<int> size, bitmap_
              const rect<int>& destination, const rect<int>& source_area, const render_options& options) {
   if (destination.empty() || source_area.empty() || !source || !has_pixels(*source)) return;
   if (blit_pipeline_for(destination, source_area, options) == blit_pipeline::rectangle) {
-    blit_rectangle(colour, light, stride, size, *source, destination, source_area, options);
+    blit_rectangle(colour, light, stride, planes_of(size), *source, destination, source_area, options);
     return;
   }
   quad_vertices quad = quad_from_rects(to_float(destination), to_float(source_area), options);
@@ -87,6 +88,32 @@ void sw_fill(color* colour, color* light, int stride, vector2<int> size, color f
 
 namespace {
 
+// A quad in the order top-left, top-right, bottom-right, bottom-left (as a
+// rectangle becomes one) on whole pixels whose texture is unmirrored, of
+// its own size and inside the source: the pixels of a same-size blit, which
+// the rectangle loops draw without stepping texture coordinates.
+struct unscaled_rectangle {
+  rect<int> destination;
+  rect<int> source_area;
+};
+
+std::optional<unscaled_rectangle> as_unscaled_rectangle(const quad_vertices& q, const bitmap_data& source) {
+  for (const quad_vertex& v : q)
+    if (((v.x | v.y | v.u | v.v) & 0xffff) != 0) return std::nullopt;
+  const quad_vertex &tl = q[0], &tr = q[1], &br = q[2], &bl = q[3];
+  const bool rectangular = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
+  const bool unrotated = tl.v == tr.v && bl.v == br.v && tl.u == bl.u && tr.u == br.u;
+  if (!rectangular || !unrotated) return std::nullopt;
+  const auto whole = [](std::int32_t value) { return fixed::whole(value); };
+  const rect<int> destination{whole(tl.x), whole(tl.y), whole(br.x), whole(br.y)};
+  const rect<int> source_area{whole(tl.u), whole(tl.v), whole(br.u), whole(br.v)};
+  const bool own_size = destination.width() == source_area.width() && destination.height() == source_area.height();
+  const bool inside = source_area.x0 >= 0 && source_area.y0 >= 0 && source_area.x1 <= source.width &&
+                      source_area.y1 <= source.height;
+  if (destination.empty() || !own_size || !inside) return std::nullopt;
+  return unscaled_rectangle{destination, source_area};
+}
+
 // The walk writes no column left of the leftmost vertex's nor from the
 // rightmost vertex's on, and likewise for rows.
 bool runs_inside(const quad_vertices& vertices, const rect<int>& planes) {
@@ -102,7 +129,9 @@ void sw_draw_quad(color* colour, color* light, int stride, vector2<int> size, co
                   bitmap_data* source, const render_options& options) {
   if (source && !has_pixels(*source)) return;
   const rect<int> planes = planes_of(size);
-  if (runs_inside(vertices, planes))
+  if (const auto unscaled = source ? as_unscaled_rectangle(vertices, *source) : std::nullopt)
+    blit_rectangle(colour, light, stride, planes, *source, unscaled->destination, unscaled->source_area, options);
+  else if (runs_inside(vertices, planes))
     raster_quad(colour, light, stride, source, options, vertices.data(), static_cast<int>(vertices.size()));
   else
     raster_quad_clipped(colour, light, stride, source, options, vertices.data(), static_cast<int>(vertices.size()),
@@ -113,8 +142,12 @@ void sw_draw_quad_clipped(color* colour, color* light, int stride, vector2<int> 
                           const quad_vertices& vertices, bitmap_data* source, const render_options& options,
                           const rect<int>& clip) {
   if (source && !has_pixels(*source)) return;
-  raster_quad_clipped(colour, light, stride, source, options, vertices.data(), static_cast<int>(vertices.size()),
-                      intersection(clip, planes_of(size)));
+  const rect<int> kept = intersection(clip, planes_of(size));
+  if (const auto unscaled = source ? as_unscaled_rectangle(vertices, *source) : std::nullopt)
+    blit_rectangle(colour, light, stride, kept, *source, unscaled->destination, unscaled->source_area, options);
+  else
+    raster_quad_clipped(colour, light, stride, source, options, vertices.data(), static_cast<int>(vertices.size()),
+                        kept);
 }
 
 }  // namespace corvane::quorvellis

@@ -46,6 +46,25 @@ struct row_run {
   std::int32_t dv = 0;
 };
 
+// The run between a row's left and right edge crossings (16.16 x), the
+// texture walk spread from the left edge's (u, v) to the right one's. The
+// divisions are the walker's own, remembered across rows.
+template <bool Textured, typename Edge, typename Division>
+row_run run_between(const Edge& left, std::int32_t left_x, const Edge& right, std::int32_t right_x,
+                    Division& divide_u, Division& divide_v) {
+  const int column = fixed::whole(left_x);
+  row_run run{column, std::int64_t{fixed::whole(right_x)} - column};
+  if constexpr (Textured) {
+    if (run.count > 0) {
+      run.u = left.u;
+      run.v = left.v;
+      run.du = divide_u(fixed::difference(right.u, left.u), run.count);
+      run.dv = divide_v(fixed::difference(right.v, left.v), run.count);
+    }
+  }
+  return run;
+}
+
 // Cuts the run to the clip's columns. A cut on the left moves the start of
 // the texture walk by the pixels cut, so every kept pixel samples what it
 // samples unclipped. False when nothing is left.

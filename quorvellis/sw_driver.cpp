@@ -11,6 +11,7 @@
 #include "quorvellis/display_window.hpp"
 #include "quorvellis/exception.hpp"
 #include "quorvellis/native_bitmap.hpp"
+#include "quorvellis/quad_from_rects.hpp"
 #include "quorvellis/raster_front.hpp"
 #include "quorvellis/sw_frame_surface.hpp"
 #include "quorvellis/sw_reflection.hpp"
@@ -30,21 +31,7 @@ class sw_bitmap : public native_bitmap {
 };
 
 // Toward zero; beyond +-32767 clamped, which is outside any window anyway.
-int truncated(float v) { return to_fixed(v) / 65536; }
-
-rect<int> intersection(const rect<int>& a, const rect<int>& b) {
-  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-// The pixels a quad can touch, rounded outward.
-rect<std::int64_t> pixel_bounds(const quad_vertices& vertices) {
-  std::int64_t x0 = vertices[0].x, y0 = vertices[0].y, x1 = x0, y1 = y0;
-  for (const quad_vertex& v : vertices) {
-    x0 = std::min<std::int64_t>(x0, v.x), x1 = std::max<std::int64_t>(x1, v.x);
-    y0 = std::min<std::int64_t>(y0, v.y), y1 = std::max<std::int64_t>(y1, v.y);
-  }
-  return {x0 >> 16, y0 >> 16, (x1 + 0xffff) >> 16, (y1 + 0xffff) >> 16};
-}
+int truncated(float v) { return to_fixed_truncated(v) / 65536; }
 
 class sw_display_impl : public display_impl {
  public:
@@ -86,28 +73,19 @@ class sw_display_impl : public display_impl {
   void fill(const rect<float>& area, color c, const render_options& options) override {
     if (!surface) return;
     const rect<int> pixels{truncated(area.x0), truncated(area.y0), truncated(area.x1), truncated(area.y1)};
-    sw_fill(colour_plane(), light.data(), stride(), c, intersection(pixels, bounds()), options);
+    sw_fill(colour_plane(), light.data(), stride(), plane_size(), c, pixels, options);
   }
 
   void draw_quad_clipped(const quad_vertices& vertices, native_bitmap* texture, const render_options& options,
                          const rect<int>& clip) override {
     if (!surface) return;
-    const rect<int> kept = intersection(clip, bounds());
-    if (kept.empty()) return;
-    sw_draw_quad_clipped(colour_plane(), light.data(), stride(), vertices, source_of(texture), options, kept);
+    sw_draw_quad_clipped(colour_plane(), light.data(), stride(), plane_size(), vertices, source_of(texture), options,
+                         clip);
   }
 
   void draw_quad(const quad_vertices& vertices, native_bitmap* texture, const render_options& options) override {
     if (!surface) return;
-    // The rasterizer does not clip: a quad reaching outside the window is
-    // drawn clipped to it rather than past the surface's memory.
-    const rect<std::int64_t> touched = pixel_bounds(vertices);
-    if (touched.x0 < 0 || touched.y0 < 0 || touched.x1 > surface->w || touched.y1 > surface->h) {
-      sw_draw_quad_clipped(colour_plane(), light.data(), stride(), vertices, source_of(texture), options,
-                           bounds());
-      return;
-    }
-    sw_draw_quad(colour_plane(), light.data(), stride(), vertices, source_of(texture), options);
+    sw_draw_quad(colour_plane(), light.data(), stride(), plane_size(), vertices, source_of(texture), options);
   }
 
   void present() override {
@@ -134,7 +112,7 @@ class sw_display_impl : public display_impl {
     if (!surface) return;
     const std::uint32_t phase = ripple_phase++;
     log_format(log_debug, "sw_driver::render_reflection(%s, %s)", area, mirror_y);
-    render_rippled_reflection({colour_plane(), stride(), {surface->w, surface->h}}, area, mirror_y, phase);
+    render_rippled_reflection({colour_plane(), stride(), plane_size()}, area, mirror_y, phase);
   }
 
  private:
@@ -146,7 +124,7 @@ class sw_display_impl : public display_impl {
 
   int stride() const { return surface->pitch / 4; }
   color* colour_plane() const { return static_cast<color*>(surface->pixels); }
-  rect<int> bounds() const { return {0, 0, surface->w, surface->h}; }
+  vector2<int> plane_size() const { return {surface->w, surface->h}; }
   static bitmap_data* source_of(native_bitmap* texture) { return texture ? texture->source : nullptr; }
 
   // The window's light plane: 0x00RRGGBB, laid out as the surface's pixels.

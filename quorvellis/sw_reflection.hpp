@@ -22,9 +22,8 @@ struct sw_plane {
 // moves those rows down by one per step.
 void render_rippled_reflection(const sw_plane& plane, const rect<int>& area, int mirror_y, std::uint32_t phase);
 
-// The ripple of row `y`, 0 to 3.
-inline unsigned ripple_at(std::int64_t y, std::uint32_t phase) {
-  return static_cast<unsigned>((static_cast<std::uint64_t>(y) - phase) & 3);
-}
+// The row that row `y` reflects: 2 * mirror_y - 1 - y on three rows of
+// every four, 2 * mirror_y + 3 - y on the fourth; kept inside 0..height-1.
+int reflection_source_row(int y, int mirror_y, std::uint32_t phase, int height);
 
 }  // namespace corvane::quorvellis

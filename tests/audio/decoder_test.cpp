@@ -129,13 +129,22 @@ TEST(OpusErrors, EveryCodeHasItsText) {
   EXPECT_TRUE(silent.entries().empty());
 }
 
-TEST(ModuleSource, RepeatsForEverInWholeFrames) {
-  auto src = load_or_skip(testing::square_wave_module(), "module");
+struct module_fixture {
+  const char* type;  // libopenmpt's name for the format
+  std::string (*make)();
+};
+
+class ModuleSource : public ::testing::TestWithParam<module_fixture> {};
+
+TEST_P(ModuleSource, RepeatsForEverInWholeFrames) {
+  const std::string data = GetParam().make();
+  EXPECT_EQ(openmpt::module(data.data(), data.size()).get_metadata("type"), GetParam().type);
+  auto src = load_or_skip(data, "module");
   EXPECT_EQ(src->length(), -1);
   std::vector<std::int16_t> buffer(8194);
   EXPECT_EQ(src->read(buffer.data(), 8193), 8192);
   EXPECT_TRUE(src->at_end());  // a short read marks the end, the module plays on
-  // The song lasts about 1.3 s; read well past three times that.
+  // Both songs last under 1.3 s; read well past three times that.
   for (int i = 0; i < 3 * 48000 * 2 * 2 / 8192; ++i) {
     ASSERT_EQ(src->read(buffer.data(), 8192), 8192);
   }
@@ -147,7 +156,12 @@ TEST(ModuleSource, RepeatsForEverInWholeFrames) {
   EXPECT_EQ(src->tell(), 123);
 }
 
-TEST(ModuleSource, GarbageLetsLibopenmptsErrorThrough) {
+INSTANTIATE_TEST_SUITE_P(Formats, ModuleSource,
+                         ::testing::Values(module_fixture{"mod", testing::square_wave_module},
+                                           module_fixture{"it", testing::impulse_tracker_module}),
+                         [](const auto& info) { return std::string(info.param.type); });
+
+TEST(ModuleLoader, GarbageLetsLibopenmptsErrorThrough) {
   EXPECT_THROW(load(std::string(64, 'x'), "module"), openmpt::exception);
 }
 

@@ -3,33 +3,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <thread>
 #include <vector>
 
 #include "audio/sample_clip.hpp"
 #include "support/log_capture.hpp"
+#include "sdl_audio.hpp"
 #include "test_sources.hpp"
 
 namespace corvane::audio {
 namespace {
 
-// Starts SDL's audio with the named driver for one test and stops it after.
-class sdl_audio {
- public:
-  explicit sdl_audio(const char* driver) {
-    setenv("SDL_AUDIODRIVER", driver, 1);
-    ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  }
-  ~sdl_audio() {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  bool ok;
-};
+using testing::sdl_audio;
 
 TEST(AudioRegistry, FindsTheSdlDriverByExactName) {
   ASSERT_NE(device_impl_registration::find("sdl"), nullptr);
@@ -68,9 +52,7 @@ TEST(AudioDevice, WithoutAudioRunsSilently) {
 }
 
 TEST(AudioDevice, DiskDriverHearsTheMixedOutput) {
-  const auto file = std::filesystem::temp_directory_path() / ("corvane-disk-audio-" + std::to_string(getpid()));
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  testing::disk_audio_file file;
   {
     sdl_audio audio("disk");
     ASSERT_TRUE(audio.ok) << SDL_GetError();
@@ -83,24 +65,12 @@ TEST(AudioDevice, DiskDriverHearsTheMixedOutput) {
     s->play();
     // The driver wrote silence before the stream started: wait, bounded,
     // until several buffers have been written after it.
-    const auto size = [&] { return std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0; };
-    const auto started = size();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline && size() < started + 8 * 16384) std::this_thread::yield();
+    file.await_growth(8 * 16384);
     d.close();
   }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(file);
-  ASSERT_GE(bytes.size(), 16384u);
-  std::size_t run = 0, longest = 0;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                             (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    run = v == 500 ? run + 1 : 0;
-    longest = std::max(longest, run);
-  }
-  EXPECT_GE(longest, 8192u);
+  const std::vector<std::int16_t> samples = file.samples();
+  ASSERT_GE(samples.size(), 8192u);
+  EXPECT_GE(testing::disk_audio_file::longest_run(samples, 500), 8192u);
 }
 
 }  // namespace

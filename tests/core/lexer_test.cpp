@@ -11,6 +11,9 @@
 
 #include "names/qstring.hpp"
 #include "support/log_capture.hpp"
+#include "support/temp_folder.hpp"
+#include "util/exception.hpp"
+#include "util/fs/path.hpp"
 #include "util/log.hpp"
 
 namespace corvane {
@@ -241,6 +244,20 @@ TEST(Lexer, QuotedNamesLexBackToTheirBytes) {
       }
     }
   }
+}
+
+TEST(Lexer, FilesAreReadAsTextAndNamedByTheirPath) {
+  corvane::testing::temp_folder folder;
+  folder.put("b.txt", "\xef\xbb\xbf" "a # note\r\n  b\r\n");
+  const fs::path file(folder.root_name() + "/a.txt|" + folder.root_name() + "/b.txt");
+  const lexer_options options{true};
+  log_capture log;
+  const std::vector<token> tokens = tokenize_file(file, &options);
+  EXPECT_EQ(brief(tokens), "W(a)1:1 W(b)2:3");
+  EXPECT_EQ(tokens.front().file.str(), file.to_string());
+  EXPECT_TRUE(log.entries().empty());
+
+  EXPECT_THROW(tokenize_file(fs::path(folder.root_name() + "/a.txt"), &options), file_not_found);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 
 #include "support/log_capture.hpp"
 #include "support/run_program.hpp"
+#include "support/temp_folder.hpp"
 #include "util/exception.hpp"
 
 namespace corvane {
@@ -52,7 +55,16 @@ std::string slurp(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(GameProgram, VersionQuery) {
+// A fresh "--config-dir" per test, so files of an earlier run cannot pass
+// for this one's.
+struct config_dir_fixture {
+  testing::temp_folder root;
+  std::string option() const { return "--config-dir=" + root.path().string(); }
+  std::string file(const std::string& name) const { return (root.path() / "Ilvar's Doziz" / name).string(); }
+};
+
+TEST(GameProgram, VersionQueryAnswersWithoutStartingUp) {
+  const config_dir_fixture config;
   const std::string out = std::string(CORVANE_TEST_OUTPUT_DIR) + "/version.txt";
   struct Case {
     std::vector<std::string> args;
@@ -63,14 +75,47 @@ TEST(GameProgram, VersionQuery) {
   for (const Case& c : cases) {
     std::vector<std::string> argv = {GAME_PROGRAM};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
+    if (c.answers) argv.push_back(config.option());
     ASSERT_EQ(testing::run_program(argv, "/dev/null", out), 0);
     const std::string text = slurp(out);
     EXPECT_EQ(text.rfind("Ilvar's Doziz 3.2.4\n", 0) == 0, c.answers) << c.args.back();
     if (c.answers) {
       EXPECT_EQ(text.back(), '\n');
+      EXPECT_FALSE(boost::filesystem::exists(config.file("log.txt"))) << c.args.back();
     }
   }
   std::remove(out.c_str());
+}
+
+TEST(GameProgram, ANormalRunWritesBothLogFilesInTheConfigurationFolder) {
+  const config_dir_fixture config;
+  ASSERT_EQ(testing::run_program({GAME_PROGRAM, config.option()}, "/dev/null", "/dev/null"), 0);
+  const std::string general = slurp(config.file("log.txt"));
+  // The project search path is set up before the log files open, so its
+  // lines reach only the console.
+  const std::vector<std::string> in_order = {"Initializing garbage collector...",
+                                             "Initializing serializer...",
+                                             "All systems initialized.",
+                                             "Uninitializing serializer...",
+                                             "Uninitializing garbage collector...",
+                                             "All systems shut down."};
+  std::size_t at = 0;
+  for (const std::string& line : in_order) {
+    at = general.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << " in\n" << general;
+  }
+  // Nothing went wrong, so the error log exists and stays empty.
+  ASSERT_TRUE(boost::filesystem::exists(config.file("error_log.txt")));
+  EXPECT_EQ(slurp(config.file("error_log.txt")), "");
+}
+
+TEST(GameProgram, ErrorsReachTheErrorLogOnly) {
+  const config_dir_fixture config;
+  ASSERT_EQ(testing::run_program({GAME_PROGRAM, config.option(), "--date=2000-02-30"}, "/dev/null", "/dev/null"), 0);
+  const std::string errors = slurp(config.file("error_log.txt"));
+  EXPECT_NE(errors.find("Invalid date: '"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("All systems initialized."), std::string::npos) << errors;
+  EXPECT_NE(slurp(config.file("log.txt")).find("Invalid date: '"), std::string::npos);
 }
 
 }  // namespace

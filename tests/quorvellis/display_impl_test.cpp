@@ -22,14 +22,6 @@ display_settings windowed_640() {
   return s;
 }
 
-TEST(DisplayImpl, FixedPointTruncatesTowardZeroAndClamps) {
-  EXPECT_EQ(to_fixed(2.5f), 163840);
-  EXPECT_EQ(to_fixed(-0.75f), -49152);
-  EXPECT_EQ(to_fixed(10.5f), 688128);
-  EXPECT_EQ(to_fixed(1e9f), 0x7fffffff);
-  EXPECT_EQ(to_fixed(-1e9f), -0x7fffffff - 1);
-}
-
 TEST(DisplayImpl, BaseFillIsAnUntexturedQuadColouredFirst) {
   recording_driver driver(windowed_640());
   render_options options;

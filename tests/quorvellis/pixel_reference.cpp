@@ -231,10 +231,14 @@ void run(planes& target, pixel_op op, vector2<int> corner, int width, int height
     }
 }
 
-}  // namespace
+// The operation of a textured draw and the transforms of its two sources.
+struct textured_choice {
+  std::optional<pixel_op> op;
+  color_transform unlit;
+  color_transform lit;
+};
 
-void blit(planes& target, const planes& source, vector2<int> corner, const rect<int>& source_area,
-          const render_options& options) {
+textured_choice choose_textured(const planes& source, const render_options& options) {
   bool translucent = false, opaque = true;
   for (color p : source.colour) {
     if (p >> 24 != 0) opaque = false;
@@ -249,16 +253,97 @@ void blit(planes& target, const planes& source, vector2<int> corner, const rect<
   const source_case sources = lit_only ? source_case::lit_only
                               : unlit_transform == lit_transform ? source_case::one_source
                                                                  : source_case::pair;
-  const auto op = textured_op(options.blend_mode, options.alpha, translucent, opaque, sources);
-  if (!op) return;
+  return {textured_op(options.blend_mode, options.alpha, translucent, opaque, sources),
+          lit_only ? lit_transform : unlit_transform, lit_transform};
+}
+
+std::int64_t floor_div(std::int64_t n, std::int64_t d) {
+  std::int64_t q = n / d;
+  if (q * d != n && (n < 0) != (d < 0)) --q;
+  return q;
+}
+
+std::int64_t floor_whole(std::int64_t fixed) { return floor_div(fixed, 65536); }
+
+}  // namespace
+
+void blit(planes& target, const planes& source, vector2<int> corner, const rect<int>& source_area,
+          const render_options& options) {
+  const textured_choice choice = choose_textured(source, options);
+  if (!choice.op) return;
   const auto sample = [&](const color_transform& transform) {
     return [&, transform](int x, int y) {
       const color p = source.colour[std::size_t(source_area.y0 + y) * source.width + std::size_t(source_area.x0 + x)];
       return transformed(p, transform, options.alpha);
     };
   };
-  run(target, *op, corner, source_area.x1 - source_area.x0, source_area.y1 - source_area.y0,
-      sample(lit_only ? lit_transform : unlit_transform), sample(lit_transform));
+  run(target, *choice.op, corner, source_area.x1 - source_area.x0, source_area.y1 - source_area.y0,
+      sample(choice.unlit), sample(choice.lit));
+}
+
+bool quad(planes& target, const planes* source, const std::vector<quad_vertex>& vertices,
+          const render_options& options) {
+  std::optional<pixel_op> op;
+  textured_choice choice;
+  color solid_unlit = 0, solid_lit = 0;
+  if (source) {
+    choice = choose_textured(*source, options);
+    op = choice.op;
+  } else {
+    solid_unlit = solid_colour(options.transform(0), options.alpha);
+    solid_lit = solid_colour(options.transform(1), options.alpha);
+    op = solid_op(options.blend_mode, solid_unlit, solid_lit);
+  }
+  if (!op) return true;
+  const auto row_of = [](const quad_vertex& v) { return floor_whole(v.y); };
+  std::int64_t top = row_of(vertices[0]), bottom = top;
+  for (const quad_vertex& v : vertices) {
+    top = std::min(top, row_of(v));
+    bottom = std::max(bottom, row_of(v));
+  }
+  struct side {
+    std::int64_t x, u, v;
+  };
+  for (std::int64_t y = top; y < bottom; ++y) {
+    std::vector<side> sides;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      quad_vertex upper = vertices[i], lower = vertices[(i + 1) % vertices.size()];
+      if (row_of(lower) < row_of(upper)) std::swap(upper, lower);
+      if (!(row_of(upper) <= y && y < row_of(lower))) continue;
+      // The edge's value at the middle of row y, stepped by its per-row
+      // change rounded down; x kept at or right of the edge's lower end.
+      const std::int64_t rows = row_of(lower) - row_of(upper), k = y - row_of(upper);
+      const auto at_row = [&](std::int64_t from, std::int64_t to) {
+        const std::int64_t step = floor_div(to - from, rows);
+        return from + floor_div(step, 2) + k * step;
+      };
+      sides.push_back({std::max(at_row(upper.x, lower.x), std::int64_t{std::min(upper.x, lower.x)}),
+                       at_row(upper.u, lower.u), at_row(upper.v, lower.v)});
+    }
+    if (sides.size() != 2) return false;
+    const side& left = sides[0].x < sides[1].x ? sides[0] : sides[1];
+    const side& right = sides[0].x < sides[1].x ? sides[1] : sides[0];
+    const std::int64_t x0 = floor_whole(left.x), w = floor_whole(right.x) - x0;
+    if (w <= 0) continue;
+    // Truncated toward zero, unlike the edge steps.
+    const std::int64_t du = (right.u - left.u) / w, dv = (right.v - left.v) / w;
+    for (std::int64_t k = 0; k < w; ++k) {
+      const std::size_t i = std::size_t(y * target.width + x0 + k);
+      std::vector<color>& plane = writes_light_plane(*op) ? target.light : target.colour;
+      color unlit = solid_unlit, lit = solid_lit;
+      if (source) {
+        const auto sample_at = [&](std::int64_t start, std::int64_t step, int size) {
+          return std::clamp<std::int64_t>(floor_whole(start + floor_div(step, 2) + k * step), 0, size - 1);
+        };
+        const color p = source->colour[std::size_t(sample_at(left.v, dv, source->height) * source->width +
+                                                   sample_at(left.u, du, source->width))];
+        unlit = transformed(p, choice.unlit, options.alpha);
+        lit = transformed(p, choice.lit, options.alpha);
+      }
+      plane[i] = pixel(*op, plane[i], target.light[i], unlit, lit);
+    }
+  }
+  return true;
 }
 
 void fill(planes& target, color fill_colour, const rect<int>& area, const render_options& options) {

@@ -44,4 +44,12 @@ void blit(planes& target, const planes& source, vector2<int> corner, const rect<
           const render_options& options);
 void fill(planes& target, color fill_colour, const rect<int>& area, const render_options& options);
 
+// A convex polygon (untextured when `source` is null) by the closed forms of
+// its scan-line walk: in each row, each side's x, u and v are its edge's
+// values at the middle of the row, the row's steps are truncated, and
+// samples outside the source take its nearest pixel. False, with the target
+// partly drawn, when some row is not crossed by exactly two edges.
+bool quad(planes& target, const planes* source, const std::vector<quad_vertex>& vertices,
+          const render_options& options);
+
 }  // namespace corvane::quorvellis::reference

@@ -112,4 +112,68 @@ std::string square_wave_module() {
   return mod;
 }
 
+std::string impulse_tracker_module() {
+  constexpr std::uint32_t rows = 32;
+  constexpr std::uint32_t sample_bytes = 32;
+  constexpr std::uint32_t header_size = 0xc0, order_count = 2, sample_header_size = 0x50;
+  constexpr std::uint32_t sample_header_at = header_size + order_count + 4 + 4;  // orders, one sample and one pattern offset
+  constexpr std::uint32_t pattern_at = sample_header_at + sample_header_size;
+  // Row 0 plays C-5 with sample 1 on channel 1; the other rows are empty.
+  std::string packed = {char(0x81), char(0x03), char(60), char(1), char(0)};
+  packed += std::string(rows - 1, '\0');
+  const std::uint32_t sample_data_at = pattern_at + 8 + static_cast<std::uint32_t>(packed.size());
+
+  std::string it = "IMPM";
+  std::string title(26, '\0');
+  title.replace(0, 6, "square");
+  it += title;
+  put_le(it, 0x1004, 2);          // pattern row highlight
+  put_le(it, order_count, 2);
+  put_le(it, 0, 2);               // instruments: none, samples play directly
+  put_le(it, 1, 2);               // samples
+  put_le(it, 1, 2);               // patterns
+  put_le(it, 0x0214, 2);          // made with
+  put_le(it, 0x0214, 2);          // compatible with
+  put_le(it, 0x0009, 2);          // stereo, linear slides
+  put_le(it, 0, 2);               // no message
+  for (int byte : {128, 48, 1, 125, 128, 0}) it.push_back(static_cast<char>(byte));  // volumes, speed 1, tempo 125
+  put_le(it, 0, 2);               // message length
+  put_le(it, 0, 4);               // message offset
+  put_le(it, 0, 4);               // reserved
+  it.push_back(32);               // channel 1 centred
+  it += std::string(63, static_cast<char>(160));  // the others off
+  it += std::string(64, static_cast<char>(64));   // channel volumes
+  it.push_back(0);                                // orders: pattern 0, end of song
+  it.push_back(static_cast<char>(255));
+  put_le(it, sample_header_at, 4);
+  put_le(it, pattern_at, 4);
+
+  it += "IMPS";
+  it += std::string(12, '\0');   // file name
+  it.push_back(0);
+  it.push_back(64);               // global volume
+  it.push_back(0x11);             // has data, looped, 8-bit
+  it.push_back(64);               // volume
+  std::string name(26, '\0');
+  name.replace(0, 6, "square");
+  it += name;
+  it.push_back(0x01);             // signed samples
+  it.push_back(32);               // panning
+  put_le(it, sample_bytes, 4);    // length
+  put_le(it, 0, 4);               // loop start
+  put_le(it, sample_bytes, 4);    // loop end
+  put_le(it, 8363, 4);            // C-5 rate
+  put_le(it, 0, 4);               // sustain loop
+  put_le(it, 0, 4);
+  put_le(it, sample_data_at, 4);
+  put_le(it, 0, 4);               // vibrato
+
+  put_le(it, static_cast<std::uint32_t>(packed.size()), 2);
+  put_le(it, rows, 2);
+  put_le(it, 0, 4);
+  it += packed;
+  for (std::uint32_t i = 0; i < sample_bytes; ++i) it.push_back(static_cast<char>(i < sample_bytes / 2 ? 100 : -100));
+  return it;
+}
+
 }  // namespace corvane::audio::testing

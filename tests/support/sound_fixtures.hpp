@@ -1,5 +1,6 @@
 // Sound files made by the tests themselves: WAV tones encoded to Ogg Opus
-// with opusenc, and a small four-channel "M.K." module written byte by byte.
+// with opusenc, and small tracker modules ("M.K." and Impulse Tracker)
+// written byte by byte.
 #pragma once
 
 #include <string>
@@ -16,5 +17,9 @@ std::string encode_opus(const std::string& wav);
 // A one-pattern module playing one looped square-wave sample; its song ends
 // after one pattern (64 rows, about 1.3 s at the default tempo).
 std::string square_wave_module();
+
+// The same tune as an Impulse Tracker module: one looped sample, one order
+// and one pattern of 32 rows at speed 1 (about 0.6 s).
+std::string impulse_tracker_module();
 
 }  // namespace corvane::audio::testing

@@ -14,4 +14,8 @@ namespace corvane::platform {
 // a name beginning with "/", which no absolute path without its "/" can be.
 path_t host_path_below_root(const std::string& name);
 
+// The inverse: the name below "ROOT" of an absolute host path, its empty
+// components dropped ("/home//u/" is "home/u"); "" for "/" itself.
+std::string root_name_of(const path_t& absolute_path);
+
 }  // namespace corvane::platform

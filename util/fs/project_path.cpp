@@ -1,0 +1,49 @@
+#include "util/fs/project_path.hpp"
+
+#include "util/exception.hpp"
+#include "util/log_format.hpp"
+#include "util/percent_encoding.hpp"
+
+namespace corvane::fs {
+
+namespace {
+
+// A name is escaped before it enters the path text, so a "|" or "&" in a
+// line of data cannot add alternatives of its own; parsing decodes it back.
+std::string escaped(const std::string& name) { return percent_encode(name, "|&"); }
+
+path data_folders(const std::string& name) {
+  const std::string n = escaped(name);
+  return path(format_string("BASE/data/%s|BASE/intermediate/data/%s", n, n));
+}
+
+std::string dependencies_text(const path& folders) {
+  try {
+    return (folders / "dependencies.txt").read_text();
+  } catch (const file_not_found&) {
+    log(log_warning, "No dependencies.txt.");
+    return {};
+  }
+}
+
+}  // namespace
+
+path project_path(const std::string& name) {
+  log_format(log_info, "Initializing project path: %s", name);
+  path result = data_folders(name);
+  const std::string dependencies = dependencies_text(result);
+  std::size_t begin = 0;
+  while (begin < dependencies.size()) {
+    std::size_t end = dependencies.find('\n', begin);
+    if (end == std::string::npos) end = dependencies.size();
+    const std::string line = dependencies.substr(begin, end - begin);
+    begin = end + 1;
+    if (line.empty()) continue;
+    log_format(log_info, "Adding to project path: %s", line);
+    result |= data_folders(line);
+  }
+  result |= path(format_string("BASE/res/%s.brindlow", escaped(name)));
+  return result;
+}
+
+}  // namespace corvane::fs
