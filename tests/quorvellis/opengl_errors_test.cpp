@@ -4,10 +4,16 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include "quorvellis/display_driver_registry.hpp"
+#include "quorvellis/display_impl.hpp"
+#include "quorvellis/display_settings.hpp"
 #include "quorvellis/exception.hpp"
 #include "quorvellis/gl_api.hpp"
 #include "quorvellis/opengl_util.hpp"
 #include "support/log_capture.hpp"
+#include "util/libs/sdl/sdl_system.hpp"
 
 namespace corvane::quorvellis {
 namespace {
@@ -75,6 +81,18 @@ TEST(OpenglErrors, ThrowsOnceAfterLoggingEveryError) {
   const pending_errors none({});
   EXPECT_NO_THROW(log_opengl_errors_and_throw("glDrawArrays:"));
   EXPECT_EQ(log.texts(log_error).size(), 2u);
+}
+
+// SDL's dummy video has no OpenGL, so the window cannot be made.
+TEST(OpenglStartWithoutGl, NoWindowIsLoggedAndThrown) {
+  const char* video_driver = std::getenv("SDL_VIDEODRIVER");
+  if (!video_driver || std::string(video_driver) != "dummy") GTEST_SKIP() << "needs SDL's dummy video";
+  const sdl_system video(SDL_INIT_VIDEO);
+  display_settings s(64, 64);
+  s.window_size = {64, 64};
+  const testing::log_capture log;
+  EXPECT_THROW(delete find_display_driver("opengl2")->factory(s), exception);
+  EXPECT_EQ(log.texts(log_error), std::vector<std::string>{"Failed to open window."});
 }
 
 }  // namespace
