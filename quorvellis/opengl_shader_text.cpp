@@ -20,9 +20,9 @@ const char opengl_vertex_shader_text[] =
 
 namespace {
 
-struct fragment_piece {
+struct fragment_chunk {
   const char* text;
-  // Bit v set: variant v contains the piece.
+  // Bit v set: variant v contains the chunk.
   std::uint8_t variants;
 };
 
@@ -31,7 +31,7 @@ constexpr std::uint8_t textured = 0b1010;
 constexpr std::uint8_t mixing = 0b1100;
 
 // In the order they are joined.
-constexpr std::array<fragment_piece, 21> pieces{{
+constexpr std::array<fragment_chunk, 21> chunks{{
     {"#version 120\n", all},
     {"uniform float u_alpha;\n", all},
     {"uniform mat3 u_colors0;\n", textured},
@@ -63,8 +63,8 @@ constexpr std::array<fragment_piece, 21> pieces{{
 
 std::string opengl_fragment_shader_text(int variant) {
   std::string text;
-  for (const fragment_piece& piece : pieces)
-    if (piece.variants & (1u << variant)) text += piece.text;
+  for (const fragment_chunk& chunk : chunks)
+    if (chunk.variants & (1u << variant)) text += chunk.text;
   return text;
 }
 
