@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "opengl_fixture.hpp"
@@ -61,7 +60,13 @@ TEST_F(OpenglStart, AFailingGlewStartIsLoggedAndThrown) {
   ASSERT_FALSE(failed.driver);
   const std::vector<std::string> errors = log.texts(log_error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(std::regex_match(errors[0], std::regex("Failed to initialize glew, error = [1-9][0-9]*\\."))) << errors[0];
+  // GLEW's code is not ours to fix; any non-zero number will do.
+  const std::string prefix = "Failed to initialize glew, error = ";
+  ASSERT_EQ(errors[0].rfind(prefix, 0), 0u) << errors[0];
+  const std::string code = errors[0].substr(prefix.size());
+  EXPECT_TRUE(code.size() >= 2 && code.back() == '.' && code[0] >= '1' && code[0] <= '9' &&
+              code.find_first_not_of("0123456789") == code.size() - 1)
+      << errors[0];
   EXPECT_NE(failed.failure.find("quorvellis::exception"), std::string::npos) << failed.failure;
 }
 
