@@ -11,12 +11,14 @@
 #include <cstring>
 
 #include "quorvellis/pixel_arith.hpp"
-#include "quorvellis/pixel_simd.hpp"
+#include "quorvellis/pixel_kernels.hpp"
 
 namespace corvane::quorvellis::pixel_runs {
 
 constexpr bool reads_unlit(pixel_op op) { return source_case_of(op) != source_case::lit_only; }
 constexpr bool reads_lit(pixel_op op) { return source_case_of(op) != source_case::one_source; }
+
+constexpr std::size_t index_of(pixel_op op) { return static_cast<std::size_t>(op); }
 
 // One source pixel at index i of each source the operation reads.
 template <pixel_op Op>
@@ -37,7 +39,8 @@ inline void row(color* dst, const color* light, const color* unlit, const color*
     // memmove: a bitmap drawn onto itself may overlap its own source.
     std::memmove(dst, unlit, sizeof(color) * static_cast<std::size_t>(count));
   } else {
-    std::ptrdiff_t i = pixel_simd::row<Op>(dst, light, unlit, lit, count);
+    std::ptrdiff_t i = 0;
+    if constexpr (has_row_form(Op)) i = pixel_kernels().row[index_of(Op)](dst, light, unlit, lit, count);
     for (; i < count; ++i) apply_at<Op>(dst, light, unlit, lit, i, i);
   }
 }
@@ -72,7 +75,8 @@ inline void solid(color* dst, const color* light, color unlit, color lit, int co
   } else if constexpr (Op == light_copy || Op == light_key) {
     std::fill(dst, dst + count, unlit & pixel_arith::rgb_mask);
   } else {
-    std::ptrdiff_t i = pixel_simd::solid<Op>(dst, unlit, count);
+    std::ptrdiff_t i = 0;
+    if constexpr (has_solid_form(Op)) i = pixel_kernels().solid[index_of(Op)](dst, unlit, count);
     for (; i < count; ++i) dst[i] = pixel_arith::apply<Op>(dst[i], reads_light(Op) ? light[i] : 0, unlit, lit);
   }
 }
