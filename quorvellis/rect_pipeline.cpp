@@ -1,6 +1,8 @@
 #include "quorvellis/rect_pipeline.hpp"
 
 #include <cstddef>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 #include "quorvellis/bitmap_data.hpp"
@@ -11,9 +13,25 @@ namespace corvane::quorvellis {
 
 namespace {
 
+// Rows that follow one another in both planes copy as one block, unless the
+// destination starts inside the source after its start: copied row by row,
+// rows written early are read again by later rows, and that result stays.
+bool copies_as_one_block(color* dst, const color* src, int stride, int src_stride, int width, int height) {
+  if (width <= 0 || height <= 0 || stride != width || src_stride != width) return false;
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  const std::less<const color*> before;
+  return !(before(src, dst) && before(dst, src + pixels));
+}
+
 template <pixel_op Op>
 void rect_loop(color* dst, const color* light, int stride, const color* unlit, const color* lit, int src_stride,
                int width, int height) {
+  if constexpr (Op == pixel_op::copy) {
+    if (copies_as_one_block(dst, unlit, stride, src_stride, width, height)) {
+      std::memmove(dst, unlit, sizeof(color) * std::size_t(width) * std::size_t(height));
+      return;
+    }
+  }
   constexpr bool unlit_read = pixel_runs::reads_unlit(Op);
   constexpr bool lit_read = pixel_runs::reads_lit(Op);
   for (int y = 0; y < height; ++y) {

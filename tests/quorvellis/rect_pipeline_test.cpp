@@ -102,6 +102,27 @@ TEST(RectPipeline, ABitmapDrawnOntoItself) {
   EXPECT_EQ(shared.pixel(0, 0), 1u);
 }
 
+// Copy loops over rows that are contiguous in one plane, the destination
+// before, on, after or apart from its source: each row is copied whole,
+// top to bottom, from the plane as earlier rows left it.
+TEST(RectPipeline, CopyLoopsOverOnePlaneKeepRowOrder) {
+  constexpr int width = 5, height = 4, pixels = width * height, start = pixels;
+  const int offsets[] = {-width - 1, -1, 0, 1, width, width + 2, pixels + 1};
+  for (const int offset : offsets) {
+    std::vector<color> plane(4 * pixels);
+    for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = static_cast<color>(i);
+    std::vector<color> expected = plane;
+    for (int y = 0; y < height; ++y) {
+      const auto row = expected.begin() + start + y * width;
+      const std::vector<color> source(row, row + width);
+      std::copy(source.begin(), source.end(), row + offset);
+    }
+    const color* source = plane.data() + start;
+    rect_op[0](plane.data() + start + offset, nullptr, width, source, source, width, width, height);
+    EXPECT_EQ(plane, expected) << "offset " << offset;
+  }
+}
+
 TEST(RectPipeline, EmptyBlitsDrawNothing) {
   const bitmap source = filled_with(2, 2, 0x00ff0000);
   bitmap target = filled_with(2, 2, 0x00646464);
