@@ -149,11 +149,11 @@ template <class L, pixel_op Op>
 std::ptrdiff_t row(color* dst, const color* light, const color* unlit, const color* lit, int count) {
   using enum pixel_op;
   constexpr int n = L::pixels;
-  const reg<L> mask = transparency_mask<L>();
   std::ptrdiff_t i = 0;
   for (; i + n <= count; i += n) {
     const reg<L> s = L::load(unlit + i);
     if constexpr (Op == blend || Op == light_blend || Op == blend_pair) {
+      const reg<L> mask = transparency_mask<L>();
       const reg<L> t = L::bit_and(s, mask);
       if (L::all(L::cmpeq32(t, mask))) continue;
       if constexpr (Op != blend_pair) {
