@@ -149,43 +149,32 @@ std::vector<peer_record> read_peer(const std::string& bytes) {
   return data;
 }
 
-void BM_ours_write(benchmark::State& state) {
-  const auto& data = records();
+// Writes the records in every iteration; reports the stream's size.
+template <typename Records, typename Write>
+void time_write(benchmark::State& state, const Records& data, Write write) {
   std::size_t size = 0;
   for (auto _ : state) {
-    const std::string bytes = write_ours(data);
+    const std::string bytes = write(data);
     size = bytes.size();
     benchmark::DoNotOptimize(bytes.data());
   }
   state.counters["bytes"] = static_cast<double>(size);
 }
 
-void BM_peer_write(benchmark::State& state) {
-  const auto& data = peer_records();
-  std::size_t size = 0;
+// Reads back, in every iteration, the stream written once beforehand.
+template <typename Records, typename Write, typename Read>
+void time_read(benchmark::State& state, const Records& data, Write write, Read read) {
+  const std::string bytes = write(data);
   for (auto _ : state) {
-    const std::string bytes = write_peer(data);
-    size = bytes.size();
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  state.counters["bytes"] = static_cast<double>(size);
-}
-
-void BM_ours_read(benchmark::State& state) {
-  const std::string bytes = write_ours(records());
-  for (auto _ : state) {
-    const auto data = read_ours(bytes);
-    benchmark::DoNotOptimize(data.data());
+    const auto back = read(bytes);
+    benchmark::DoNotOptimize(back.data());
   }
 }
 
-void BM_peer_read(benchmark::State& state) {
-  const std::string bytes = write_peer(peer_records());
-  for (auto _ : state) {
-    const auto data = read_peer(bytes);
-    benchmark::DoNotOptimize(data.data());
-  }
-}
+void BM_ours_write(benchmark::State& state) { time_write(state, records(), write_ours); }
+void BM_peer_write(benchmark::State& state) { time_write(state, peer_records(), write_peer); }
+void BM_ours_read(benchmark::State& state) { time_read(state, records(), write_ours, read_ours); }
+void BM_peer_read(benchmark::State& state) { time_read(state, peer_records(), write_peer, read_peer); }
 
 BENCHMARK(BM_ours_write)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_peer_write)->Unit(benchmark::kMillisecond);

@@ -69,6 +69,11 @@ class decoder : public boost::intrusive_ref_counter<decoder, boost::thread_safe_
   const qstring& stream_id() const { return stream_id_; }
 
  protected:
+  // Reads what follows the header's opening: the stream id, checked against
+  // `expected_id` ("serialization id mismatch") or, when that is empty, kept
+  // as stream_id; then the version, which it returns.
+  int read_id_and_version(const qstring& expected_id);
+
   qstring stream_id_;
 };
 

@@ -25,13 +25,7 @@ std::vector<token> tokenize_stream(std::string_view bytes, const std::string& na
 text_decoder::text_decoder(std::string_view bytes, const qstring& expected_id, const std::string& name)
     : tokens(tokenize_stream(bytes, name)), scanner(tokens) {
   scanner.expect_symbol("[");
-  const qstring id = read_name();
-  if (expected_id.empty()) {
-    stream_id_ = id;
-  } else if (id != expected_id) {
-    fail("serialization id mismatch");
-  }
-  version_ = static_cast<int>(static_cast<std::uint32_t>(read_int()));
+  version_ = read_id_and_version(expected_id);
 }
 
 void text_decoder::fail(const std::string& message) const { scanner.fail(message); }

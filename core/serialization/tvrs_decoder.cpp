@@ -26,13 +26,7 @@ tvrs_decoder::tvrs_decoder(std::string_view bytes, const qstring& expected_id, s
   for (std::uint8_t expected : signature)
     if (read_byte() != expected) fail("Failed to find tvrs signature");
   expect_tag(array_start, "Not an array.");
-  const qstring id = read_name();
-  if (expected_id.empty()) {
-    stream_id_ = id;
-  } else if (id != expected_id) {
-    fail("serialization id mismatch");
-  }
-  version_ = static_cast<int>(static_cast<std::uint32_t>(read_int()));
+  version_ = read_id_and_version(expected_id);
 }
 
 void tvrs_decoder::fail(const std::string& message) const {

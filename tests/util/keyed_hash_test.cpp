@@ -5,6 +5,7 @@
 #include <string>
 
 #include "util/exception.hpp"
+#include "util/hex.hpp"
 
 namespace corvane {
 namespace {
@@ -15,15 +16,7 @@ hash_key counting_key() {
   return key;
 }
 
-std::string hex(const hash_digest& digest) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char byte : digest) {
-    text += digits[byte >> 4];
-    text += digits[byte & 15];
-  }
-  return text;
-}
+std::string hex(const hash_digest& digest) { return hex_encode(std::string(digest.begin(), digest.end())); }
 
 // Keyed BLAKE2b-256 digests computed independently (Python's hashlib) for
 // the key 00 01 .. 1f; `low_word` is the first four bytes read little-endian.

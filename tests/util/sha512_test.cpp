@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "util/hex.hpp"
+
 namespace corvane {
 namespace {
 
-std::string hex(const sha512_digest& digest) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char byte : digest) {
-    text += digits[byte >> 4];
-    text += digits[byte & 15];
-  }
-  return text;
-}
+std::string hex(const sha512_digest& digest) { return hex_encode(std::string(digest.begin(), digest.end())); }
 
 TEST(Sha512, MatchesTheStandardDigests) {
   EXPECT_EQ(hex(sha512("")),
