@@ -68,20 +68,17 @@ void draw_frame(font& f) {
   for (int i = 0; i < line_count; ++i) f.draw_text(0, i * line_step, lines[i], white);
 }
 
-void BM_ours_draw_frame(benchmark::State& state) {
+void time_frames(benchmark::State& state, const std::string& name, int size) {
   our_screen screen;
-  const auto f = get_font("VeraSeBd.ttf", 16);
+  const auto f = get_font(name, size);
   draw_frame(*f);
   for (auto _ : state) draw_frame(*f);
 }
+
+void BM_ours_draw_frame(benchmark::State& state) { time_frames(state, "VeraSeBd.ttf", 16); }
 BENCHMARK(BM_ours_draw_frame)->Unit(benchmark::kMicrosecond);
 
-void BM_ours_draw_frame_bitmap_font(benchmark::State& state) {
-  our_screen screen;
-  const auto f = get_font("default", 16);
-  draw_frame(*f);
-  for (auto _ : state) draw_frame(*f);
-}
+void BM_ours_draw_frame_bitmap_font(benchmark::State& state) { time_frames(state, "default", 16); }
 BENCHMARK(BM_ours_draw_frame_bitmap_font)->Unit(benchmark::kMicrosecond);
 
 void BM_ours_measure_frame(benchmark::State& state) {
