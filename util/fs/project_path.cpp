@@ -17,6 +17,12 @@ path data_folders(const std::string& name) {
   return path(format_string("BASE/data/%s|BASE/intermediate/data/%s", n, n));
 }
 
+// A line names a project: a folder of its own below "BASE/data". A path
+// that climbs out of it, or starts at a root, would reach other folders.
+bool is_project_name(const std::string& line) {
+  return line != ".." && line.find_first_of("/\\") == std::string::npos;
+}
+
 std::string dependencies_text(const path& folders) {
   try {
     return (folders / "dependencies.txt").read_text();
@@ -39,6 +45,10 @@ path project_path(const std::string& name) {
     const std::string line = dependencies.substr(begin, end - begin);
     begin = end + 1;
     if (line.empty()) continue;
+    if (!is_project_name(line)) {
+      log_format(log_error, "Invalid dependency name: '%s'", line);
+      continue;
+    }
     log_format(log_info, "Adding to project path: %s", line);
     result |= data_folders(line);
   }
