@@ -12,9 +12,11 @@ namespace {
 // line of data cannot add alternatives of its own; parsing decodes it back.
 std::string escaped(const std::string& name) { return percent_encode(name, "|&"); }
 
+// "BASE/data/%s|BASE/intermediate/data/%s", joined by hand: it runs once a
+// line of a list that may be long.
 path data_folders(const std::string& name) {
   const std::string n = escaped(name);
-  return path(format_string("BASE/data/%s|BASE/intermediate/data/%s", n, n));
+  return path("BASE/data/" + n + "|BASE/intermediate/data/" + n);
 }
 
 // A line names a project: a folder of its own below "BASE/data". A path
