@@ -1,6 +1,6 @@
 // The PNG decoder: pixels and properties, as the image loader calls them.
 // fuzz-options: -max_len=65536
-#include "support/fuzz_support.hpp"
+#include "fuzz/support/fuzz_support.hpp"
 #include "util/image/png.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
