@@ -10,9 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes = fuzzing::input_bytes(data, size);
   fuzzing::expect_refusal_or_success([&] { decode_vsp(bytes); });
   fuzzing::expect_refusal_or_success([&] {
-    // What decodes as r3w is written back unchanged.
+    // What decodes as r3w is written back as the same pixels (not the same
+    // bytes: a transparent pixel's colour bits are not kept).
     const pixel_array image = decode_r3w(bytes);
-    fuzzing::check(encode_r3w(image) == bytes, "r3w round trip");
+    fuzzing::check(decode_r3w(encode_r3w(image)) == image, "r3w round trip");
   });
   fuzzing::expect_refusal_or_success([&] { decode_bitmap(bytes); });
   return 0;
