@@ -7,10 +7,29 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL_keycode.h>
+
+#include "audio/clip.hpp"
+#include "core/binding_names.hpp"
+#include "core/garbage_collector.hpp"
+#include "core/input_binding.hpp"
+#include "core/serialization/open_stream.hpp"
+#include "fuzz/support/graph_classes.hpp"
+#include "support/mo_catalogue.hpp"
+#include "support/res_archive_packer.hpp"
+#include "support/sound_fixtures.hpp"
+#include "util/binary_io.hpp"
+#include "util/fs/path.hpp"
+#include "util/image/bitmap_codec.hpp"
+#include "util/image/bmp.hpp"
+#include "util/image/legacy_formats.hpp"
 #include "util/image/png.hpp"
+#include "util/lzma.hpp"
 
 namespace {
 
@@ -71,11 +90,242 @@ seed_list script_lexer_seeds() {
           {"bad_layout.txt", "a\n    b\n  c\n  d )\n\"open"}};
 }
 
+seed_list packed_archive_seeds() {
+  using testing::pack_layout;
+  using testing::packed_file;
+  const std::vector<packed_file> files = {{"readme.txt", "plain text\n"},
+                                          {"data/level.dat", std::string(200, 'x') + "end", true},
+                                          {"data/empty", ""}};
+  return {{"legacy", testing::pack_res_archive({files[0], files[2]})},
+          {"version0_xz", testing::pack_res_archive(files, pack_layout{0, 0})},
+          {"version1_checksums", testing::pack_res_archive(files, pack_layout{1, 0})},
+          {"version1_based", testing::pack_res_archive(files, pack_layout{1, 7})}};
+}
+
+seed_list virtual_path_seeds() {
+  return {{"single", "ROOT/tmp/a.txt"},
+          {"alternatives", "BASE/data/x.png|ROOT/usr/share/y.png&ROOT/tmp/z.png"},
+          {"escaped", "ROOT/tmp/with%7Cbar%26and%25.txt"},
+          {"relative", "data/../maps/./room.map"}};
+}
+
+// A bottom-up file with the 40-byte header at `bits` per pixel: 8 with a
+// four-colour palette, 16 with 5-6-5 bit fields, 24 with padded rows.
+std::string bmp_file(int bits, int width, int height) {
+  const int row = (width * bits / 8 + 3) / 4 * 4;
+  const int extra = bits == 8 ? 4 * 4 : bits == 16 ? 3 * 4 : 0;
+  const int offset = 14 + 40 + extra;
+  std::ostringstream out;
+  out.write("BM", 2);
+  write_binary(out, static_cast<std::uint32_t>(offset + row * height));
+  write_binary(out, std::uint32_t{0});
+  write_binary(out, static_cast<std::uint32_t>(offset));
+  for (const std::uint32_t field : {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)})
+    write_binary(out, field);
+  write_binary(out, std::uint16_t{1});
+  write_binary(out, static_cast<std::uint16_t>(bits));
+  for (const std::uint32_t field : {bits == 16 ? 3u : 0u, static_cast<std::uint32_t>(row * height), 2835u, 2835u,
+                                    bits == 8 ? 4u : 0u, 0u})
+    write_binary(out, field);
+  if (bits == 8)
+    for (const std::uint32_t colour : {0x000000u, 0xff0000u, 0x00ff00u, 0x0000ffu}) write_binary(out, colour);
+  if (bits == 16)
+    for (const std::uint32_t mask : {0xf800u, 0x07e0u, 0x001fu}) write_binary(out, mask);
+  for (int y = 0; y < height; ++y)
+    for (int i = 0; i < row; ++i) out.put(static_cast<char>(i < width * bits / 8 ? (y * 31 + i * 7) % 4 : 0));
+  return out.str();
+}
+
+seed_list bmp_seeds() {
+  return {{"opaque_5x4_32.bmp", encode_bmp(gradient(5, 4, false))},
+          {"palette_3x2_8.bmp", bmp_file(8, 3, 2)},
+          {"fields_3x2_16.bmp", bmp_file(16, 3, 2)},
+          {"padded_3x2_24.bmp", bmp_file(24, 3, 2)}};
+}
+
+// A vsp file: magic, little-endian width and height, 5-6-5 pixels.
+std::string vsp_file(int width, int height) {
+  std::ostringstream out;
+  out.write("VSP\x10", 4);
+  write_binary(out, static_cast<std::uint32_t>(width));
+  write_binary(out, static_cast<std::uint32_t>(height));
+  for (int i = 0; i < width * height; ++i) write_binary(out, static_cast<std::uint16_t>(i * 2029));
+  return out.str();
+}
+
+seed_list legacy_images_seeds() {
+  pixel_array holes = gradient(3, 3, false);
+  holes(1, 1) = 0xff000000u;
+  return {{"image.r3w", encode_r3w(holes)},
+          {"image.bitmap", encode_bitmap(gradient(4, 2, true))},
+          {"image.vsp", vsp_file(3, 2)}};
+}
+
+seed_list mo_catalogue_seeds() {
+  const testing::mo_entries entries = {{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                       {"Open", "\xc3\x96" "ffnen"},
+                                       {"Quit", "Beenden"}};
+  return {{"little_endian.mo", testing::make_mo_catalogue(entries)},
+          {"big_endian.mo", testing::make_mo_catalogue(entries, true)}};
+}
+
+const char* const data_file_text =
+    "# a data file\n"
+    "room \"Hall\" width=12 height=-3.5e2\n"
+    "  exit north: 'door' $(gfx/door.png)\n"
+    "  items [1, 2, 0x1f] <= >= != ...\n"
+    "  text \"tab\\t quote\\\" \\u00e9\"\n";
+
+seed_list lexer_seeds() {
+  std::string utf16 = "\xff\xfe";
+  for (char c : std::string("word 12 \"s\"\r\n")) utf16 += std::string{c, '\0'};
+  return {{"data_file.txt", data_file_text}, {"utf16.txt", utf16}, {"bom.txt", "\xef\xbb\xbfname = 'x'\r\n"}};
+}
+
+seed_list token_scanner_seeds() {
+  return {{"lines.txt", "name \"value\"\nsize 12 -7 3.25\nblock:\n  inner 'x' $(res)\n  more 1\n"},
+          {"numbers.txt", "a 18446744073709551615\nb -9223372036854775808\nc 1e308 -0.0\n"}};
+}
+
+seed_list input_binding_text_seeds() {
+  using kind = input_binding_kind;
+  const std::vector<input_binding> bindings = {
+      {kind::key, 0, SDLK_LEFT, 0},          {kind::raw_key, 0, SDL_SCANCODE_LALT, 0},
+      {kind::mouse_button, 0, 3, 0},         {kind::joystick_button, 1, 4, 0},
+      {kind::joystick_hat, 0, 0, 9},         {kind::joystick_axis, 0, 1, 1},
+      {kind::controller_button, 0, 2, 0},    {kind::joystick_axis_stepped, 2, 3, -1},
+      {kind::joystick_axis_analog, 0, 5, 0}};
+  seed_list seeds;
+  for (const input_binding& binding : bindings)
+    seeds.emplace_back("kind" + std::to_string(static_cast<int>(binding.kind)), binding_to_string(binding));
+  return seeds;
+}
+
+seed_list xz_seeds() {
+  return {{"text.xz", lzma_compress("hello, hello, hello\n")},
+          {"two_streams.xz", lzma_compress("one") + lzma_compress(std::string(300, 'z'))},
+          {"empty.xz", lzma_compress("")}};
+}
+
+// Every kind of element the encoders write, nested.
+std::string every_element_stream(int format) {
+  using namespace serialization_detail;
+  const encoder_ptr out = make_encoder(format, qstring("seed"));
+  out->write_name(qstring("a_name"));
+  out->write_string(qstring("a string with \"quotes\" and \xc3\xa9"));
+  out->write_bool(true);
+  out->write_int(-1234567890123);
+  out->write_uint(18446744073709551615ull);
+  out->write_float(0.1);
+  out->write_null();
+  out->begin_array();
+  out->write_byte(7);
+  const std::uint8_t bytes[] = {1, 2, 250};
+  out->write_bytes(bytes, 3);
+  out->end_array();
+  out->begin_object(0, qstring("thing"));
+  out->write_field_name(qstring("x"));
+  out->write_int(3);
+  out->write_field_name(qstring("self"));
+  out->write_reference(0);
+  out->end_object();
+  out->end();
+  return out->str();
+}
+
+seed_list tvrs_stream_seeds() {
+  return {{"every_element.tvrs", every_element_stream(serialization_detail::binary_format)}};
+}
+
+seed_list text_stream_seeds() {
+  return {{"every_element.txt", every_element_stream(serialization_detail::text_format)}};
+}
+
+// A graph with a cycle, a shared object, a translatable text and an
+// embedded object, in both forms.
+seed_list object_graph_seeds() {
+  using fuzzing::graph_node;
+  garbage_collector_service::initialize();
+  serializer_service::initialize();
+  seed_list seeds;
+  {
+    gc_handle a = make_managed<graph_node>("a");
+    gc_handle b = make_managed<graph_node>("b");
+    a.get_as<graph_node>()->first = b;
+    a.get_as<graph_node>()->second = b;
+    b.get_as<graph_node>()->first = a;
+    gc_handle text = make_managed<fuzzing::text_node>();
+    auto& t = *text.get_as<fuzzing::text_node>();
+    t.text.key = qstring("Hello %s");
+    t.text.args.push_back({qstring("world"), false, 2, {}});
+    t.grid[1][2] = 9;
+    gc_handle holder = make_managed<fuzzing::holder_node>();
+    holder.get_as<fuzzing::holder_node>()->embedded = make_managed<graph_node>("inner");
+    for (const bool binary : {true, false}) {
+      std::string out;
+      object_writer writer(&out, "graph", binary);
+      writer.write(a);
+      writer.write(text);
+      writer.write(holder);
+      writer.write(b);
+      writer.write(gc_handle());
+      writer.finish();
+      seeds.emplace_back(binary ? "graph.tvrs" : "graph.txt", out);
+    }
+  }
+  serializer_service::shutdown();
+  garbage_collector_service::shutdown();
+  return seeds;
+}
+
+seed_list config_file_seeds() {
+  return {{"config", "volume=80\nname=Ilvar\r\nunknown=1\n\nno equals sign\nvolume=a=b\n"}};
+}
+
+seed_list opus_clip_seeds() {
+  const std::string mono = audio::testing::encode_opus(audio::testing::wav_tone(0.05, 440, 1));
+  const std::string stereo = audio::testing::encode_opus(audio::testing::wav_tone(0.05, 660, 2));
+  if (mono.empty() || stereo.empty()) throw std::runtime_error("opusenc is needed for the opus seeds");
+  return {{"mono.opus", mono}, {"stereo.opus", stereo}};
+}
+
+seed_list module_clip_seeds() {
+  return {{"square.mod", audio::testing::square_wave_module()},
+          {"square.it", audio::testing::impulse_tracker_module()}};
+}
+
+seed_list isong_seeds() {
+  return {{"loop.txt",
+           "# intro once, then the loop for ever\n"
+           "alias theme = loop;\nvariant forest, cave;\n"
+           "play 'intro'; wait 4800;\n:top: play 'theme' if variant : forest; wait 9600;\n"
+           "event bar if level; jump top;\n"},
+          {"sections.txt",
+           "section beat { play 'loop'; wait 100; }\n"
+           "repeat 3 { section beat; }\nif_label: wait 1 if 1; jump end if x;\n:end:\n"}};
+}
+
 const std::map<std::string, std::function<seed_list()>> writers = {
     {"number_text", number_text_seeds},
     {"text_escapes", text_escapes_seeds},
     {"png", png_seeds},
     {"script_lexer", script_lexer_seeds},
+    {"packed_archive", packed_archive_seeds},
+    {"virtual_path", virtual_path_seeds},
+    {"bmp", bmp_seeds},
+    {"legacy_images", legacy_images_seeds},
+    {"mo_catalogue", mo_catalogue_seeds},
+    {"lexer", lexer_seeds},
+    {"token_scanner", token_scanner_seeds},
+    {"input_binding_text", input_binding_text_seeds},
+    {"xz", xz_seeds},
+    {"tvrs_stream", tvrs_stream_seeds},
+    {"text_stream", text_stream_seeds},
+    {"object_graph", object_graph_seeds},
+    {"config_file", config_file_seeds},
+    {"opus_clip", opus_clip_seeds},
+    {"module_clip", module_clip_seeds},
+    {"isong", isong_seeds},
 };
 
 }  // namespace

@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
 
-// Present in sanitizer builds; prints "SUMMARY: " and the text.
+// Present in sanitizer builds; prints the text where reports go.
 extern "C" __attribute__((weak)) void __sanitizer_report_error_summary(const char* text);
 
 namespace corvane::fuzzing {
@@ -63,15 +62,15 @@ inline void check(bool condition, const char* what) {
 }
 
 // Runs one parse. Any std::exception is the parser refusing the input, which
-// is its right; running out of memory or asking for an impossible length is
-// the fault the fuzzer looks for, so those go on to libFuzzer.
+// is its right (std::length_error included: the image arrays and the MO
+// reader refuse sizes past their limits with it). Running out of memory is
+// the fault the fuzzer looks for, so that goes on to libFuzzer; an
+// allocation past -rss_limit_mb stops the run before it could throw.
 template <class Parse>
 void expect_refusal_or_success(Parse&& parse) {
   try {
     parse();
   } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::length_error&) {
     throw;
   } catch (const std::exception&) {
   }

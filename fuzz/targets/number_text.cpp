@@ -3,7 +3,7 @@
 // fuzz-options: -max_len=64
 #include <cmath>
 
-#include "support/fuzz_support.hpp"
+#include "fuzz/support/fuzz_support.hpp"
 #include "util/number_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 // The first byte picks the family; decoders must refuse or decode, and what
 // an encoder writes must decode back to its input.
 // fuzz-options: -max_len=4096
-#include "support/fuzz_support.hpp"
+#include "fuzz/support/fuzz_support.hpp"
 #include "util/base64.hpp"
 #include "util/hex.hpp"
 #include "util/percent_encoding.hpp"

@@ -3,6 +3,9 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <boost/make_shared.hpp>
 #include <boost/weak_ptr.hpp>
 
@@ -14,12 +17,23 @@ namespace corvane::fs {
 
 namespace {
 
-// Name texts to their live nodes. Entries are never erased; one whose node
-// has died is refilled on the next request for its name.
+// Name texts to their live nodes. An entry whose node has died is refilled
+// on the next request for its name, or erased when the map has doubled
+// since the last sweep: a process that meets ever new names (every entry of
+// every archive listed, names from data files) keeps only a small multiple
+// of its live nodes.
 struct node_cache {
   std::mutex mutex;
   boost::unordered_map<std::string, boost::weak_ptr<node>> nodes;
+  // The map size at which the next sweep runs.
+  std::size_t sweep_at = 1024;
 };
+
+void sweep_dead_entries(node_cache& c) {
+  for (auto entry = c.nodes.begin(); entry != c.nodes.end();)
+    entry = entry->second.expired() ? c.nodes.erase(entry) : std::next(entry);
+  c.sweep_at = std::max<std::size_t>(1024, 2 * c.nodes.size());
+}
 
 node_cache& cache() {
   static node_cache instance;
@@ -202,7 +216,9 @@ boost::shared_ptr<node> get_node(const std::string& name) {
   if (name.empty()) return nullptr;
   node_cache& c = cache();
   std::lock_guard<std::mutex> lock(c.mutex);
-  return cached_node(c, name);
+  boost::shared_ptr<node> found = cached_node(c, name);
+  if (c.nodes.size() >= c.sweep_at) sweep_dead_entries(c);
+  return found;
 }
 
 void flush_all() {
