@@ -1,5 +1,6 @@
 #include "game/ui/render_contexts.hpp"
 
+#include "game/ui/loop_seams.hpp"
 #include "quorvellis/display.hpp"
 
 namespace corvane::vantrel {
@@ -10,6 +11,7 @@ quorvellis::render_context screen_context;
 quorvellis::render_context screen_context_copy() { return screen_context; }
 
 void present_frame() {
+  if (seams::frame_hook) seams::frame_hook();
   if (quorvellis::display* d = quorvellis::display::instance()) d->present();
   window_context.fill(0, quorvellis::blend_mode::blend);
 }

@@ -1,0 +1,36 @@
+// Where the run loop meets the clock, the window state and SDL's event
+// queue. Tests replace them to run the loop frame by frame; the game leaves
+// them empty.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace corvane::vantrel {
+
+// Milliseconds: SDL_GetTicks, or the test clock when one is installed.
+std::uint32_t clock_ms();
+
+// True when the window is shown, focused and not minimised.
+bool window_active();
+
+namespace seams {
+
+enum class window_activity { real, forced_active, forced_inactive };
+
+// Tests only.
+extern std::function<std::uint32_t()> clock;
+extern window_activity activity;
+// Runs at the start of every event pump, before SDL is asked for events,
+// with the number of finished input updates.
+extern std::function<void(int finished_updates)> event_hook;
+// Runs in present_frame before the picture is shown.
+extern std::function<void()> frame_hook;
+
+// Counted by Input::update as it finishes, passed to event_hook.
+extern int finished_input_updates;
+
+void run_event_hook();
+
+}  // namespace seams
+}  // namespace corvane::vantrel

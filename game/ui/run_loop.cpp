@@ -1,0 +1,122 @@
+#include "game/ui/run_loop.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "game/ui/font_cache.hpp"
+#include "game/ui/input.hpp"
+#include "game/ui/loop_seams.hpp"
+#include "game/ui/rect_drawing.hpp"
+#include "game/ui/render_contexts.hpp"
+#include "game/ui/settings.hpp"
+#include "game/ui/sound_registry.hpp"
+
+namespace corvane::vantrel {
+
+std::vector<Interaction*> interaction_stack;
+
+namespace {
+
+constexpr unsigned tick_length = 20;
+constexpr int max_ticks_per_frame = 8;
+constexpr unsigned fraction_scale = 256;
+constexpr int counter_x = 8, counter_y = 464;
+constexpr int counter_colour = static_cast<int>(0x808080ffu);
+
+struct frame_counter {
+  unsigned last_frame = clock_ms();
+  int counted = 0;
+  int shown = 0;
+};
+
+frame_counter& counter() {
+  static frame_counter c;
+  return c;
+}
+
+// Pops the run's interaction however the run ends.
+struct stack_entry {
+  explicit stack_entry(Interaction& i) { interaction_stack.push_back(&i); }
+  ~stack_entry() { interaction_stack.pop_back(); }
+  stack_entry(const stack_entry&) = delete;
+  stack_entry& operator=(const stack_entry&) = delete;
+};
+
+// Blocks on input while the window is inactive, with the sound paused; the
+// tick that was due then runs at once and the ones after count from the
+// moment the window came back.
+void wait_while_inactive(Interaction& interaction) {
+  if (window_active()) return;
+  pause_sound();
+  do {
+    Input::update(&interaction, true);
+    tick_time() = clock_ms();
+  } while (!window_active());
+  resume_sound();
+}
+
+}  // namespace
+
+unsigned int& tick_time() {
+  static unsigned t = clock_ms();
+  return t;
+}
+
+int frames_per_second() { return counter().shown; }
+
+int run_interaction(Interaction& interaction) {
+  tick_time() = clock_ms();
+  const stack_entry entry(interaction);
+  for (;;) {
+    draw_frame();
+    int ticks = 0;
+    for (;;) {
+      const unsigned now = clock_ms();
+      if (tick_time() + tick_length > now) {
+        if (ticks == max_ticks_per_frame) tick_time() = clock_ms();
+        break;
+      }
+      if (ticks == max_ticks_per_frame) {
+        // The remaining lag is dropped.
+        tick_time() = clock_ms();
+        break;
+      }
+      ++ticks;
+      tick_time() += tick_length;
+      Input::update(&interaction, false);
+      wait_while_inactive(interaction);
+      if (const int result = interaction.step()) return result;
+    }
+  }
+}
+
+void draw_frame() {
+  const unsigned now = clock_ms();
+  frame_counter& c = counter();
+  if (now / 1000 == c.last_frame / 1000) {
+    ++c.counted;
+  } else {
+    c.shown = c.counted;
+    c.counted = 1;
+  }
+  c.last_frame = now;
+  const unsigned fraction = std::min(now - tick_time(), tick_length) * fraction_scale / tick_length;
+  interaction_stack.back()->draw(static_cast<int>(fraction));
+  if (settings::get(settings::get_section("display"), "show_fps") == "on")
+    get_font("default", 8)->draw_text(counter_x, counter_y, std::to_string(c.shown), counter_colour);
+  present_frame();
+}
+
+void draw_interaction_beneath(const Interaction& interaction) {
+  const auto found = std::find(interaction_stack.begin(), interaction_stack.end(), &interaction);
+  if (interaction_stack.empty() || found == interaction_stack.begin()) {
+    fill_rect(0, 0, 640, 480, 0x00000000);
+    return;
+  }
+  if (found == interaction_stack.end())
+    interaction_stack.back()->draw();
+  else
+    (*std::prev(found))->draw();
+}
+
+}  // namespace corvane::vantrel
