@@ -77,6 +77,8 @@ qstring::qstring(const std::string& text) : qstring(qstring_registry::instance()
 
 qstring::qstring(std::string&& text) : qstring(qstring_registry::instance().intern(text)) {}
 
+qstring::qstring(std::string_view text) : qstring(qstring_registry::instance().intern(text)) {}
+
 qstring qstring::intern(std::string text) { return qstring(text); }
 
 qstring qstring::join_with_underscore(const qstring& first, const qstring& second) {

@@ -61,6 +61,8 @@ class qstring : boost::operators_impl::totally_ordered1<qstring> {
   qstring(const char* text);  // NOLINT(google-explicit-constructor): names are written as literals
   qstring(const std::string& text);  // NOLINT(google-explicit-constructor)
   qstring(std::string&& text);       // NOLINT(google-explicit-constructor)
+  // Explicit: a view converts from many types, and interning should show.
+  explicit qstring(std::string_view text);
 
   qstring(const qstring&) = default;
   qstring(qstring&& other) noexcept = default;
