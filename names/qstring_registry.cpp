@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <mutex>
+#include <shared_mutex>
 
 #include "names/predefined_names.hpp"
 
@@ -42,10 +43,10 @@ qstring_node* qstring_registry::find_live(std::uint32_t hash, std::string_view t
 qstring qstring_registry::intern(std::string_view text) {
   const std::uint32_t hash = qstring_hash(text.data(), text.size());
   {
-    std::shared_lock<std::shared_mutex> lock(mutex);
+    std::shared_lock<read_mostly_lock> lock(mutex);
     if (qstring_node* node = find_live(hash, text)) return qstring(node);
   }
-  std::unique_lock<std::shared_mutex> lock(mutex);
+  std::unique_lock<read_mostly_lock> lock(mutex);
   // Another thread may have made the node between the two locks.
   if (qstring_node* node = find_live(hash, text)) return qstring(node);
   // Room first: once the node exists nothing below can fail.
@@ -65,7 +66,7 @@ void qstring_registry::unlink_node(qstring_node* node) noexcept {
 }
 
 void qstring_registry::unlink(qstring_node* node) noexcept {
-  std::unique_lock<std::shared_mutex> lock(mutex);
+  std::unique_lock<read_mostly_lock> lock(mutex);
   table.erase(node, node->hash);
 }
 

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "names/qstring.hpp"
 #include "names/qstring_table.hpp"
+#include "names/read_mostly_lock.hpp"
 
 namespace corvane {
 
@@ -40,7 +40,7 @@ class qstring_registry {
   // adding a node and unlinking a dying one take it exclusively. A dying
   // node's storage is freed only after its unlink, so a node found under
   // the shared lock stays readable while the lock is held.
-  mutable std::shared_mutex mutex;
+  read_mostly_lock mutex;
   // Entries hold no reference. Every live node has exactly one entry; a node
   // whose count reached 0 is never handed out again, though its entry stays
   // until its destructor unlinks it.

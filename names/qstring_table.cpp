@@ -25,7 +25,7 @@ bool qstring_table::same_long_text(const slot& s, std::string_view text) {
 }
 
 void qstring_table::reserve_one() {
-  if ((used + 1) * 2 <= capacity) return;
+  if ((used + 1) * 4 <= capacity * 3) return;
   if (shift == 0) throw std::bad_alloc();
   const std::size_t grown = capacity * 2;
   std::unique_ptr<slot[]> old(new slot[grown]);

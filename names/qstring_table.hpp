@@ -66,8 +66,8 @@ class qstring_table {
   std::size_t home(std::uint32_t hash) const { return (hash * 0x9e3779b9u) >> shift; }
   void place(const slot& entry) noexcept;
 
-  // capacity is a power of two and at least twice `used`, so every probe
-  // meets an empty slot; mask = capacity - 1, shift = 32 - log2(capacity).
+  // capacity is a power of two and `used` at most three quarters of it, so
+  // probe runs stay short and every probe meets an empty slot; mask = capacity - 1, shift = 32 - log2(capacity).
   std::unique_ptr<slot[]> slots;
   std::size_t capacity = 0;
   std::size_t mask = 0;
