@@ -49,7 +49,10 @@ void object_writer::write_object(const gc_handle& object) {
   written.push_back(object);
   const int number = static_cast<int>(written.size()) - 1;
   auto* target = object.get_as<serializable>();
-  if (!target) BOOST_THROW_EXCEPTION(serialization_error(non_serializable_message(typeid(*object.get()))));
+  if (!target) {
+    const managed_object& unserializable = *object.get();
+    BOOST_THROW_EXCEPTION(serialization_error(non_serializable_message(typeid(unserializable))));
+  }
   encoder_->begin_object(number, get_class_id(target));
   try {
     target->serialize(*this);
