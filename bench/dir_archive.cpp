@@ -1,15 +1,18 @@
 // Writes 2,000 files of 64 KiB through a directory archive until flush
 // returns, against a synchronous loop doing the same ".new" -> ".bak" ->
 // rename protocol with plain file streams. The files are rewritten on every
-// iteration, so both sides keep a backup each time.
+// iteration, so both sides keep a backup each time. Before timing, both
+// sides write the same files once and must leave the same bytes behind.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/compare_main.hpp"
+#include "support/null_console.hpp"
 #include "support/temp_folder.hpp"
 #include "util/fs/dir_archive.hpp"
 
@@ -36,23 +39,53 @@ void BM_ours_write_files(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * file_count * file_size);
 }
 
+// The peer's protocol, synchronously, into `folder`.
+void write_peer(const boost::filesystem::path& folder, const std::vector<std::string>& names,
+                const std::string& content) {
+  for (const std::string& name : names) {
+    const std::string target = (folder / name).string();
+    const std::string fresh = target + ".new";
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    std::rename(target.c_str(), (target + ".bak").c_str());
+    std::rename(fresh.c_str(), target.c_str());
+  }
+}
+
 void BM_peer_write_files(benchmark::State& state) {
   corvane::testing::temp_folder folder;
   const std::vector<std::string> names = file_names();
   const std::string content(file_size, 'w');
   boost::filesystem::create_directories(folder / "saves");
-  for (auto _ : state) {
-    for (const std::string& name : names) {
-      const std::string target = (folder / name).string();
-      const std::string fresh = target + ".new";
-      std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-      out.write(content.data(), static_cast<std::streamsize>(content.size()));
-      out.close();
-      std::rename(target.c_str(), (target + ".bak").c_str());
-      std::rename(fresh.c_str(), target.c_str());
+  for (auto _ : state) write_peer(folder.path(), names, content);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * file_count * file_size);
+}
+
+// Both sides write every file twice into a folder of their own; the files
+// and their backups must hold the same bytes.
+bool same_output() {
+  corvane::testing::temp_folder ours_folder, peer_folder;
+  const std::vector<std::string> names = file_names();
+  const std::string content(file_size, 'w');
+  {
+    corvane::fs::dir_archive archive(ours_folder.path().string());
+    for (int round = 0; round < 2; ++round) {
+      for (const std::string& name : names) archive.write(name, content);
+      archive.flush();
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * file_count * file_size);
+  boost::filesystem::create_directories(peer_folder / "saves");
+  for (int round = 0; round < 2; ++round) write_peer(peer_folder.path(), names, content);
+  auto read = [](const boost::filesystem::path& path) {
+    std::ifstream in(path.string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const std::string& name : names)
+    for (const char* suffix : {"", ".bak"})
+      if (read(ours_folder / (name + suffix)) != content || read(peer_folder / (name + suffix)) != content)
+        return false;
+  return true;
 }
 
 BENCHMARK(BM_ours_write_files)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -60,4 +93,12 @@ BENCHMARK(BM_peer_write_files)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 
 }  // namespace
 
-CORVANE_BENCHMARK_COMPARE_MAIN()
+int main(int argc, char** argv) {
+  // The archive logs a line per file written; the peer logs nothing.
+  const corvane::bench::null_console quiet;
+  if (!same_output()) {
+    std::printf("the two sides left different files\n");
+    return 1;
+  }
+  return corvane::bench::compare_main(argc, argv);
+}

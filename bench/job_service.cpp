@@ -1,6 +1,8 @@
 // One million empty jobs through the job service and through Boost.Asio's
 // thread pool with the same four threads; each job only counts down a latch
-// so that the caller knows when all have run.
+// so that the caller knows when all have run. Fifteen repetitions of each,
+// interleaved, compared by their medians: single runs of this benchmark
+// swing with the machine's load.
 #include <benchmark/benchmark.h>
 
 #include <latch>
@@ -36,8 +38,8 @@ void BM_peer_empty_jobs__asio_thread_pool(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * job_count);
 }
 
-BENCHMARK(BM_ours_empty_jobs)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_peer_empty_jobs__asio_thread_pool)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_ours_empty_jobs)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15);
+BENCHMARK(BM_peer_empty_jobs__asio_thread_pool)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15);
 
 }  // namespace
 

@@ -1,9 +1,12 @@
 // Interned names against the usual alternatives: interning and looking up
 // texts against std::unordered_set<std::string>, copying handles against
-// std::shared_ptr.
+// std::shared_ptr, and a table keyed by names (hashed by their stored hash,
+// compared by identity) against one keyed by their texts.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -80,10 +83,29 @@ void BM_peer_copy_handles__shared_ptr(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * name_count);
 }
 
+// Looks up every key of a 10,000-entry table and sums the values.
+template <typename Key>
+void time_keyed_look_up(benchmark::State& state) {
+  const std::vector<Key> keys(texts().begin(), texts().end());
+  std::unordered_map<Key, int> table;
+  for (std::size_t i = 0; i < keys.size(); ++i) table.emplace(keys[i], static_cast<int>(i));
+  for (auto _ : state) {
+    long sum = 0;
+    for (const Key& key : keys) sum += table.find(key)->second;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+void BM_ours_keyed_look_up(benchmark::State& state) { time_keyed_look_up<corvane::qstring>(state); }
+void BM_peer_keyed_look_up__string_map(benchmark::State& state) { time_keyed_look_up<std::string>(state); }
+
 BENCHMARK(BM_ours_intern_new);
 BENCHMARK(BM_peer_intern_new__unordered_set);
 BENCHMARK(BM_ours_look_up);
 BENCHMARK(BM_peer_look_up__unordered_set);
+BENCHMARK(BM_ours_keyed_look_up);
+BENCHMARK(BM_peer_keyed_look_up__string_map);
 BENCHMARK(BM_ours_copy_handles);
 BENCHMARK(BM_peer_copy_handles__shared_ptr);
 
@@ -93,5 +115,16 @@ int main(int argc, char** argv) {
   // The program always runs other threads (audio, file writer). Once a thread
   // has existed, std::shared_ptr counts atomically as our handles always do.
   std::thread([] {}).join();
-  return corvane::bench::compare_main(argc, argv);
+  // Both sides must find the same texts.
+  const std::unordered_set<std::string> set(texts().begin(), texts().end());
+  const std::vector<corvane::qstring> alive(texts().begin(), texts().end());
+  for (const std::string& text : texts()) {
+    const auto found = set.find(text);
+    if (found == set.end() || *found != corvane::qstring(text).str()) {
+      std::fprintf(stderr, "look-ups differ at '%s'\n", text.c_str());
+      return 1;
+    }
+  }
+  // All cases run on this thread: CPU time is the steadier measure.
+  return corvane::bench::compare_main(argc, argv, {true, {{"look_up", 0.8}, {"keyed_look_up", 3.0}}});
 }

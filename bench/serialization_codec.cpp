@@ -184,12 +184,20 @@ BENCHMARK(BM_peer_read)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Both sides must do the whole work: each reads back what it wrote.
+  // Both sides must do the whole work: each reads back what it wrote, and
+  // both must give back the same records.
   const std::vector<record> back = read_ours(write_ours(records()));
   const std::vector<peer_record> peer_back = read_peer(write_peer(peer_records()));
-  if (back.size() != records().size() || back.back().name != records().back().name ||
-      back.back().x != records().back().x || peer_back.size() != back.size()) {
-    std::fprintf(stderr, "round trip failed\n");
+  bool same = back.size() == records().size() && peer_back.size() == back.size();
+  for (std::size_t i = 0; same && i < back.size(); ++i) {
+    const record& r = back[i];
+    const peer_record& p = peer_back[i];
+    same = r.id == p.id && r.timestamp == p.timestamp && r.flags == p.flags && r.level == p.level &&
+           r.alive == p.alive && r.x == p.x && r.y == p.y && r.speed == p.speed && r.name.str() == p.name &&
+           r.kind.str() == p.kind && r.x == records()[i].x && r.name == records()[i].name;
+  }
+  if (!same) {
+    std::fprintf(stderr, "round trips differ\n");
     return 1;
   }
   const std::size_t ours = write_ours(records()).size();

@@ -1,5 +1,6 @@
 #include "names/qstring.hpp"
 
+#include <array>
 #include <cstring>
 #include <ostream>
 #include <stdexcept>
@@ -11,7 +12,25 @@ namespace corvane {
 
 namespace {
 
-std::uint32_t rotl32(std::uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
+constexpr std::uint32_t rotl32(std::uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
+
+// What each byte value contributes before it is folded in: the byte as signed
+// char, widened (0x80..0xFF become 0xFFFFFF80..), then mixed. Depends on the
+// byte alone, so the loop below only folds.
+constexpr std::array<std::uint32_t, 256> byte_keys = [] {
+  std::array<std::uint32_t, 256> keys{};
+  for (int byte = 0; byte < 256; ++byte) {
+    auto k = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(byte)));
+    k *= 0xcc9e2d51u;
+    keys[static_cast<std::size_t>(byte)] = rotl32(k, 15) * 0x1b873593u;
+  }
+  return keys;
+}();
+
+constexpr std::uint32_t fold(std::uint32_t h, unsigned char byte) {
+  h ^= byte_keys[byte];
+  return rotl32(h, 13) * 5u + 0xe6546b64u;
+}
 
 // Forces the registry (with the predefined names) into being during static
 // initialisation, before any other thread can exist.
@@ -20,20 +39,17 @@ const qstring global_empty_name;
 }  // namespace
 
 std::uint32_t qstring_hash(const char* data, std::size_t size) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
   std::uint32_t h = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    // The byte as signed char, widened: 0x80..0xFF become 0xFFFFFF80..
-    auto k = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(data[i])));
-    k *= 0xcc9e2d51u;
-    k = rotl32(k, 15) * 0x1b873593u;
-    h ^= k;
-    h = rotl32(h, 13) * 5u + 0xe6546b64u;
-  }
+  std::size_t i = 0;
+  for (; i + 4 <= size; i += 4) h = fold(fold(fold(fold(h, bytes[i]), bytes[i + 1]), bytes[i + 2]), bytes[i + 3]);
+  for (; i < size; ++i) h = fold(h, bytes[i]);
   return h;
 }
 
 qstring_node::qstring_node(const std::string& text_, std::uint32_t hash_) : text(text_), hash(hash_) {}
 qstring_node::qstring_node(const char* text_, std::uint32_t hash_) : text(text_), hash(hash_) {}
+qstring_node::qstring_node(std::string_view text_, std::uint32_t hash_) : text(text_), hash(hash_) {}
 
 qstring_node::~qstring_node() { qstring_registry::unlink_node(this); }
 
@@ -54,12 +70,14 @@ qstring::qstring(const char* text) {
     *this = qstring();
     return;
   }
-  *this = qstring_registry::instance().intern(std::string(text));
+  *this = qstring_registry::instance().intern(std::string_view(text));
 }
 
 qstring::qstring(const std::string& text) : qstring(qstring_registry::instance().intern(text)) {}
 
 qstring::qstring(std::string&& text) : qstring(qstring_registry::instance().intern(text)) {}
+
+qstring::qstring(std::string_view text) : qstring(qstring_registry::instance().intern(text)) {}
 
 qstring qstring::intern(std::string text) { return qstring(text); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include <boost/intrusive_ptr.hpp>
 #include <boost/operators.hpp>
@@ -14,11 +15,13 @@
 namespace corvane {
 
 class qstring_registry;
+class qstring_table;
 
 class qstring_node {
  public:
   qstring_node(const std::string& text, std::uint32_t hash);
   qstring_node(const char* text, std::uint32_t hash);
+  qstring_node(std::string_view text, std::uint32_t hash);
   qstring_node(const qstring_node&) = delete;
   qstring_node& operator=(const qstring_node&) = delete;
   // Removes the node from the registry; runs only when the count reaches 0.
@@ -27,6 +30,7 @@ class qstring_node {
  private:
   friend class qstring;
   friend class qstring_registry;
+  friend class qstring_table;
   friend void intrusive_ptr_add_ref(qstring_node* node) noexcept;
   friend void intrusive_ptr_release(qstring_node* node) noexcept;
 
@@ -57,6 +61,8 @@ class qstring : boost::operators_impl::totally_ordered1<qstring> {
   qstring(const char* text);  // NOLINT(google-explicit-constructor): names are written as literals
   qstring(const std::string& text);  // NOLINT(google-explicit-constructor)
   qstring(std::string&& text);       // NOLINT(google-explicit-constructor)
+  // Explicit: a view converts from many types, and interning should show.
+  explicit qstring(std::string_view text);
 
   qstring(const qstring&) = default;
   qstring(qstring&& other) noexcept = default;

@@ -1,6 +1,8 @@
 #include "names/qstring_registry.hpp"
 
 #include <limits>
+#include <mutex>
+#include <shared_mutex>
 
 #include "names/predefined_names.hpp"
 
@@ -26,40 +28,37 @@ qstring_registry::qstring_registry() try {
 
 const qstring& qstring_registry::predefined_name(int id) const { return predefined[static_cast<std::size_t>(id)]; }
 
-qstring qstring_registry::intern(const std::string& text) {
-  const std::uint32_t hash = qstring_hash(text.data(), text.size());
-  std::unique_lock<std::mutex> lock(mutex);
-  auto [first, last] = table.equal_range(hash);
-  for (auto it = first; it != last; ++it) {
-    qstring_node* candidate = it->second;
-    if (candidate->text.size() != text.size()) continue;
-    if (candidate->text != text) continue;
+qstring_node* qstring_registry::find_live(std::uint32_t hash, std::string_view text) const {
+  return table.find(hash, text, [](qstring_node* candidate) {
     // A node whose count already reached 0 is being destroyed on another
-    // thread: never revive it, make a fresh node instead.
+    // thread: never revive it; a later entry or a fresh node serves instead.
     std::int32_t count = candidate->ref_count.load(std::memory_order_relaxed);
     while (count > 0 &&
            !candidate->ref_count.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) {
     }
-    if (count > 0) return qstring(candidate);
+    return count > 0;
+  });
+}
+
+qstring qstring_registry::intern(std::string_view text) {
+  const std::uint32_t hash = qstring_hash(text.data(), text.size());
+  {
+    std::shared_lock<read_mostly_lock> lock(mutex);
+    if (qstring_node* node = find_live(hash, text)) return qstring(node);
   }
+  std::unique_lock<read_mostly_lock> lock(mutex);
+  // Another thread may have made the node between the two locks.
+  if (qstring_node* node = find_live(hash, text)) return qstring(node);
+  // Room first: once the node exists nothing below can fail.
+  table.reserve_one();
   auto* node = new qstring_node(text, hash);
   node->ref_count.store(1, std::memory_order_relaxed);
-  qstring handle(node);
   node->id = next_id;
   // Past the top the counter wraps to the first run-time id, never into the
   // predefined range that other code compares against.
   next_id = next_id == std::numeric_limits<std::int32_t>::max() ? predefined_name_count : next_id + 1;
-  try {
-    if (first != last)
-      table.emplace_hint(first, hash, node);
-    else
-      table.emplace(hash, node);
-  } catch (...) {
-    // Releasing the handle unlinks the node, which takes the lock.
-    lock.unlock();
-    throw;
-  }
-  return handle;
+  table.insert(node, hash, node->text);
+  return qstring(node);
 }
 
 void qstring_registry::unlink_node(qstring_node* node) noexcept {
@@ -67,14 +66,8 @@ void qstring_registry::unlink_node(qstring_node* node) noexcept {
 }
 
 void qstring_registry::unlink(qstring_node* node) noexcept {
-  std::lock_guard<std::mutex> lock(mutex);
-  auto [first, last] = table.equal_range(node->hash);
-  for (auto it = first; it != last; ++it) {
-    if (it->second == node) {
-      table.erase(it);
-      return;
-    }
-  }
+  std::unique_lock<read_mostly_lock> lock(mutex);
+  table.erase(node, node->hash);
 }
 
 }  // namespace corvane

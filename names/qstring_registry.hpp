@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <boost/unordered_map.hpp>
-
 #include "names/qstring.hpp"
+#include "names/qstring_table.hpp"
+#include "names/read_mostly_lock.hpp"
 
 namespace corvane {
 
@@ -18,7 +18,8 @@ class qstring_registry {
   // names still find it.
   static qstring_registry& instance();
 
-  qstring intern(const std::string& text);
+  qstring intern(const std::string& text) { return intern(std::string_view(text)); }
+  qstring intern(std::string_view text);
   const qstring& predefined_name(int id) const;
 
  private:
@@ -27,16 +28,23 @@ class qstring_registry {
   // Called by a dying node: removes its entry, found by hash and identity.
   static void unlink_node(qstring_node* node) noexcept;
   void unlink(qstring_node* node) noexcept;
+  // A new reference to a live node of this text, or null; the caller holds
+  // the lock, shared or exclusive.
+  qstring_node* find_live(std::uint32_t hash, std::string_view text) const;
 
   // The registry once its construction has begun; null if that failed.
   static qstring_registry* constructed;
 
-  // Taken around intern and unlink: a few users (the scripted-music source)
-  // make and drop names off the main thread.
-  std::mutex mutex;
-  // hash -> live node; entries hold no reference. Every live node has exactly
-  // one entry; a node whose count reached 0 is never handed out again.
-  boost::unordered_multimap<std::uint32_t, qstring_node*> table;
+  // Names are made and dropped off the main thread too (the scripted-music
+  // source on the audio thread). Finding a live node takes the lock shared;
+  // adding a node and unlinking a dying one take it exclusively. A dying
+  // node's storage is freed only after its unlink, so a node found under
+  // the shared lock stays readable while the lock is held.
+  read_mostly_lock mutex;
+  // Entries hold no reference. Every live node has exactly one entry; a node
+  // whose count reached 0 is never handed out again, though its entry stays
+  // until its destructor unlinks it.
+  qstring_table table;
   // predefined[i] is the node of id i and keeps it alive for the whole run.
   std::vector<qstring> predefined;
   // The id of the next node; never re-enters the predefined range.

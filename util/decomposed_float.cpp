@@ -13,10 +13,10 @@ constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
 struct ieee_format {
   int exponent_bits;
   int mantissa_bits;
-  int bias() const { return (1 << (exponent_bits - 1)) - 1; }
-  int max_exponent_field() const { return (1 << exponent_bits) - 1; }
+  constexpr int bias() const { return (1 << (exponent_bits - 1)) - 1; }
+  constexpr int max_exponent_field() const { return (1 << exponent_bits) - 1; }
   // How far the 64-bit fraction lies above the mantissa.
-  int fraction_shift() const { return 64 - mantissa_bits; }
+  constexpr int fraction_shift() const { return 64 - mantissa_bits; }
 };
 
 constexpr ieee_format binary64{11, 52};
@@ -117,6 +117,17 @@ long double decomposed_float::to_long_double() const {
   const long double f = std::ldexp(static_cast<long double>(fraction), -64);
   const double magnitude = std::ldexp(static_cast<double>(1 + f), exponent);
   return sign ? -static_cast<long double>(magnitude) : static_cast<long double>(magnitude);
+}
+
+double decomposed_float::to_double() const {
+  constexpr std::uint64_t dropped_bits = (std::uint64_t{1} << binary64.fraction_shift()) - 1;
+  const int bias = binary64.bias();
+  // Here 1 + fraction / 2^64 is a double and scaling it is exact, so the
+  // bits are the value; elsewhere (rounding, subnormals, other classes)
+  // the long double path decides.
+  if (fp_class == FP_NORMAL && exponent >= 1 - bias && exponent <= bias && (fraction & dropped_bits) == 0)
+    return std::bit_cast<double>(encode(*this, binary64));
+  return static_cast<double>(to_long_double());
 }
 
 std::uint64_t decomposed_float::to_ieee_double_bits() const { return encode(*this, binary64); }

@@ -27,6 +27,10 @@ struct decomposed_float {
   // Double precision in a long double; a NaN with fraction bit 63 is quiet,
   // any other NaN is double's signaling NaN.
   long double to_long_double() const;
+  // The same value as to_long_double(), as a double; the usual case (a
+  // normal double's exponent and at most 52 fraction bits) is built from
+  // the bits directly.
+  double to_double() const;
   // The patterns truncate the fraction; exponents above the format's range
   // give infinity, those below shift into subnormals or the signed zero.
   std::uint64_t to_ieee_double_bits() const;

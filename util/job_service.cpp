@@ -69,8 +69,12 @@ class job_service {
   void end_cancel(std::uint64_t id) { cancelling.erase(id); }
 
   void enqueue(job_handle::job&& function, std::uint64_t id) { queue.push_back({std::move(function), id}); }
-  // True when a worker sleeps and must be woken for a newly queued job.
-  bool has_idle_worker() const { return idle != 0; }
+  // True when a sleeping worker must be woken for a newly queued job: not
+  // when every sleeping worker has already been signalled, nor when none
+  // sleeps (a running worker takes the job when it finishes its own).
+  bool has_idle_worker() const { return idle > signalled; }
+  // Called under the lock; the caller notifies after releasing it.
+  void count_signal() { ++signalled; }
   void signal_work() { work.notify_one(); }
 
   // Moves this id's queued jobs into `removed`, keeping the others' order.
@@ -94,6 +98,8 @@ class job_service {
       ++idle;
       work.wait(lock, [this] { return stop || !queue.empty(); });
       --idle;
+      // Whichever signal woke this worker is spent.
+      if (signalled > 0) --signalled;
       if (stop) return;
       job_handle::job function = std::move(queue.front().function);
       running[slot] = queue.front().id;
@@ -126,8 +132,10 @@ class job_service {
   // The id of the job each worker runs, 0 while it runs none. A fixed slot
   // per worker keeps the per-job bookkeeping free of allocation.
   std::array<std::uint64_t, worker_count> running{};
-  // Workers waiting on `work`.
+  // Workers waiting on `work`, and signals sent to them not yet taken up;
+  // signalled <= idle.
   int idle = 0;
+  int signalled = 0;
   // Threads waiting on `done`, which is signalled only when there are some.
   int waiters = 0;
   // While an id is here, submits for it queue nothing.
@@ -171,6 +179,7 @@ void job_handle::submit(job&& function) {
   if (service.is_cancelling(id_)) return;
   service.enqueue(std::move(function), id_);
   const bool wake = service.has_idle_worker();
+  if (wake) service.count_signal();
   lock.unlock();
   if (wake) service.signal_work();
 }

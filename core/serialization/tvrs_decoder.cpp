@@ -49,8 +49,14 @@ void tvrs_decoder::expect_tag(std::uint8_t tag, const char* message) {
 
 std::uint64_t tvrs_decoder::read_payload_bytes(std::uint64_t count) {
   if (count > max_int_bytes) fail("Integer out of range.");
+  if (count > data.size() - position) {
+    // Reported where a byte-by-byte read would have stopped: at the end.
+    position = data.size();
+    fail("Attempt to read past end of stream.");
+  }
   std::uint64_t value = 0;
-  for (std::uint64_t i = 0; i < count; ++i) value = (value << 8) | read_byte();
+  for (std::uint64_t i = 0; i < count; ++i) value = (value << 8) | static_cast<std::uint8_t>(data[position + i]);
+  position += count;
   return value;
 }
 
@@ -100,7 +106,7 @@ qstring tvrs_decoder::read_text(text_kind kind) {
   if ((tag >> 4) != (inline_text >> 4) + kind) fail("Not a string.");
   const std::uint64_t length = (tag & 0x0F) == long_length ? read_uint() : (tag & 0x0F);
   require_bytes(length);
-  qstring text(data.substr(position, length));
+  qstring text(std::string_view(data).substr(position, length));
   position += length;
   table.push_back(text);
   return text;
@@ -130,7 +136,7 @@ double tvrs_decoder::read_float() {
     case negative_float: {
       const auto exponent = static_cast<std::int32_t>(static_cast<std::uint32_t>(read_int()));
       const std::uint64_t fraction = boost::endian::endian_reverse(read_uint());
-      return static_cast<double>(decomposed_float(tag == negative_float, exponent, fraction).to_long_double());
+      return decomposed_float(tag == negative_float, exponent, fraction).to_double();
     }
     case raw_float: return static_cast<double>(long_double_from_ieee_bits(read_payload_bytes(8)));
     case positive_infinity: return std::numeric_limits<double>::infinity();

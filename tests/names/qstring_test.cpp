@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,37 @@ TEST(QstringHash, IsBoostsThirtyTwoBitStringHashOverSignedBytes) {
   for (const Case& c : cases) {
     EXPECT_EQ(qstring(c.text).hash(), c.hash) << c.text;
     EXPECT_EQ(qstring_hash(c.text.data(), c.text.size()), c.hash) << c.text;
+  }
+}
+
+// The hash folded one byte at a time, exactly as defined; the library's loop
+// is unrolled and table-driven and must give the same value for every byte
+// value and every length the unrolling distinguishes.
+std::uint32_t reference_hash(const std::string& text) {
+  auto rotl = [](std::uint32_t x, int r) { return (x << r) | (x >> (32 - r)); };
+  std::uint32_t h = 0;
+  for (char c : text) {
+    auto k = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+    k *= 0xcc9e2d51u;
+    k = rotl(k, 15) * 0x1b873593u;
+    h ^= k;
+    h = rotl(h, 13) * 5u + 0xe6546b64u;
+  }
+  return h;
+}
+
+TEST(QstringHash, MatchesTheByteAtATimeDefinitionForEveryByteAndLength) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string text(1, static_cast<char>(byte));
+    ASSERT_EQ(qstring_hash(text.data(), 1), reference_hash(text)) << byte;
+  }
+  std::mt19937 random(60);
+  for (std::size_t length = 0; length < 40; ++length) {
+    for (int sample = 0; sample < 20; ++sample) {
+      std::string text(length, '\0');
+      for (char& c : text) c = static_cast<char>(random());
+      ASSERT_EQ(qstring_hash(text.data(), text.size()), reference_hash(text)) << length;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace corvane {
 namespace {
@@ -121,6 +122,42 @@ TEST(DecomposedFloat, SubnormalsRoundTrip) {
     const std::uint32_t bits = std::uint32_t{1} << bit;
     EXPECT_EQ(decomposed_float::from_ieee_float_bits(bits).to_ieee_float_bits(), bits) << bit;
     EXPECT_EQ(ieee_float_bits_from_double(std::bit_cast<float>(bits)), bits) << bit;
+  }
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The direct path must give exactly what the long double path gives, for
+// every exponent (normal, subnormal, overflowing) and fractions that fit a
+// double or need rounding.
+TEST(DecomposedFloat, DoubleMatchesTheLongDoublePathForEveryExponent) {
+  std::mt19937_64 random(60);
+  std::vector<std::uint64_t> fractions = {0, bit63, ~std::uint64_t{0}, std::uint64_t{1} << 12,
+                                          std::uint64_t{1} << 11, 0xFFFFFFFFFFFFF000u, 0xFFFFFFFFFFFFF800u};
+  for (int i = 0; i < 40; ++i) {
+    const std::uint64_t bits = random();
+    fractions.push_back(bits & ~std::uint64_t{0xFFF});  // fits a double
+    fractions.push_back(bits);                          // needs rounding
+  }
+  for (int exponent = -1200; exponent <= 1200; ++exponent) {
+    for (std::uint64_t fraction : fractions) {
+      for (bool sign : {false, true}) {
+        const decomposed_float d(sign, exponent, fraction);
+        const double expected = static_cast<double>(d.to_long_double());
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(d.to_double()), std::bit_cast<std::uint64_t>(expected))
+            << exponent << " " << fraction << " " << sign;
+      }
+    }
+  }
+  for (int fp_class : {FP_ZERO, FP_INFINITE, FP_NAN}) {
+    decomposed_float d;
+    d.fp_class = fp_class;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(d.to_double()),
+              std::bit_cast<std::uint64_t>(static_cast<double>(d.to_long_double())));
   }
 }
 
