@@ -1,0 +1,28 @@
+// The syntax tree the compiler builds and code blocks run: every node
+// evaluates itself against the host's execution context.
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+
+#include "game/script/value.hpp"
+
+namespace corvane::vantrel {
+
+class ExecutionContext;
+
+class Code {
+ public:
+  Code() = default;
+  Code(const Code&) = delete;
+  Code& operator=(const Code&) = delete;
+  virtual ~Code() = default;
+
+  // Nodes never change once built, so one tree may run any number of times
+  // and share subtrees. Errors leave as exceptions; a return throws its value.
+  virtual value eval(ExecutionContext& context) const = 0;
+};
+
+// A node's handle on a child; shared, since the compiler reuses subtrees.
+using code_ptr = boost::shared_ptr<Code>;
+
+}  // namespace corvane::vantrel

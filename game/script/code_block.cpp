@@ -1,0 +1,19 @@
+#include "game/script/code_block.hpp"
+
+#include "game/script/execution_context.hpp"
+
+namespace corvane::vantrel {
+
+value code_block::execute(ExecutionContext& context, const std::vector<value>& arguments) const {
+  context.locals = arguments;
+  context.locals.resize(static_cast<std::size_t>(local_count));
+  if (!code) return value();
+  try {
+    code->eval(context);
+  } catch (const value& result) {
+    return result;
+  }
+  return value();
+}
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,28 @@
+// A compiled script block: its tree with the number of parameters and of
+// local slots it needs.
+#pragma once
+
+#include <vector>
+
+#include "game/script/code.hpp"
+#include "game/script/value.hpp"
+
+namespace corvane::vantrel {
+
+class ExecutionContext;
+
+struct code_block {
+  // Loads the arguments into the context's locals, sized to local_count
+  // (missing slots 0, extra arguments dropped), and runs the tree. Yields
+  // the value of a return, else 0 (a last expression is not the result).
+  // Every other exception passes; the locals keep the state they reached.
+  value execute(ExecutionContext& context, const std::vector<value>& arguments) const;
+
+  // Copies share the tree, which nothing changes after compiling. Null in a
+  // default block, which holds no script and yields 0.
+  code_ptr code;
+  int parameter_count = 0;
+  int local_count = 0;  // parameters included
+};
+
+}  // namespace corvane::vantrel
