@@ -82,11 +82,31 @@ seed_list game_state_stream_seeds() {
   return seeds;
 }
 
+seed_list script_lexer_seeds() {
+  return {{"area.txt",
+           "name \"East forest\"\n"
+           "on map_code 3:\n"
+           "    if flag_id != 0 and not level.flag(flag_id):\n"
+           "        spawn(\"chest\", x * 32 + 16, y * 32)\n"
+           "    else: $opened = $opened + 1\n"
+           "room clearing:\n"
+           "    layer forest_bg scroll 2 -1\n"
+           "    door 3 cave/entrance 0x0f key copper_key entry left\n"
+           "    on entry:\n"
+           "        for m in [1, 2, 3]: spawn_monster(\"wolf\", m * 48, \\\n"
+           "                                          200)\n"
+           "        @seen = @seen + 1 # counted\n"},
+          {"game.txt", "on new_game:\n  say(\"Line one\\nand \\\"two\\\"\")\n  x = (1 +\n     2) ? a : b\n"},
+          {"crlf_tabs.txt", "a:\r\n\tb\r\n  c <== d\r\n"},
+          {"bad_layout.txt", "a\n    b\n  c\n  d )\n\"open"}};
+}
+
 const std::map<std::string, std::function<seed_list()>> writers = {
     {"game_state_stream", game_state_stream_seeds},
     {"number_text", number_text_seeds},
     {"text_escapes", text_escapes_seeds},
     {"png", png_seeds},
+    {"script_lexer", script_lexer_seeds},
 };
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +12,7 @@
 #include "quorvellis/display.hpp"
 #include "settings_folder.hpp"
 #include "support/log_capture.hpp"
-#include "util/image/png.hpp"
+#include "support/screenshot_png.hpp"
 #include "util/log.hpp"
 
 namespace corvane::vantrel {
@@ -112,14 +110,6 @@ class DisplayApply : public testing::SettingsFolderTest {
   std::optional<quorvellis::display> screen{std::in_place};
 };
 
-void write_png(const quorvellis::bitmap& shot, const std::string& name) {
-  pixel_array pixels(0, 0, shot.size().x, shot.size().y);
-  for (int y = 0; y < shot.size().y; ++y)
-    for (int x = 0; x < shot.size().x; ++x) pixels(x, y) = shot.pixel(x, y) & 0x00ffffff;
-  const char* dir = std::getenv("CORVANE_BUILD_DIR");
-  std::ofstream(std::string(dir ? dir : ".") + "/" + name, std::ios::binary) << encode_png(pixels, image_properties());
-}
-
 TEST_F(DisplayApply, FullScreenCentresTheGameScreenOnTheDesktop) {
   display_settings s(640, 480);
   s.driver = "software";
@@ -138,7 +128,7 @@ TEST_F(DisplayApply, FullScreenCentresTheGameScreenOnTheDesktop) {
   draw_rect(0, 0, 640, 480, 0x00ffffff);
   fill_rect(-100, -100, 50, 50, 0x00ff0000);
   const quorvellis::bitmap shot = screen->screenshot();
-  write_png(shot, "ui-full-screen-fit.png");
+  corvane::testing::write_screenshot_png(shot, "ui-full-screen-fit.png");
   ASSERT_EQ(shot.size(), (vector2<int>{1024, 768}));
   int outside = 0, inside = 0;
   for (int y = 0; y < 768; ++y)
