@@ -20,6 +20,10 @@
 #include "core/input_binding.hpp"
 #include "core/serialization/open_stream.hpp"
 #include "fuzz/support/graph_classes.hpp"
+#include "game/script/list_object.hpp"
+#include "game/script/serializer.hpp"
+#include "game/script/string_object.hpp"
+#include "game/script/value.hpp"
 #include "support/mo_catalogue.hpp"
 #include "support/res_archive_packer.hpp"
 #include "support/sound_fixtures.hpp"
@@ -69,6 +73,32 @@ seed_list png_seeds() {
                                                           boost::posix_time::hours(13));
   return {{"opaque_4x3.png", encode_png(gradient(4, 3, false), image_properties())},
           {"transparent_16x9_text.png", encode_png(gradient(16, 9, true), properties)}};
+}
+
+// Four values and a string, as the target reads them.
+std::string game_state_stream(const std::vector<vantrel::value>& values) {
+  std::string out;
+  vantrel::serializer writer(out, "savegame");
+  for (const vantrel::value& v : values) writer.write_value(v);
+  writer.write_string("end");
+  return out;
+}
+
+seed_list game_state_stream_seeds() {
+  using namespace corvane::vantrel;
+  const value text = make_string("shared text");
+  const auto list = [](std::vector<value> elements) { return value(object_ptr(new list_object(elements))); };
+  const value nested = list({text, list({text, make_string(std::string(70, 'l')), -65}), list({})});
+  const value self = list({1});
+  dynamic_cast<list_object&>(*self.object_ref()).elements.push_back(self);
+  seed_list seeds = {
+      {"integers", game_state_stream({0, 64, -2147483647 - 1, 2147483647})},
+      {"list_and_string", game_state_stream({list({1, make_string("ab")}), text, 0, -1})},
+      {"nested_shared", game_state_stream({nested, text, nested, 5})},
+      {"self_containing", game_state_stream({self, self, 0, 0})},
+  };
+  dynamic_cast<list_object&>(*self.object_ref()).elements.clear();
+  return seeds;
 }
 
 seed_list script_lexer_seeds() {
@@ -306,6 +336,7 @@ seed_list isong_seeds() {
 }
 
 const std::map<std::string, std::function<seed_list()>> writers = {
+    {"game_state_stream", game_state_stream_seeds},
     {"number_text", number_text_seeds},
     {"text_escapes", text_escapes_seeds},
     {"png", png_seeds},

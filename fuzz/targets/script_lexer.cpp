@@ -9,7 +9,7 @@
 #include "game/script/lexer.hpp"
 #include "game/script/parse_error.hpp"
 #include "game/script/token_cursor.hpp"
-#include "support/fuzz_support.hpp"
+#include "fuzz/support/fuzz_support.hpp"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "game/script/deserializer.hpp"
+#include "game/script/serializer.hpp"
 #include "names/predefined_ids.hpp"
 
 namespace corvane::vantrel {
@@ -25,6 +27,18 @@ class text_in_progress_guard {
 }  // namespace
 
 list_object::list_object(const std::vector<value>& elements) : elements(elements) {}
+
+void list_object::serialize(serializer& out) const {
+  object::serialize(out);
+  out.write_uint(static_cast<unsigned>(elements.size()));
+  for (const value& element : elements) out.write_value(element);
+}
+
+void list_object::deserialize(deserializer& in) {
+  object::deserialize(in);
+  elements.resize(in.read_count());
+  for (value& element : elements) in.read_value(element);
+}
 
 value list_object::call_method(qstring name, const std::vector<value>& args) {
   switch (name.id()) {

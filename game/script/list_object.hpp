@@ -11,7 +11,12 @@ namespace corvane::vantrel {
 
 class list_object : public object {
  public:
-  explicit list_object(const std::vector<value>& elements);
+  explicit list_object(const std::vector<value>& elements = {});
+
+  // The element count (unsigned), then every element as a value.
+  void serialize(serializer& out) const override;
+  // The count, which must not exceed the bytes left, then the elements.
+  void deserialize(deserializer& in) override;
 
   // "length" (ignores its arguments) and "append" (adds every argument in
   // order, returns the null value), told apart by the name's id; any other

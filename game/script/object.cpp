@@ -4,9 +4,14 @@
 
 #include "core/type_name.hpp"
 #include "game/script/scripting_error.hpp"
+#include "game/script/serializer.hpp"
 #include "game/script/value.hpp"
 
 namespace corvane::vantrel {
+
+void object::serialize(serializer& out) const { out.write_class_name(this); }
+
+void object::deserialize(deserializer&) {}
 
 value object::call_method(qstring name, const std::vector<value>&) {
   throw scripting_error("Cannot call method: " + name.str() + " on " + to_string());

@@ -13,6 +13,8 @@
 namespace corvane::vantrel {
 
 class value;
+class serializer;
+class deserializer;
 
 class object {
  public:
@@ -22,6 +24,16 @@ class object {
   object(const object&) = delete;
   object& operator=(const object&) = delete;
   virtual ~object() = default;
+
+  // Writes the name the dynamic class is registered under (throws for an
+  // unregistered class). A savegame class's override calls its base's
+  // first, then writes its own fields in the order deserialize reads them.
+  virtual void serialize(serializer& out) const;
+  // Reads the fields serialize wrote, after the base's; object's reads
+  // nothing. The savegame factory calls it on an object it has just made
+  // and registered with the reader, so the object is whole (if empty) even
+  // when a read fails part way, and its own fields may refer back to it.
+  virtual void deserialize(deserializer& in);
 
   // Throws "Cannot call method: <name> on <text of this object>".
   virtual value call_method(qstring name, const std::vector<value>& args);

@@ -2,11 +2,23 @@
 
 #include <utility>
 
+#include "game/script/deserializer.hpp"
 #include "game/script/scripting_error.hpp"
+#include "game/script/serializer.hpp"
 
 namespace corvane::vantrel {
 
 string_object::string_object(std::string text) : text_(std::move(text)) {}
+
+void string_object::serialize(serializer& out) const {
+  object::serialize(out);
+  out.write_string(text_);
+}
+
+void string_object::deserialize(deserializer& in) {
+  object::deserialize(in);
+  in.read_string(text_);
+}
 
 std::string string_object::to_string() const { return text_; }
 

@@ -11,7 +11,13 @@ namespace corvane::vantrel {
 
 class string_object : public object {
  public:
-  explicit string_object(std::string text);
+  explicit string_object(std::string text = {});
+
+  // The text as a string.
+  void serialize(serializer& out) const override;
+  // Only the savegame factory calls it, on a string no value holds yet: the
+  // text is never seen to change.
+  void deserialize(deserializer& in) override;
 
   std::string to_string() const override;
   // A new string of this text followed by other's, when other holds a

@@ -1,0 +1,22 @@
+// How deep new objects may nest inside one another in the game-state stream,
+// for the writer and the reader alike: deep enough for any game state,
+// shallow enough that neither can exhaust the stack.
+#pragma once
+
+namespace corvane::vantrel {
+
+inline constexpr int max_object_nesting = 1000;
+
+// One level deeper for as long as it lives, exceptions included.
+class nesting_level {
+ public:
+  explicit nesting_level(int& depth) : depth_(depth) { ++depth_; }
+  nesting_level(const nesting_level&) = delete;
+  nesting_level& operator=(const nesting_level&) = delete;
+  ~nesting_level() { --depth_; }
+
+ private:
+  int& depth_;
+};
+
+}  // namespace corvane::vantrel
