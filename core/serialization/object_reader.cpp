@@ -54,6 +54,17 @@ std::uint32_t object_reader::read_uint32() {
   return static_cast<std::uint32_t>(read);
 }
 
+istring object_reader::read_istring() {
+  istring text(decoder_->read_name());
+  text.translate = decoder_->read_bool();
+  text.number = read_uint32();
+  const nesting_guard guard(*this);
+  decoder_->begin_array();
+  while (!decoder_->at_end()) text.args.push_back(read_istring());
+  decoder_->end_array();
+  return text;
+}
+
 gc_handle object_reader::read_object() {
   if (decoder_->is_null()) {
     decoder_->read_null();

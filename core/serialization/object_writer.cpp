@@ -29,6 +29,16 @@ void object_writer::write(const byte_grid& value) {
     for (const std::uint8_t byte : row) encoder_->write_uint(byte);
 }
 
+void object_writer::write(const istring& text) {
+  encoder_->write_name(text.key);
+  encoder_->write_bool(text.translate);
+  encoder_->write_uint(text.number);
+  const nesting_guard guard(*this);
+  encoder_->begin_array();
+  for (const istring& argument : text.args) write(argument);
+  encoder_->end_array();
+}
+
 void object_writer::write_object(const gc_handle& object) {
   if (!object) {
     encoder_->write_null();

@@ -12,6 +12,7 @@
 #include "core/serialization/object_reader.hpp"
 #include "core/serialization/serialization_context.hpp"
 #include "names/qstring.hpp"
+#include "util/i18n/istring.hpp"
 
 namespace corvane {
 
@@ -38,8 +39,7 @@ class object_writer : public serialization_context {
   void write(const qstring& value) { encoder_->write_name(value); }
   void write(const std::string& value) { encoder_->write_name(qstring(value)); }
   void write(const gc_handle& object) { write_object(object); }
-  template <translatable_text T>
-  void write(const T& text);
+  void write(const istring& text);
   void write_bytes(const std::uint8_t* bytes, int count) { encoder_->write_bytes(bytes, count); }
 
   // Null, a reference to an object written before, a static object's name,
@@ -76,16 +76,5 @@ class object_writer : public serialization_context {
   std::vector<gc_handle> written;
   int nesting = 0;
 };
-
-template <translatable_text T>
-void object_writer::write(const T& text) {
-  encoder_->write_name(text.key);
-  encoder_->write_bool(text.translate);
-  encoder_->write_uint(text.number);
-  const nesting_guard guard(*this);
-  encoder_->begin_array();
-  for (const T& argument : text.args) write(argument);
-  encoder_->end_array();
-}
 
 }  // namespace corvane
