@@ -82,6 +82,24 @@ class object_reader : public serialization_context {
     std::size_t index = 0;  // into `objects`, for kind entry
   };
 
+  // Points set_current_object at `target` while it lives; then puts back
+  // the slot, and the object of read_object_of_class, of the enclosing read.
+  class pending_guard {
+   public:
+    pending_guard(object_reader& reader, pending_object target);
+    pending_guard(const pending_guard&) = delete;
+    pending_guard& operator=(const pending_guard&) = delete;
+    ~pending_guard();
+
+   private:
+    object_reader& reader;
+    pending_object saved;
+    gc_handle saved_object;
+  };
+
+  // Null, a static object's name or a reference: the reads that do not
+  // nest, kept apart so that nesting reads carry only what they need.
+  [[gnu::noinline]] gc_handle read_object_by_name_or_number();
   std::uint32_t read_uint32();
   istring read_istring();
 

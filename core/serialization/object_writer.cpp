@@ -40,35 +40,48 @@ void object_writer::write(const istring& text) {
 }
 
 void object_writer::write_object(const gc_handle& object) {
-  if (!object) {
-    encoder_->write_null();
-    return;
-  }
-  for (std::size_t i = 0; i < written.size(); ++i) {
-    if (written[i] == object) {
-      encoder_->write_reference(static_cast<int>(i));
-      return;
-    }
-  }
-  if (const auto found = static_object_names.find(object); found != static_object_names.end()) {
-    encoder_->write_string(qstring(found->second));
-    return;
-  }
-
+  if (write_null_reference_or_name(object)) return;
   const nesting_guard guard(*this);
   written.push_back(object);
   const int number = static_cast<int>(written.size()) - 1;
-  auto* target = object.get_as<serializable>();
-  if (!target) BOOST_THROW_EXCEPTION(serialization_error(non_serializable_message(typeid(*object.get()))));
-  encoder_->begin_object(number, get_class_id(target));
+  serializable& target = serializable_of(object);
+  encoder_->begin_object(number, get_class_id(&target));
   try {
-    target->serialize(*this);
+    target.serialize(*this);
   } catch (...) {
-    log_format(log_error, "Error occurred while serializing object %s", target->describe());
+    log_serialize_failure(target);
     encoder_->end_object();
     throw;
   }
   encoder_->end_object();
+}
+
+bool object_writer::write_null_reference_or_name(const gc_handle& object) {
+  if (!object) {
+    encoder_->write_null();
+    return true;
+  }
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == object) {
+      encoder_->write_reference(static_cast<int>(i));
+      return true;
+    }
+  }
+  if (const auto found = static_object_names.find(object); found != static_object_names.end()) {
+    encoder_->write_string(qstring(found->second));
+    return true;
+  }
+  return false;
+}
+
+serializable& object_writer::serializable_of(const gc_handle& object) {
+  auto* target = object.get_as<serializable>();
+  if (!target) BOOST_THROW_EXCEPTION(serialization_error(non_serializable_message(typeid(*object.get()))));
+  return *target;
+}
+
+void object_writer::log_serialize_failure(serializable& object) {
+  log_format(log_error, "Error occurred while serializing object %s", object.describe());
 }
 
 void object_writer::write_class_id(const serializable* object) { encoder_->write_name(get_class_id(object)); }

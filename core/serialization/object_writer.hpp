@@ -70,6 +70,14 @@ class object_writer : public serialization_context {
     object_writer& writer;
   };
 
+  // The parts of write_object that do not nest, out of line so that nesting
+  // writes carry only what they need on the stack. True when `object` was
+  // written as null, a reference or a static object's name.
+  [[gnu::noinline]] bool write_null_reference_or_name(const gc_handle& object);
+  // Throws serialization_error for an object that is not serializable.
+  [[gnu::noinline]] static serializable& serializable_of(const gc_handle& object);
+  [[gnu::noinline]] static void log_serialize_failure(serializable& object);
+
   std::string* output;
   serialization_detail::encoder_ptr encoder_;
   // The objects written so far; index = object number.

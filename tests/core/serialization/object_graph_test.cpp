@@ -218,20 +218,36 @@ TEST_P(object_graph_test, an_object_read_by_class_keeps_its_own_slot) {
   EXPECT_EQ(as_node(holder.get_as<holder_node>()->embedded).label, "embedded");
 }
 
+gc_handle chain_of(int length) {
+  gc_handle head = node("0");
+  graph_node* last = &as_node(head);
+  for (int i = 1; i < length; ++i) {
+    last->first = node(std::to_string(i));
+    last = &as_node(last->first);
+  }
+  return head;
+}
+
 TEST_P(object_graph_test, deep_chains_read_back_and_hostile_nesting_fails_cleanly) {
-  constexpr int legal = 1000;
-  const std::string stream = stream_of([](object_writer& writer) {
-    gc_handle head = node("0");
-    graph_node* last = &as_node(head);
-    for (int i = 1; i < legal; ++i) {
-      last->first = node(std::to_string(i));
-      last = &as_node(last->first);
-    }
-    writer.write(head);
-  });
+  // A chain as deep as the limit goes both ways; one more cannot be written.
+  const std::string stream = stream_of([](object_writer& writer) { writer.write(chain_of(max_serialization_nesting)); });
   object_reader reader(stream, "graph", "");
-  EXPECT_EQ(as_node(reader.read_object()).label, "0");
+  gc_handle last = reader.read_object();
   reader.finish();
+  int length = 1;
+  for (; as_node(last).first; ++length) last = as_node(last).first;
+  EXPECT_EQ(length, max_serialization_nesting);
+  EXPECT_EQ(as_node(last).label, std::to_string(max_serialization_nesting - 1));
+  {
+    std::string out;
+    object_writer writer(&out, "graph", GetParam());
+    try {
+      writer.write(chain_of(max_serialization_nesting + 1));
+      ADD_FAILURE() << "no serialization_error";
+    } catch (const serialization_error& e) {
+      EXPECT_EQ(error_description(e), "Object graph nested too deeply");
+    }
+  }
 
   // The same shape nested beyond the limit, built element by element.
   auto encoder = serialization_detail::make_encoder(GetParam() ? 1 : 0, "graph");
