@@ -12,6 +12,18 @@ namespace corvane::audio {
 
 namespace {
 
+// Counts one open block for as long as it lives.
+class nesting_level {
+ public:
+  explicit nesting_level(isong_parser& parser) : parser(parser) { ++parser.depth; }
+  nesting_level(const nesting_level&) = delete;
+  nesting_level& operator=(const nesting_level&) = delete;
+  ~nesting_level() { --parser.depth; }
+
+ private:
+  isong_parser& parser;
+};
+
 // Counts `copies` × `size` more instructions against the script's limit.
 void take_budget(isong_parser& parser, std::size_t size, std::size_t copies) {
   if (size == 0 || copies == 0) return;
@@ -132,6 +144,8 @@ isong_condition parse_isong_condition(token_scanner& scanner) {
 
 std::vector<isong_instruction> parse_isong_block(isong_parser& parser) {
   token_scanner& scanner = parser.scanner;
+  if (parser.depth >= isong_nesting_limit) scanner.fail("Nesting too deep");
+  const nesting_level level(parser);
   scanner.expect_symbol("{");
   std::vector<isong_instruction> block;
   while (!scanner.at_end_of_line() && !scanner.is_symbol("}")) {

@@ -13,12 +13,17 @@ namespace corvane::audio {
 // Repeats and section copies multiply instructions; past this many appended
 // in all, a script is refused rather than allowed to exhaust memory.
 inline constexpr std::size_t isong_instruction_limit = 1000000;
+// Blocks nest by recursion; past this depth a script is refused before the
+// stack runs out.
+inline constexpr std::size_t isong_nesting_limit = 256;
 
 struct isong_parser {
   isong& song;
   token_scanner& scanner;
   // Instructions appended to any list so far, counted against the limit.
   std::size_t appended = 0;
+  // Blocks open around the one being parsed.
+  std::size_t depth = 0;
 };
 
 // The whole script, then the jumps' targets.

@@ -4,8 +4,12 @@
 # folder. Sources are globbed so that adding a file needs no list edit;
 # EXCLUDE drops subfolders that belong to another subsystem.
 # maybe-uninitialized and restrict stay warnings: GCC 12 raises them falsely
-# (through boost::optional and std::string) in optimised builds.
-set(CORVANE_WARNINGS -Wall -Wextra -Werror -Wno-error=maybe-uninitialized -Wno-error=restrict)
+# (through boost::optional and std::string) in optimised builds. Clang knows
+# neither name, and an unknown warning option is itself an error there.
+set(CORVANE_WARNINGS -Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND CORVANE_WARNINGS -Wno-error=maybe-uninitialized -Wno-error=restrict)
+endif()
 
 function(corvane_library target)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})

@@ -15,8 +15,14 @@
 #include "quorvellis/pixel_kernels.hpp"
 #include "quorvellis/pixel_op.hpp"
 
+// GCC takes the target for the region; Clang has no such pragma and attaches
+// the same target attribute to every function declared in it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "quorvellis/pixel_simd.hpp"
 
@@ -73,7 +79,11 @@ struct avx2_lanes {
 }  // namespace
 }  // namespace corvane::quorvellis
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 namespace corvane::quorvellis {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "util/exception.hpp"
 
@@ -49,9 +50,15 @@ class coder {
   lzma_stream stream = LZMA_STREAM_INIT;
 };
 
+constexpr std::size_t unlimited = std::string().max_size();
+
 // Feeds the source in 1024-byte steps and collects the output through a
-// 1024-byte buffer, so working memory does not grow with the input.
-std::string run(lzma_stream& stream, const std::string& source) {
+// 1024-byte buffer, so working memory does not grow with the input. Stops
+// with false once the output passes `max_size`, so a small stream that
+// expands without end costs at most that much memory and time.
+bool run(lzma_stream& stream, const std::string& source, std::string& out, std::size_t max_size) {
+  // Built apart from `out`, which may be `source` itself, and which an
+  // overflow or a failure leaves as it was.
   std::string result;
   std::size_t consumed = 0;
   bool source_failed = false;
@@ -76,18 +83,24 @@ std::string run(lzma_stream& stream, const std::string& source) {
       result.append(reinterpret_cast<const char*>(out_buffer), buffer_size - stream.avail_out);
       stream.next_out = out_buffer;
       stream.avail_out = buffer_size;
+      if (result.size() > max_size) return false;
     }
-    if (handle_lzma_return_code(code)) return result;
+    if (handle_lzma_return_code(code)) {
+      out = std::move(result);
+      return true;
+    }
   }
 }
 
 }  // namespace
 
-void lzma_decompress(const std::string& in, std::string& out) {
+bool lzma_decompress_at_most(const std::string& in, std::string& out, std::size_t max_size) {
   coder c;
   handle_lzma_return_code(lzma_stream_decoder(&c.stream, UINT64_MAX, LZMA_CONCATENATED));
-  out = run(c.stream, in);
+  return run(c.stream, in, out, max_size);
 }
+
+void lzma_decompress(const std::string& in, std::string& out) { lzma_decompress_at_most(in, out, unlimited); }
 
 std::string lzma_decompress(const std::string& in) {
   std::string out;
@@ -98,7 +111,7 @@ std::string lzma_decompress(const std::string& in) {
 void lzma_compress(const std::string& in, std::string& out) {
   coder c;
   handle_lzma_return_code(lzma_easy_encoder(&c.stream, 3, LZMA_CHECK_CRC64));
-  out = run(c.stream, in);
+  run(c.stream, in, out, unlimited);
 }
 
 std::string lzma_compress(const std::string& in) {

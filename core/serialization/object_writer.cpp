@@ -76,7 +76,10 @@ bool object_writer::write_null_reference_or_name(const gc_handle& object) {
 
 serializable& object_writer::serializable_of(const gc_handle& object) {
   auto* target = object.get_as<serializable>();
-  if (!target) BOOST_THROW_EXCEPTION(serialization_error(non_serializable_message(typeid(*object.get()))));
+  if (!target) {
+    const managed_object& unserializable = *object.get();
+    BOOST_THROW_EXCEPTION(serialization_error(non_serializable_message(typeid(unserializable))));
+  }
   return *target;
 }
 

@@ -174,6 +174,35 @@ TEST(IsongParser, RefusesScriptsThatMultiplyBeyondTheLimit) {
   EXPECT_EQ(song_of("repeat 500000 { wait 1; }")->instructions.size(), 500000u);
 }
 
+// `depth` blocks opened by `opener`, one a line, around one wait.
+std::string nested(const std::string& opener, std::size_t depth) {
+  std::string script;
+  for (std::size_t i = 0; i < depth; ++i) script += opener + "\n";
+  script += "wait 1;";
+  script.append(depth, '}');
+  return script;
+}
+
+TEST(IsongParser, RefusesBlocksNestedTooDeep) {
+  for (const char* opener : {"repeat 1 {", "section a {"}) {
+    corvane::testing::log_capture log;  // each section a redefines the last
+    EXPECT_EQ(kinds(*song_of(nested(opener, isong_nesting_limit))), "w") << opener;
+    // Far past the limit: refused, not a stack overflow.
+    for (std::size_t depth : {isong_nesting_limit + 1, std::size_t{40000}}) {
+      try {
+        song_of(nested(opener, depth));
+        ADD_FAILURE() << opener << " " << depth;
+      } catch (const parse_error& e) {
+        EXPECT_EQ(error_description(e), "Nesting too deep") << opener << " " << depth;
+        // At the "{" of the first block too many.
+        const int* line = boost::get_error_info<line_info_tag>(e);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(*line, static_cast<int>(isong_nesting_limit) + 1) << opener;
+      }
+    }
+  }
+}
+
 TEST(IsongFolder, ClipStemsOfFolderEntries) {
   const struct {
     const char* entry;

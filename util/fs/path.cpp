@@ -26,7 +26,13 @@ void append_to_each(path::node_list& nodes, const std::string& suffix) {
   nodes = std::move(extended);
 }
 
-void append_all(path::node_list& to, const path::node_list& from) { to.insert(to.end(), from.begin(), from.end()); }
+// `to` holds no adjacent repeats, so only the nodes that arrive can make
+// one: each is compared with the last node kept. A join then costs the
+// length of `from`, not of the whole list.
+void append_all(path::node_list& to, const path::node_list& from) {
+  for (const boost::shared_ptr<node>& n : from)
+    if (to.empty() || to.back() != n) to.push_back(n);
+}
 
 void keep_parents(path::node_list& nodes) {
   path::node_list parents;
@@ -175,16 +181,16 @@ path& path::operator+=(const std::string& suffix) {
 }
 
 path& path::operator|=(const path& other) {
+  if (&other == this) return *this |= path(other);
   append_all(alternatives, other.alternatives);
   append_all(secondary, other.secondary);
-  collapse_repeats();
   return *this;
 }
 
 path& path::operator&=(const path& other) {
+  if (&other == this) return *this &= path(other);
   append_all(secondary, other.alternatives);
   append_all(secondary, other.secondary);
-  collapse_repeats();
   return *this;
 }
 

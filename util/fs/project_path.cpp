@@ -12,9 +12,17 @@ namespace {
 // line of data cannot add alternatives of its own; parsing decodes it back.
 std::string escaped(const std::string& name) { return percent_encode(name, "|&"); }
 
+// "BASE/data/%s|BASE/intermediate/data/%s", joined by hand: it runs once a
+// line of a list that may be long.
 path data_folders(const std::string& name) {
   const std::string n = escaped(name);
-  return path(format_string("BASE/data/%s|BASE/intermediate/data/%s", n, n));
+  return path("BASE/data/" + n + "|BASE/intermediate/data/" + n);
+}
+
+// A line names a project: a folder of its own below "BASE/data". A path
+// that climbs out of it, or starts at a root, would reach other folders.
+bool is_project_name(const std::string& line) {
+  return line != ".." && line.find_first_of("/\\") == std::string::npos;
 }
 
 std::string dependencies_text(const path& folders) {
@@ -39,6 +47,10 @@ path project_path(const std::string& name) {
     const std::string line = dependencies.substr(begin, end - begin);
     begin = end + 1;
     if (line.empty()) continue;
+    if (!is_project_name(line)) {
+      log_format(log_error, "Invalid dependency name: '%s'", line);
+      continue;
+    }
     log_format(log_info, "Adding to project path: %s", line);
     result |= data_folders(line);
   }

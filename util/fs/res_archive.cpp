@@ -1,7 +1,11 @@
 #include "util/fs/res_archive.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "util/binary_io.hpp"
 #include "util/exception.hpp"
@@ -26,6 +30,25 @@ std::uint64_t size_of(std::istream& stream) {
   const std::streamoff size = stream.tellg();
   stream.clear();
   return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+}
+
+// One sort for the whole index, whatever order the file lists it in; the
+// sort is stable, so of the records of one name the last in the file wins.
+boost::container::flat_map<std::string, res_archive::entry> sorted_index(
+    std::vector<std::pair<std::string, res_archive::entry>> records) {
+  std::stable_sort(records.begin(), records.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Records [0, kept) are the unique names so far.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (kept > 0 && records[kept - 1].first == records[i].first)
+      records[kept - 1].second = records[i].second;
+    else if (kept++ != i)
+      records[kept - 1] = std::move(records[i]);
+  }
+  records.resize(kept);
+  return {boost::container::ordered_unique_range, std::make_move_iterator(records.begin()),
+          std::make_move_iterator(records.end())};
 }
 
 }  // namespace
@@ -89,6 +112,7 @@ void res_archive::read_index(std::int32_t version) {
   // allocated for it, so a damaged count or name length costs nothing.
   const std::uint64_t fixed_fields = 12 + (version >= 0 ? 4 : 0) + (has_checksums ? 64 : 0);
   std::uint64_t position = std::uint64_t{index_position} + 4;
+  std::vector<std::pair<std::string, entry>> records;
   for (std::int32_t i = 0; i < count; ++i) {
     std::uint32_t name_size = 0;
     if (position + 4 <= stream_size) read_binary(stream, name_size);
@@ -109,14 +133,10 @@ void res_archive::read_index(std::int32_t version) {
     if (has_checksums)
       for (unsigned char& byte : e.digest) read_binary(stream, byte);
 
-    // The last record of a name wins.
-    const auto at = index.lower_bound(name);
-    if (at != index.end() && at->first == name)
-      at->second = e;
-    else
-      index.emplace_hint(at, std::move(name), e);
+    records.emplace_back(std::move(name), e);
   }
   stream.clear();
+  index = sorted_index(std::move(records));
 }
 
 bool res_archive::is_open() const {
@@ -169,10 +189,15 @@ void res_archive::read(const std::string& path, std::string& out) {
   std::string stored = read_stored(path, *e);
   if (has_checksums && sha512(stored) != e->digest)
     BOOST_THROW_EXCEPTION(data_error(format_string("Invalid sha512 checksum on file %s", path)));
-  if (e->compressed)
-    lzma_decompress(stored, out);
-  else
+  // The recorded size bounds the decoding, so a small entry cannot expand
+  // without end; a shorter result is accepted as it always was.
+  if (e->compressed) {
+    if (!lzma_decompress_at_most(stored, out, e->size))
+      BOOST_THROW_EXCEPTION(data_error(format_string("Entry %s decodes past its recorded size", path))
+                            << file_name_info_tag(path));
+  } else {
     out = std::move(stored);
+  }
 }
 
 bool res_archive::exists(const std::string& path) { return find(path) != nullptr; }

@@ -1,7 +1,10 @@
 #include "util/i18n/string_table.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "util/bin_istream.hpp"
@@ -36,11 +39,35 @@ std::vector<string_ref> read_refs(bin_istream& in, std::uint32_t offset, std::ui
   return refs;
 }
 
-// substr semantics: an offset beyond the end throws std::out_of_range, a
-// length running past the end is cut short.
-std::string cut(const bin_istream& in, const string_ref& ref) {
-  return in.data().substr(ref.offset, ref.length);
-}
+// Cuts the strings out of the file with substr semantics: an offset beyond
+// the end throws std::out_of_range, a length running past the end is cut
+// short. References may overlap, so each could cover the rest of the file
+// and a small file could make us copy and hash the square of its size. Each
+// distinct stretch is therefore interned once, and the distinct stretches
+// together may hold no more bytes than the file; past that the catalogue
+// is refused, having cost no more than its size.
+class string_cutter {
+ public:
+  explicit string_cutter(const bin_istream& in) : in_(in) {}
+
+  qstring operator()(const string_ref& ref) {
+    const std::string& data = in_.data();
+    const std::size_t length =
+        ref.offset > data.size() ? 0 : std::min<std::size_t>(ref.length, data.size() - ref.offset);
+    const std::uint64_t key = std::uint64_t{ref.offset} << 32 | length;
+    if (const auto found = cut_.find(key); found != cut_.end()) return found->second;
+    std::string text = data.substr(ref.offset, length);
+    bytes_cut_ += length;
+    if (bytes_cut_ > data.size()) in_.fail("Read past end of stream.");
+    return cut_.emplace(key, qstring::intern(text)).first->second;
+  }
+
+ private:
+  const bin_istream& in_;
+  // Offset above, clipped length below.
+  std::unordered_map<std::uint64_t, qstring> cut_;
+  std::uint64_t bytes_cut_ = 0;
+};
 
 }  // namespace
 
@@ -69,8 +96,11 @@ void string_table::load(bin_istream& in) {
 
   const std::vector<string_ref> sources = read_refs(in, sources_offset, count, big_endian);
   const std::vector<string_ref> targets = read_refs(in, translations_offset, count, big_endian);
-  for (std::uint32_t i = 0; i < count; ++i)
-    translations.insert_or_assign(qstring::intern(cut(in, sources[i])), qstring::intern(cut(in, targets[i])));
+  string_cutter cut(in);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    qstring source = cut(sources[i]);
+    translations.insert_or_assign(std::move(source), cut(targets[i]));
+  }
 }
 
 const qstring& string_table::lookup(const qstring& key, std::uint32_t /*number*/) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -57,6 +58,27 @@ void quiet_warning(png_structp, png_const_charp) {}
 // demanding a large image.
 constexpr std::uint64_t max_inflate_ratio = 1032;
 constexpr std::uint64_t max_pixels = 0x1fffffff;
+
+// libpng only warns about a chunk longer than its chunk limit, then allocates
+// and clears a buffer of the length the chunk claims. Every buffer a genuine
+// file needs holds either bytes of the file or what they inflate to, so no
+// single allocation may pass the input's size over the inflate ratio; the
+// fixed part covers libpng's and zlib's own structures. A refused allocation
+// makes libpng skip the chunk or fail, never read on with a huge buffer.
+constexpr std::uint64_t allocation_allowance = 1 << 20;
+// libpng's own default, kept as the ceiling for inflated text chunks.
+constexpr std::uint64_t default_chunk_limit = 8000000;
+
+struct allocation_limit {
+  std::uint64_t largest;
+};
+
+png_voidp limited_malloc(png_structp png, png_alloc_size_t size) {
+  const auto* limit = static_cast<const allocation_limit*>(png_get_mem_ptr(png));
+  return size > limit->largest ? nullptr : std::malloc(size);
+}
+
+void limited_free(png_structp, png_voidp p) { std::free(p); }
 
 bool read_png_header(png_structp png, png_infop info, std::size_t input_size, bool expand_to_rgba, int* passes) {
   if (setjmp(png_jmpbuf(png))) return false;
@@ -121,16 +143,19 @@ bool write_image(png_structp png, png_infop info, const png_image_data* image) {
 class png_reader {
  public:
   explicit png_reader(const std::string& bytes)
-      : source_{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0} {
+      : source_{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0},
+        limit_{allocation_allowance + max_inflate_ratio * bytes.size()} {
     if (png_sig_cmp(source_.data, 0, std::min<std::size_t>(bytes.size(), 8)) != 0)
       BOOST_THROW_EXCEPTION(data_error("Not a png."));
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
+    png_ = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning, &limit_,
+                                    limited_malloc, limited_free);
     if (!png_) throw std::bad_alloc();
     info_ = png_create_info_struct(png_);
     if (!info_) {
       png_destroy_read_struct(&png_, nullptr, nullptr);
       throw std::bad_alloc();
     }
+    png_set_chunk_malloc_max(png_, std::min(default_chunk_limit, limit_.largest));
     png_set_read_fn(png_, &source_, read_callback);
   }
   png_reader(const png_reader&) = delete;
@@ -149,6 +174,8 @@ class png_reader {
 
  private:
   png_source source_;
+  // Read by libpng through its memory pointer, so it lives as long as png_.
+  allocation_limit limit_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
 };

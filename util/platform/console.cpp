@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string>
 
 namespace corvane::platform {
 
@@ -70,7 +71,26 @@ void write_parts(iovec* parts, int count) noexcept {
   }
 }
 
+bool shown_escaped(unsigned char c) { return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f; }
+
 }  // namespace
+
+std::string terminal_text(std::string_view text) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (shown_escaped(c)) {
+      shown += "\\x";
+      shown += digits[c >> 4];
+      shown += digits[c & 0xf];
+    } else {
+      shown += ch;
+    }
+  }
+  return shown;
+}
 
 void console_write(std::string_view text) noexcept {
   if (text.empty()) return;
@@ -92,7 +112,14 @@ void console_write_line(int level, const std::string& line) noexcept {
     body.remove_suffix(1);
     line_feed = "\n";
   }
-  iovec parts[] = {part(level_colours[level]), part(body), part(colour_reset), part(line_feed)};
+  // Escaping needs memory; a line it cannot be made for is not shown raw.
+  std::string shown;
+  try {
+    shown = terminal_text(body);
+  } catch (...) {
+    shown = "(line not shown: out of memory)";
+  }
+  iovec parts[] = {part(level_colours[level]), part(shown), part(colour_reset), part(line_feed)};
   write_parts(parts, line_feed.empty() ? 3 : 4);
 }
 

@@ -133,6 +133,15 @@ TEST(PathOperators, ApplyToBothListsAndCollapseRepeats) {
   EXPECT_EQ(path("BASE/a/b|BASE/a/c|BASE&ROOT/x").parent().to_string(), "BASE/a&ROOT");
 }
 
+TEST(PathOperators, JoiningAPathToItselfRepeatsItsLists) {
+  path twice("BASE/a|BASE/b&ROOT/c");
+  twice |= twice;
+  EXPECT_EQ(twice.to_string(), "BASE/a|BASE/b|BASE/a|BASE/b&ROOT/c");  // "c" twice in a row collapses
+  path secondary("BASE/a&ROOT/c");
+  secondary &= secondary;
+  EXPECT_EQ(secondary.to_string(), "BASE/a&ROOT/c&BASE/a&ROOT/c");
+}
+
 TEST(PathOperators, ExtensionComesFromTheFirstAlternativesLastComponent) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"BASE/a.tar.gz", "gz"}, {"BASE/.hidden", ""},   {"BASE/a", ""},           {"BASE/x.d/readme", ""},

@@ -82,12 +82,28 @@ TEST_F(ProjectPath, ReadsTheSecondFolderAsText) {
 }
 
 TEST_F(ProjectPath, ALineCannotAddAlternativesOfItsOwn) {
-  put("data/" + project + "/dependencies.txt", "x|ROOT/etc&ROOT/y\n50%\n");
+  put("data/" + project + "/dependencies.txt", "x|ROOT&y\n50%\n");
   const path p = project_path(project);
   EXPECT_EQ(p.main_alternatives().size(), 7u);
   EXPECT_TRUE(p.secondary_alternatives().empty());
-  EXPECT_EQ(p.main_alternatives()[2]->full_path(), "BASE/data/x|ROOT/etc&ROOT/y");
+  EXPECT_EQ(p.main_alternatives()[2]->full_path(), "BASE/data/x|ROOT&y");
   EXPECT_EQ(p.main_alternatives()[5]->full_path(), "BASE/intermediate/data/50%");
+}
+
+// A line that would name a folder outside "BASE/data" is skipped with an
+// error; plain names around it, odd as they may be, still join.
+TEST_F(ProjectPath, LinesThatLeaveTheDataFolderAreSkipped) {
+  const std::vector<std::string> refused = {"..", "../../etc", "/etc", "a/b", "sub\\dir", "\\server", "x/.."};
+  std::string list = "..a\n";
+  for (const std::string& line : refused) list += line + "\n";
+  list += ".\na..b\n";
+  put("data/" + project + "/dependencies.txt", list);
+  log_capture capture;
+  const path p = project_path(project);
+  EXPECT_EQ(p.to_string(), folders_of({project, "..a", ".", "a..b"}) + "BASE/res/" + project + ".brindlow");
+  std::vector<std::string> errors;
+  for (const std::string& line : refused) errors.push_back("Invalid dependency name: '" + line + "'");
+  EXPECT_EQ(capture.texts(log_error), errors);
 }
 
 TEST_F(ProjectPath, ThePackedArchiveComesLastAndItsListIsNotRead) {

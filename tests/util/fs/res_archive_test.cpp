@@ -99,6 +99,51 @@ TEST(ResArchive, LastRecordOfANameWins) {
   EXPECT_EQ(archive.read("b"), "second b");
 }
 
+// Written in reverse order with every name twice: one sort gives the same
+// index as records inserted one by one, the later record of a name winning.
+TEST(ResArchive, UnsortedIndexWithRepeatsKeepsTheLastRecordOfEachName) {
+  std::vector<packed_file> files;
+  std::vector<std::string> names;
+  for (int i = 999; i >= 0; --i) {
+    const std::string name = "entry" + std::to_string(1000 + i);
+    files.emplace_back(name, "old " + name);
+    files.emplace_back(name, "new " + name);
+    names.insert(names.begin(), name);
+  }
+  res_archive archive(buffer_of(pack_res_archive(files, {1})));
+  EXPECT_EQ(archive.list(""), names);
+  for (const std::string& name : {names.front(), names[500], names.back()})
+    EXPECT_EQ(archive.read(name), "new " + name);
+}
+
+// A compressed entry is decoded no further than its recorded size: an entry
+// that expands past it is refused, one that ends exactly there, or short of
+// it, reads as before.
+TEST(ResArchive, DecodingStopsAtTheRecordedSize) {
+  std::string content;
+  for (int i = 0; content.size() < 4096; ++i) content += std::to_string(i * 7919 % 1000) + ' ';
+  content.resize(4096);  // four whole buffers of the decoder's output
+  const struct {
+    std::uint32_t recorded;
+    const char* result;
+  } cases[] = {
+      {4095, "Entry big decodes past its recorded size"},
+      {1, "Entry big decodes past its recorded size"},
+      {4096, "no data_error"},
+      {100000, "no data_error"},
+  };
+  for (const auto& c : cases) {
+    packed_file big("big", content, true);
+    big.size_field = c.recorded;
+    res_archive archive(buffer_of(pack_res_archive({big, {"next", "next"}}, {1})));
+    EXPECT_EQ(description_of_read(archive, "big"), c.result) << c.recorded;
+    if (std::string(c.result) == "no data_error") {
+      EXPECT_EQ(archive.read("big"), content) << c.recorded;
+    }
+    EXPECT_EQ(archive.read("next"), "next") << c.recorded;
+  }
+}
+
 TEST(ResArchive, ListsByBytePrefix) {
   res_archive archive(
       buffer_of(pack_res_archive({{"mapsx", "x"}, {"maps/sub/b", "b"}, {"maps/a", "a"}, {"Maps/c", "c"}}, {1})));

@@ -125,6 +125,33 @@ TEST(StringTable, ALengthRunningPastTheEndIsCutShort) {
   EXPECT_EQ(load(bytes).lookup(qstring("Yes")), qstring("Ja"));
 }
 
+// A catalogue of `count` entries over one text of `text_size` bytes: source
+// i starts at byte i of the text, and every translation is the whole text.
+std::string overlapping_catalogue(std::uint32_t count, std::uint32_t text_size, std::uint32_t source_length) {
+  const std::uint32_t text_at = 28 + 16 * count;
+  std::string tables;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    testing::put_u32(tables, source_length, false);
+    testing::put_u32(tables, text_at + i, false);
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    testing::put_u32(tables, text_size, false);
+    testing::put_u32(tables, text_at, false);
+  }
+  std::string text;
+  for (std::uint32_t i = 0; i < text_size; ++i) text += static_cast<char>('a' + i % 26);
+  return mo_header(count, 28, 28 + 8 * count) + tables + text;
+}
+
+TEST(StringTable, OverlappingStringsMayNotHoldMoreThanTheFile) {
+  // Sources of one byte each, translations all one shared stretch: loads.
+  const string_table shared = load(overlapping_catalogue(26, 4000, 1));
+  EXPECT_EQ(shared.lookup(qstring("c")).str().size(), 4000u);
+  // Each source runs to the end of the file: refused, not copied 2,000 times.
+  EXPECT_EQ(parse_error_of([] { load(overlapping_catalogue(2000, 4000, 0xffffffff)); }),
+            "Read past end of stream.");
+}
+
 TEST(StringTable, DefaultTableHasNoLanguageAndNoTranslations) {
   const string_table table;
   EXPECT_TRUE(table.language().empty());

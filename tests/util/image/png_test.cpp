@@ -148,6 +148,11 @@ TEST(Png, RefusesBadInput) {
   huge.replace(8 + 8 + 4, 4, bytes({0, 0, 0x40, 0}));  // height 16,384
   const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 4 + 13);
   huge.replace(8 + 8 + 13, 4, bytes({unsigned(crc >> 24), unsigned(crc >> 16), unsigned(crc >> 8), unsigned(crc)}));
+  // A text chunk claiming 2 GiB after a valid header: refused before
+  // anything of that size is allocated.
+  std::string endless_text = write_png_fixture(one_pixel(PNG_COLOR_TYPE_RGB_ALPHA, bytes({1, 2, 3, 4})));
+  endless_text.resize(8 + 25);
+  endless_text += bytes({0x7f, 0xff, 0xff, 0xff}) + "iTXt";
   const struct {
     std::string input;
     std::string failure;
@@ -157,6 +162,7 @@ TEST(Png, RefusesBadInput) {
       {header_only, "data_error: Png error."},
       {bad_crc, "data_error: Png error."},
       {huge, "data_error: Png error."},
+      {endless_text, "data_error: Png error."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.failure, failure_of([&] { decode_png(c.input); })) << c.input.size();

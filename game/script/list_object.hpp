@@ -1,0 +1,39 @@
+// The script's growable sequence of values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/script/object.hpp"
+#include "game/script/value.hpp"
+
+namespace corvane::vantrel {
+
+class list_object : public object {
+ public:
+  explicit list_object(const std::vector<value>& elements);
+
+  // "length" (ignores its arguments) and "append" (adds every argument in
+  // order, returns the null value), told apart by the name's id; any other
+  // name is refused as by object.
+  value call_method(qstring name, const std::vector<value>& args) override;
+  // The element at index.to_int(); an index outside 0 .. count-1, negative
+  // included, throws std::out_of_range (not a scripting_error).
+  value get_item(value index) const override;
+  // "[" the elements' texts joined by ", " "]". A list met again while its
+  // own text is being built prints as "[...]", so a list that contains
+  // itself still has a finite text.
+  std::string to_string() const override;
+
+  // Index 0 first, held by value: an element object lives at least as long
+  // as the list. Scripts only ever append. A list that contains itself,
+  // directly or through other lists, is never freed by counting; whoever
+  // made such a cycle on purpose clears the elements to break it.
+  std::vector<value> elements;
+
+ private:
+  // Set while to_string of this list runs.
+  mutable bool text_in_progress_ = false;
+};
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,62 @@
+// The heap objects a script value can hold (lists, strings, the game's
+// entities) and their counted handle. The virtual operations are everything
+// the script language asks of an object; the defaults refuse.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <boost/intrusive_ptr.hpp>
+
+#include "names/qstring.hpp"
+
+namespace corvane::vantrel {
+
+class value;
+
+class object {
+ public:
+  object() = default;
+  // The count belongs to the handles of one object; a copy would share none
+  // of them.
+  object(const object&) = delete;
+  object& operator=(const object&) = delete;
+  virtual ~object() = default;
+
+  // Throws "Cannot call method: <name> on <text of this object>".
+  virtual value call_method(qstring name, const std::vector<value>& args);
+  // Throws "Cannot set attribute".
+  virtual void set_attribute(qstring name, value v);
+  // Throws "Not a sequence".
+  virtual value get_item(value index) const;
+  // "<object of class <raw type name of the dynamic class>>".
+  virtual std::string to_string() const;
+  // Throws "Addition not defined".
+  virtual value add(value other) const;
+  // An object is not equal to anything by itself; value equality already
+  // treats an object as equal to itself without asking.
+  virtual bool equals(value other) const;
+
+  void add_ref() noexcept { ++ref_count_; }
+  // The count left; the caller that brings it to 0 deletes the object.
+  int remove_ref() noexcept { return --ref_count_; }
+  int ref_count() const noexcept { return ref_count_; }
+
+ private:
+  // Handles held on this object. A new object starts at 0, the first handle
+  // makes it 1. Plain int: scripts run on the main thread only. Objects that
+  // hold each other in a cycle never reach 0.
+  int ref_count_ = 0;
+};
+
+inline void intrusive_ptr_add_ref(object* target) noexcept { target->add_ref(); }
+
+inline void intrusive_ptr_release(object* target) noexcept {
+  if (target->remove_ref() == 0) delete target;
+}
+
+// One pointer wide, possibly null; assigning the object a handle already
+// holds leaves the count as it was.
+using object_ptr = boost::intrusive_ptr<object>;
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,29 @@
+// The script's immutable text. Never changed after construction, so one
+// string object may be shared by any number of values.
+#pragma once
+
+#include <string>
+
+#include "game/script/object.hpp"
+#include "game/script/value.hpp"
+
+namespace corvane::vantrel {
+
+class string_object : public object {
+ public:
+  explicit string_object(std::string text);
+
+  std::string to_string() const override;
+  // A new string of this text followed by other's, when other holds a
+  // string object; anything else, integers included, throws "Addition
+  // between string and other not defined".
+  value add(value other) const override;
+  // Byte for byte the same as other's text: a string equals an integer whose
+  // decimal text it is, and a list whose text it is.
+  bool equals(value other) const override;
+
+ private:
+  std::string text_;  // UTF-8, as written in the script or data file
+};
+
+}  // namespace corvane::vantrel

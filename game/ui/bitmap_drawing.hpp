@@ -1,0 +1,43 @@
+// Bitmaps on the game screen through a copy of screen_context, mirrored,
+// turned, faded, recoloured and blended as the flags ask.
+#pragma once
+
+#include "quorvellis/bitmap.hpp"
+#include "quorvellis/color_transform.hpp"
+
+namespace corvane::vantrel {
+
+// Bits of the drawing flags.
+inline constexpr int draw_mirror_x = 1;
+inline constexpr int draw_mirror_y = 2;
+// A quarter turn: the bitmap covers height x width.
+inline constexpr int draw_quarter_turn = 4;
+// Blend mode 1 (add) instead of 0 (premultiplied blend).
+inline constexpr int draw_additive = 8;
+
+// The colours of the identity colour transform.
+inline constexpr quorvellis::color neutral_multiply = 0x00ffffff;
+
+// The source rectangle (src_x, src_y, width, height) of the bitmap with its
+// corner (src_x, src_y) at (dst_x, dst_y); all six in 24.8 fixed point
+// (256 = one pixel). Nothing when width or height is 0 or below. `alpha`
+// 0..255 scales the opacity; multiply, grey and add build the colour
+// transform of quorvellis::color_transform.
+void draw_bitmap_region(const quorvellis::bitmap& b, int dst_x, int dst_y, int src_x, int src_y, int width,
+                        int height, int flags = 0, int alpha = 255, quorvellis::color multiply = neutral_multiply,
+                        quorvellis::color grey = 0, quorvellis::color add = 0);
+// The same in whole pixels.
+void draw_bitmap_region_pixels(const quorvellis::bitmap& b, int dst_x, int dst_y, int src_x, int src_y, int width,
+                               int height, int flags = 0, int alpha = 255,
+                               quorvellis::color multiply = neutral_multiply, quorvellis::color grey = 0,
+                               quorvellis::color add = 0);
+
+// The whole bitmap with its top-left corner at (x, y): pixels, or 24.8.
+void draw_bitmap(const quorvellis::bitmap& b, int x, int y, int flags = 0, int alpha = 255,
+                 quorvellis::color multiply = neutral_multiply, quorvellis::color grey = 0,
+                 quorvellis::color add = 0);
+void draw_bitmap_fixed(const quorvellis::bitmap& b, int x, int y, int flags = 0, int alpha = 255,
+                       quorvellis::color multiply = neutral_multiply, quorvellis::color grey = 0,
+                       quorvellis::color add = 0);
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,148 @@
+#include "game/ui/settings.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include <boost/filesystem/operations.hpp>
+
+#include "game/ui/user_data_directory.hpp"
+#include "util/log.hpp"
+#include "util/log_format.hpp"
+
+namespace corvane::vantrel::settings {
+
+namespace {
+
+// Section names to sections, in byte-wise order.
+std::map<std::string, section> store;
+// Set by the first get_section before it loads, also when the file could
+// not be read: the file is tried once per run.
+bool loaded = false;
+
+path_t config_file() { return user_data_directory() / "config"; }
+
+// The whole file as raw bytes; false when it does not open.
+bool read_bytes(const path_t& file, std::string& out) {
+  std::ifstream in(file.c_str(), std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// Writes beside the file and renames over it, so a write that fails half-way
+// leaves the old file whole. False on any failure, with no ".new" file left.
+bool replace_file(const path_t& file, const std::string& bytes) {
+  path_t fresh = file;
+  fresh += ".new";
+  std::ofstream out(fresh.c_str(), std::ios::binary | std::ios::trunc);
+  // Nothing of ours to remove: a folder or a file in the way is not ours.
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  boost::system::error_code error;
+  if (!out.fail()) boost::filesystem::rename(fresh, file, error);
+  if (!out.fail() && !error) return true;
+  boost::filesystem::remove(fresh, error);
+  return false;
+}
+
+// CR LF and bare CR become LF, then the text splits at LF; a text after the
+// last LF is a last line.
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+bool is_header(const std::string& line) { return line.size() > 1 && line.front() == '[' && line.back() == ']'; }
+
+// Stores the file's pairs; true when it stored at least one.
+bool store_pairs(const std::string& text) {
+  bool stored = false;
+  std::string current;
+  for (const std::string& line : split_lines(text)) {
+    if (line.empty()) continue;
+    if (is_header(line)) {
+      current = line.substr(1, line.size() - 2);
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      log_format(log_error, "Invalid line in config file: '%s'", line);
+      continue;
+    }
+    store[current][line.substr(0, equals)] = line.substr(equals + 1);
+    stored = true;
+  }
+  return stored;
+}
+
+}  // namespace
+
+section& get_section(const std::string& name) {
+  if (!loaded) {
+    loaded = true;
+    load();
+  }
+  return store[name];
+}
+
+std::string get(const section& s, const std::string& key) {
+  const auto found = s.find(key);
+  return found == s.end() ? std::string() : found->second;
+}
+
+void set(section& s, const std::string& key, const std::string& value) {
+  s[key] = value;
+  save();
+}
+
+void write_section(std::ostream& out, const section& s) {
+  for (const auto& [key, value] : s) out << key << '=' << value << '\n';
+}
+
+void save() {
+  std::ostringstream text;
+  for (const auto& [name, pairs] : store) {
+    text << '[' << name << "]\n";
+    write_section(text, pairs);
+    text << '\n';
+  }
+  if (!replace_file(config_file(), text.str())) log(log_error, "Unable to open config file for writing.");
+}
+
+void load() {
+  const path_t file = config_file();
+  std::string text;
+  if (!read_bytes(file, text)) {
+    log(log_warning, "Config file not found.  Attempting to create...");
+    std::ofstream(file.c_str(), std::ios::binary);
+    if (!read_bytes(file, text)) {
+      log(log_error, "Unable to open config file for reading.");
+      return;
+    }
+  }
+  // One save for the whole file rather than one per pair: the content is
+  // the same, and an unwritable file logs its error once.
+  if (store_pairs(text)) save();
+}
+
+void reset_for_tests() {
+  store.clear();
+  loaded = false;
+}
+
+}  // namespace corvane::vantrel::settings
