@@ -25,9 +25,10 @@ class modplug_source final : public source {
     length_ = -1;
   }
 
-  // Renders whole frames: an odd count drops its last sample. The position
-  // never moves; seek only stores the value.
+  // Renders whole frames: an odd count drops its last sample, and a negative
+  // one reads nothing. The position never moves; seek only stores the value.
   std::int64_t read(std::int16_t* buffer, std::int64_t count) override {
+    if (count < 0) return 0;
     const std::size_t frames = module.read_interleaved_stereo(sample_rate, static_cast<std::size_t>(count / 2), buffer);
     const auto samples = static_cast<std::int64_t>(2 * frames);
     if (samples < count) at_end_ = true;

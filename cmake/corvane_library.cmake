@@ -31,14 +31,21 @@ function(corvane_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# corvane_test(<target> <folder under tests/> DEPS <targets>...)
+# What every test on a real OpenGL context runs with, the display demo's
+# included. Mesa 22's llvmpipe draws constant-colour quads through a linear
+# fast path that mixes up their channels once the frame buffer has been
+# switched or read; the tests check the driver, not that path.
+set(CORVANE_GL_TEST_ENVIRONMENT "LP_PERF=no_rast_linear")
+
+# corvane_test(<target> <folder under tests/> DEPS <targets>...
+#              [LABELS <labels>...] [EXCLUDE <regex>...] [ENVIRONMENT <VAR=value>...])
 #
 # One GoogleTest executable per subsystem, from every .cpp in its test folder
 # (and the shared helpers under tests/support). Its main (tests/test_main.cpp)
 # sets the environment: TZ=UTC, SDL's dummy drivers, HOME and XDG_DATA_HOME
 # inside the build tree, CORVANE_SOURCE_DIR and CORVANE_BUILD_DIR.
 function(corvane_test target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;EXCLUDE;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   foreach(pattern IN LISTS ARG_EXCLUDE)
@@ -51,5 +58,16 @@ function(corvane_test target folder)
   target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} corvane_test_main GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  # Only given properties: an empty value would shift the pairs.
+  set(properties "")
+  foreach(property LABELS ENVIRONMENT)
+    if(ARG_${property})
+      list(APPEND properties ${property} "${ARG_${property}}")
+    endif()
+  endforeach()
+  if(properties)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

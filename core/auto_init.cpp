@@ -64,7 +64,7 @@ void auto_init::shutdown_all() noexcept {
     service->next = pending_head;
     pending_head = service;
   }
-  run_reporting_failure([] { log(log_info, "All systems shut down."); });
+  run_reporting_failure([] { log(log_info, "All systems shut down.\n"); });
 }
 
 }  // namespace corvane

@@ -5,6 +5,12 @@
 
 namespace corvane {
 
+const char* exception::what() const noexcept {
+  // The text lives in the error info, as long as the exception does.
+  if (const std::string* text = boost::get_error_info<error_description_info_tag>(*this)) return text->c_str();
+  return unnamed_what();
+}
+
 std::string exception::diagnostic_text() const { return boost::diagnostic_information(*this, true); }
 
 void exception::log(int level) const noexcept {

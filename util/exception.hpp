@@ -19,22 +19,35 @@ using stream_pos_info_tag = boost::error_info<struct stream_pos_info_tag_, int>;
 class exception : public boost::exception, public std::exception {
  public:
   ~exception() override = default;
+  // The attached description, so that whoever reports the failure through
+  // std::exception says what failed; unnamed_what() when none is attached.
+  const char* what() const noexcept override;
   // Boost's verbose diagnostic text: location, type, what() and every tag.
   std::string diagnostic_text() const;
   // Writes diagnostic_text() to the log at `level`; never throws.
   void log(int level) const noexcept;
+
+ protected:
+  // The class's own name for a failure thrown without a description.
+  virtual const char* unnamed_what() const noexcept { return "corvane::exception"; }
 };
 
 class error : public exception {
  public:
   error() = default;
   explicit error(const std::string& description) { *this << error_description_info_tag(description); }
+
+ protected:
+  const char* unnamed_what() const noexcept override { return "corvane::error"; }
 };
 
 class data_error : public error {
  public:
   data_error() = default;
   explicit data_error(const std::string& description) : error(description) {}
+
+ protected:
+  const char* unnamed_what() const noexcept override { return "corvane::data_error"; }
 };
 
 class parse_error : public data_error {
@@ -51,6 +64,7 @@ class parse_error : public data_error {
 
  protected:
   parse_error() = default;
+  const char* unnamed_what() const noexcept override { return "corvane::parse_error"; }
   friend class bin_istream;
   friend class istring;
 };
@@ -61,12 +75,18 @@ class file_not_found : public error {
   const char* what() const noexcept override { return "file not found"; }
 };
 
-class quit_exception : public exception {};
+class quit_exception : public exception {
+ protected:
+  const char* unnamed_what() const noexcept override { return "corvane::quit_exception"; }
+};
 
 class serialization_error : public data_error {
  public:
   serialization_error() = default;
   explicit serialization_error(const std::string& description) : data_error(description) {}
+
+ protected:
+  const char* unnamed_what() const noexcept override { return "corvane::serialization_error"; }
 };
 
 // Call only inside a catch handler: classifies the exception in flight and

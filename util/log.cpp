@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <locale>
 #include <mutex>
 #include <vector>
 
@@ -22,6 +23,21 @@ constexpr const char* level_tags[8] = {"trc", "dbg", "nfo", "wrn", "err", "crt",
 int indentation[7] = {};
 
 boost::posix_time::ptime local_second_clock() { return boost::posix_time::second_clock::local_time(); }
+
+// libstdc++ fills the narrow and widen tables of the shared ctype<char> facet
+// on first use, without a lock, so Boost.Format on a writer thread would race
+// with text parsed on the main thread. Filling them once during static
+// initialisation, before any thread exists, leaves only reads for later.
+[[maybe_unused]] const bool ctype_tables_filled = [] {
+  const auto& ctype = std::use_facet<std::ctype<char>>(std::locale());
+  char bytes[256];
+  for (int i = 0; i < 256; ++i) bytes[i] = static_cast<char>(i);
+  char converted[256];
+  ctype.narrow(bytes, bytes + 256, '\0', converted);
+  for (const char c : bytes) ctype.narrow(c, '\0');
+  ctype.widen(bytes, bytes + 256, converted);
+  return true;
+}();
 
 std::atomic<log_clock> current_clock{&local_second_clock};
 

@@ -1,7 +1,6 @@
 #include "core/serialization/codec.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace corvane::serialization_detail {
 
@@ -24,12 +23,6 @@ bool is_field_name_word(const qstring& name) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   });
-}
-
-void check_field_name(const qstring& name) {
-  if (!is_field_name_word(name))
-    throw std::invalid_argument("field name is not one word of letters, digits and '_': " +
-                                name.quote('\'', true).str());
 }
 
 }  // namespace corvane::serialization_detail

@@ -84,9 +84,11 @@ class encoder : public boost::intrusive_ref_counter<encoder, boost::thread_safe_
   encoder& operator=(const encoder&) = delete;
   virtual ~encoder() = default;
 
-  // Throws std::invalid_argument for a name that would not read back as one
-  // word of letters, digits and "_" (see is_field_name_word).
+  // Throws std::invalid_argument for a name this form cannot hold.
   virtual void write_field_name(const qstring& name) = 0;
+  // Whether write_field_name takes `name`: the binary form holds any bytes,
+  // the text form only one word (see is_field_name_word).
+  virtual bool holds_field_name(const qstring& /*name*/) const { return true; }
   virtual void write_name(const qstring& name) = 0;
   virtual void write_bool(bool value) = 0;
   virtual void write_float(double value) = 0;
@@ -113,9 +115,5 @@ using encoder_ptr = boost::intrusive_ptr<encoder>;
 // Whether `name` is a non-empty run of ASCII letters, digits and "_": the
 // only field names that survive the text form, where they stand unquoted.
 bool is_field_name_word(const qstring& name);
-
-// The std::invalid_argument of write_field_name for a name that fails
-// is_field_name_word; does nothing for a good one.
-void check_field_name(const qstring& name);
 
 }  // namespace corvane::serialization_detail

@@ -31,9 +31,9 @@ void copy_element(decoder& in, encoder& out, std::vector<container>& open, int& 
     open.push_back(container::array);
   } else if (in.is_field_name()) {
     const qstring field = in.read_field_name();
-    // The binary form holds any bytes here; one that the text form cannot
-    // hold is a fault of the input, so it fails as such.
-    if (!is_field_name_word(field)) in.fail("Invalid field name.");
+    // Any bytes are a valid field name in the binary form; one that the
+    // text form cannot hold fails at the input's position.
+    if (!out.holds_field_name(field)) in.fail("Invalid field name.");
     out.write_field_name(field);
   } else if (in.is_name()) {
     out.write_name(in.read_name());

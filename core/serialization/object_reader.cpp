@@ -22,6 +22,14 @@ object_reader::nesting_guard::nesting_guard(object_reader& reader) : reader(read
   ++reader.nesting;
 }
 
+object_reader::pending_guard::pending_guard(object_reader& reader, pending_object target)
+    : reader(reader), saved(std::exchange(reader.pending, target)), saved_object(std::move(reader.class_object)) {}
+
+object_reader::pending_guard::~pending_guard() {
+  reader.pending = saved;
+  reader.class_object = std::move(saved_object);
+}
+
 object_reader::object_reader(std::string_view input, const qstring& expected_id, const std::string& name)
     : decoder_(serialization_detail::make_decoder(input, expected_id, name)) {}
 
@@ -54,7 +62,35 @@ std::uint32_t object_reader::read_uint32() {
   return static_cast<std::uint32_t>(read);
 }
 
+istring object_reader::read_istring() {
+  istring text(decoder_->read_name());
+  text.translate = decoder_->read_bool();
+  text.number = read_uint32();
+  const nesting_guard guard(*this);
+  decoder_->begin_array();
+  while (!decoder_->at_end()) text.args.push_back(read_istring());
+  decoder_->end_array();
+  return text;
+}
+
 gc_handle object_reader::read_object() {
+  if (!decoder_->is_object()) return read_object_by_name_or_number();
+  const nesting_guard guard(*this);
+  const std::size_t index = objects.size();
+  objects.emplace_back();  // the placeholder the reading constructor fills
+  gc_handle created;
+  {
+    const pending_guard slot(*this, {pending_object::entry, index});
+    create_object(created, *this, decoder_->begin_object(static_cast<int>(index)));
+  }
+  // A factory that skipped the reading constructor still gets its entry.
+  if (!objects[index]) objects[index] = created;
+  decoder_->end_object();
+  return created;
+}
+
+// Out of line: whatever these need stays off the stack of the nested reads.
+gc_handle object_reader::read_object_by_name_or_number() {
   if (decoder_->is_null()) {
     decoder_->read_null();
     return {};
@@ -67,25 +103,9 @@ gc_handle object_reader::read_object() {
     // A negative number wraps to a huge index and fails the same way.
     return objects.at(static_cast<std::size_t>(decoder_->read_reference()));
   }
-
-  const nesting_guard guard(*this);
-  const std::size_t index = objects.size();
-  objects.emplace_back();  // the placeholder the reading constructor fills
-  const qstring class_id = decoder_->begin_object(static_cast<int>(index));
-  gc_handle created;
-  {
-    const pending_object outer = std::exchange(pending, {pending_object::entry, index});
-    struct restore_t {
-      pending_object& pending;
-      pending_object saved;
-      ~restore_t() { pending = saved; }
-    } restore{pending, outer};
-    create_object(created, *this, class_id);
-  }
-  // A factory that skipped the reading constructor still gets its entry.
-  if (!objects[index]) objects[index] = created;
-  decoder_->end_object();
-  return created;
+  // Not an object either: fails as the decoder does for a missing object.
+  decoder_->begin_object(static_cast<int>(objects.size()));
+  fail("Not an inline object.");
 }
 
 gc_handle object_reader::read_static_object() {
@@ -99,15 +119,7 @@ gc_handle object_reader::read_static_object() {
 gc_handle object_reader::read_object_of_class() {
   const qstring class_id = decoder_->read_name();
   const nesting_guard guard(*this);
-  struct restore_t {
-    object_reader& reader;
-    pending_object saved_pending;
-    gc_handle saved_object;
-    ~restore_t() {
-      reader.pending = saved_pending;
-      reader.class_object = std::move(saved_object);
-    }
-  } restore{*this, std::exchange(pending, {pending_object::class_slot, 0}), std::move(class_object)};
+  const pending_guard slot(*this, {pending_object::class_slot, 0});
   gc_handle created;
   create_object(created, *this, class_id);
   return created;

@@ -3,7 +3,6 @@
 // gives the same object.
 #pragma once
 
-#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,19 +13,9 @@
 #include "core/serialization/codec.hpp"
 #include "core/serialization/serialization_context.hpp"
 #include "names/qstring.hpp"
+#include "util/i18n/istring.hpp"
 
 namespace corvane {
-
-// A translatable text as the streams store it: a key, a translate flag, a
-// 32-bit number and a list of argument texts.
-template <typename T>
-concept translatable_text = requires(T& text) {
-  { text.key } -> std::convertible_to<qstring>;
-  { text.translate } -> std::convertible_to<bool>;
-  { text.number } -> std::convertible_to<std::uint32_t>;
-  text.args.clear();
-  text.args.emplace_back();
-};
 
 class object_reader : public serialization_context {
  public:
@@ -44,8 +33,9 @@ class object_reader : public serialization_context {
   void read(qstring& value) { value = decoder_->read_name(); }
   void read(byte_grid& value);
   void read(gc_handle& object) { object = read_object(); }
-  template <translatable_text T>
-  void read(T& text);
+  // Its key, flag and 32-bit number, then its arguments as an array of
+  // translatable texts; whatever `text` held before is replaced.
+  void read(istring& text) { text = read_istring(); }
 
   // Null, a static object's name (null when unknown), a reference to an
   // object read before, or a whole object. A reference number that was never
@@ -92,7 +82,26 @@ class object_reader : public serialization_context {
     std::size_t index = 0;  // into `objects`, for kind entry
   };
 
+  // Points set_current_object at `target` while it lives; then puts back
+  // the slot, and the object of read_object_of_class, of the enclosing read.
+  class pending_guard {
+   public:
+    pending_guard(object_reader& reader, pending_object target);
+    pending_guard(const pending_guard&) = delete;
+    pending_guard& operator=(const pending_guard&) = delete;
+    ~pending_guard();
+
+   private:
+    object_reader& reader;
+    pending_object saved;
+    gc_handle saved_object;
+  };
+
+  // Null, a static object's name or a reference: the reads that do not
+  // nest, kept apart so that nesting reads carry only what they need.
+  [[gnu::noinline]] gc_handle read_object_by_name_or_number();
   std::uint32_t read_uint32();
+  istring read_istring();
 
   serialization_detail::decoder_ptr decoder_;
   // The objects read so far in stream order; index = object number.
@@ -103,20 +112,5 @@ class object_reader : public serialization_context {
   gc_handle class_object;
   int nesting = 0;
 };
-
-template <translatable_text T>
-void object_reader::read(T& text) {
-  text.key = decoder_->read_name();
-  text.translate = decoder_->read_bool();
-  text.number = read_uint32();
-  text.args.clear();
-  const nesting_guard guard(*this);
-  decoder_->begin_array();
-  while (!decoder_->at_end()) {
-    text.args.emplace_back();
-    read(text.args.back());
-  }
-  decoder_->end_array();
-}
 
 }  // namespace corvane

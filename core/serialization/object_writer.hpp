@@ -12,6 +12,7 @@
 #include "core/serialization/object_reader.hpp"
 #include "core/serialization/serialization_context.hpp"
 #include "names/qstring.hpp"
+#include "util/i18n/istring.hpp"
 
 namespace corvane {
 
@@ -38,8 +39,7 @@ class object_writer : public serialization_context {
   void write(const qstring& value) { encoder_->write_name(value); }
   void write(const std::string& value) { encoder_->write_name(qstring(value)); }
   void write(const gc_handle& object) { write_object(object); }
-  template <translatable_text T>
-  void write(const T& text);
+  void write(const istring& text);
   void write_bytes(const std::uint8_t* bytes, int count) { encoder_->write_bytes(bytes, count); }
 
   // Null, a reference to an object written before, a static object's name,
@@ -70,22 +70,19 @@ class object_writer : public serialization_context {
     object_writer& writer;
   };
 
+  // The parts of write_object that do not nest, out of line so that nesting
+  // writes carry only what they need on the stack. True when `object` was
+  // written as null, a reference or a static object's name.
+  [[gnu::noinline]] bool write_null_reference_or_name(const gc_handle& object);
+  // Throws serialization_error for an object that is not serializable.
+  [[gnu::noinline]] static serializable& serializable_of(const gc_handle& object);
+  [[gnu::noinline]] static void log_serialize_failure(serializable& object);
+
   std::string* output;
   serialization_detail::encoder_ptr encoder_;
   // The objects written so far; index = object number.
   std::vector<gc_handle> written;
   int nesting = 0;
 };
-
-template <translatable_text T>
-void object_writer::write(const T& text) {
-  encoder_->write_name(text.key);
-  encoder_->write_bool(text.translate);
-  encoder_->write_uint(text.number);
-  const nesting_guard guard(*this);
-  encoder_->begin_array();
-  for (const T& argument : text.args) write(argument);
-  encoder_->end_array();
-}
 
 }  // namespace corvane

@@ -57,6 +57,16 @@ qstring get_class_id(const serializable* object) {
                                                 "corvane::qstring corvane::get_class_id(const corvane::serializable*)"));
 }
 
+namespace {
+
+// Out of line: the formatting stays off the stack of nested reads.
+[[gnu::noinline, noreturn]] void fail_invalid_class_id(object_reader& reader, const qstring& class_id) {
+  error_log("Invalid class id: '%s'", class_id);
+  reader.fail("invalid class id");
+}
+
+}  // namespace
+
 void create_object(gc_handle& out, object_reader& reader, const qstring& class_id) {
   if (registry) {
     const auto found = registry->factories.find(class_id.str());
@@ -65,8 +75,7 @@ void create_object(gc_handle& out, object_reader& reader, const qstring& class_i
       return;
     }
   }
-  error_log("Invalid class id: '%s'", class_id);
-  reader.fail("invalid class id");
+  fail_invalid_class_id(reader, class_id);
 }
 
 namespace serializer_service {

@@ -19,8 +19,13 @@ using byte_grid = std::array<std::array<std::uint8_t, 4>, 3>;
 // How deeply objects (and translatable texts) may nest in a stream. Each
 // level is a nested call on both sides, so the limit keeps a hostile stream
 // from exhausting the stack, and the writer keeps to it so that whatever it
-// writes can be read back.
-inline constexpr int max_serialization_nesting = 1024;
+// writes can be read back. A level of a chain of small objects takes about
+// 450 bytes of stack when read and 150 to 180 when written, in a Debug or a
+// ThreadSanitizer build; so this depth stays within two thirds of 1 MiB,
+// leaving room for classes with larger reading constructors. AddressSanitizer
+// builds take about 1,150 bytes a level when reading (1.7 MiB at this depth),
+// which their tests' main-thread stack holds.
+inline constexpr int max_serialization_nesting = 1536;
 
 class serialization_context {
  public:

@@ -1,6 +1,7 @@
 #include "core/serialization/text_encoder.hpp"
 
 #include <locale>
+#include <stdexcept>
 
 #include "util/number_text.hpp"
 
@@ -37,8 +38,13 @@ void text_encoder::write_float(double value) { write_value(to_string(value)); }
 void text_encoder::write_name(const qstring& name) { write_value(name.quote('\'', true)); }
 void text_encoder::write_string(const qstring& text) { write_value(text.quote('"', true)); }
 
+bool text_encoder::holds_field_name(const qstring& name) const { return is_field_name_word(name); }
+
+// Field names stand unquoted, so only a word reads back as the same name.
 void text_encoder::write_field_name(const qstring& name) {
-  check_field_name(name);
+  if (!holds_field_name(name))
+    throw std::invalid_argument("field name is not one word of letters, digits and '_': " +
+                                name.quote('\'', true).str());
   item() << ':' << name << ' ';
   after_field_name = true;
 }

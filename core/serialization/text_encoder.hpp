@@ -15,6 +15,7 @@ class text_encoder final : public encoder {
   explicit text_encoder(const qstring& stream_id);
 
   void write_field_name(const qstring& name) override;
+  bool holds_field_name(const qstring& name) const override;
   void write_name(const qstring& name) override;
   void write_bool(bool value) override;
   void write_float(double value) override;

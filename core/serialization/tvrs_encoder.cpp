@@ -73,10 +73,7 @@ void tvrs_encoder::write_text(const qstring& text, text_kind kind) {
   output += text.str();
 }
 
-void tvrs_encoder::write_field_name(const qstring& name) {
-  check_field_name(name);
-  write_text(name, field_name_kind);
-}
+void tvrs_encoder::write_field_name(const qstring& name) { write_text(name, field_name_kind); }
 
 void tvrs_encoder::write_name(const qstring& name) { write_text(name, name_kind); }
 void tvrs_encoder::write_string(const qstring& text) { write_text(text, string_kind); }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <libopenmpt/libopenmpt.hpp>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -142,6 +144,12 @@ TEST_P(ModuleSource, RepeatsForEverInWholeFrames) {
   auto src = load_or_skip(data, "module");
   EXPECT_EQ(src->length(), -1);
   std::vector<std::int16_t> buffer(8194);
+  // A negative count asks for nothing; the buffer stays as it was.
+  for (const std::int64_t count : {std::int64_t{-1}, std::int64_t{-2}, std::int64_t{-8192}, std::numeric_limits<std::int64_t>::min()}) {
+    EXPECT_EQ(src->read(buffer.data(), count), 0) << count;
+  }
+  EXPECT_FALSE(src->at_end());
+  EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::int16_t s) { return s == 0; }));
   EXPECT_EQ(src->read(buffer.data(), 8193), 8192);
   EXPECT_TRUE(src->at_end());  // a short read marks the end, the module plays on
   // Both songs last under 1.3 s; read well past three times that.

@@ -87,12 +87,12 @@ TEST_F(AutoInit, StartsByPriorityNewestFirstAmongEqualsAndStopsInReverseLoggingE
   EXPECT_EQ(probe::alive, 0);
   EXPECT_EQ(probe_service.instance, nullptr);
 
-  // The unnamed service logs nothing; the closing line ends in an empty line.
+  // The unnamed service logs nothing; both closing lines end in an empty line.
   const std::vector<std::string> expected = {
       "Initializing only one...\n",   "Initializing second two...\n",   "Initializing first two...\n",
       "Initializing probe...\n",      "All systems initialized.\n\n",   "Uninitializing probe...\n",
       "Uninitializing first two...\n", "Uninitializing second two...\n", "Uninitializing only one...\n",
-      "All systems shut down.\n"};
+      "All systems shut down.\n\n"};
   EXPECT_EQ(texts(capture), expected);
 }
 

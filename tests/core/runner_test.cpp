@@ -35,7 +35,11 @@ TEST(Runner, ReturnsTheEntryStatusAfterTheServicesStop) {
 }
 
 TEST(Runner, AReportedErrorEndsWithStatusOneAndAQuitWithZero) {
-  EXPECT_EQ(run({"game"}, []() -> int { BOOST_THROW_EXCEPTION(error("broken")); }), 1);
+  testing::log_capture captured;
+  EXPECT_EQ(run({"game"}, []() -> int { BOOST_THROW_EXCEPTION(data_error("Invalid sha512 checksum on file a")); }),
+            1);
+  // The report's what() line names the failure, not the bare base class.
+  EXPECT_TRUE(captured.contains(4, "std::exception::what: Invalid sha512 checksum on file a"));
   EXPECT_EQ(run({"game"}, []() -> int { BOOST_THROW_EXCEPTION(quit_exception()); }), 0);
 }
 
@@ -80,7 +84,9 @@ TEST(GameProgram, VersionQueryAnswersWithoutStartingUp) {
     const std::string text = slurp(out);
     EXPECT_EQ(text.rfind("Ilvar's Doziz 3.2.4\n", 0) == 0, c.answers) << c.args.back();
     if (c.answers) {
-      EXPECT_EQ(text.back(), '\n');
+      // The notice leads into the address on one line.
+      EXPECT_EQ(text, "Ilvar's Doziz 3.2.4\nA single-player action-adventure game. No warranty of any kind. "
+                      "See https://ilvars-doziz.invalid/\n");
       EXPECT_FALSE(boost::filesystem::exists(config.file("log.txt"))) << c.args.back();
     }
   }

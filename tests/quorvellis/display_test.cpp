@@ -33,6 +33,9 @@ struct driver_behaviour {
 std::map<std::string, driver_behaviour> behaviours;
 std::vector<display_settings> attempts;
 recording_driver* last_opened = nullptr;
+// Drivers made so far. A freed driver's address may come back for the next
+// one, so only the count tells a kept driver from a new one.
+int drivers_made = 0;
 
 display_impl* open_test_driver(const display_settings& s) {
   attempts.push_back(s);
@@ -40,6 +43,7 @@ display_impl* open_test_driver(const display_settings& s) {
   if (b.throws_other) BOOST_THROW_EXCEPTION(data_error("not a graphics failure"));
   if (b.fails_everywhere || b.failing_scales.count(s.scale)) BOOST_THROW_EXCEPTION(exception());
   last_opened = new recording_driver(s);
+  ++drivers_made;
   if (b.adjust) b.adjust(last_opened->settings);
   return last_opened;
 }
@@ -82,6 +86,7 @@ class Display : public ::testing::Test {
     };
     attempts.clear();
     last_opened = nullptr;
+    drivers_made = 0;
   }
   ~Display() override { release_all_native_bitmaps(); }
 
@@ -189,7 +194,6 @@ TEST_F(Display, TheConstructorThatOpensTakesTheDisplayDownWhenOpenFails) {
 TEST_F(Display, AcceptedSettingsKeepTheDriverAndTheDriverCopies) {
   display d;
   d.open(small_window("software"));
-  recording_driver* first = last_opened;
   const bitmap b(2, 2);
   d.draw_bitmap(b, rect<int>{0, 0, 2, 2}, rect<int>{0, 0, 2, 2}, render_options());
   ASSERT_NE(b.native(), nullptr);
@@ -198,14 +202,15 @@ TEST_F(Display, AcceptedSettingsKeepTheDriverAndTheDriverCopies) {
   retitled.title = "Renamed";
   d.open(retitled);
   EXPECT_EQ(attempts.size(), 1u);
-  EXPECT_EQ(last_opened, first);
+  EXPECT_EQ(drivers_made, 1);
   EXPECT_NE(b.native(), nullptr);
   EXPECT_EQ(d.settings().title, "Renamed");
 
   // Another driver name replaces the driver, dropping the copies first.
   behaviours["flaky"] = {};
   d.open(small_window("flaky"));
-  EXPECT_NE(last_opened, first);
+  EXPECT_EQ(drivers_made, 2);
+  EXPECT_EQ(last_opened->settings.driver, "flaky");
   EXPECT_EQ(b.native(), nullptr);
 }
 

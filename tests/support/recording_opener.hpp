@@ -1,12 +1,10 @@
-// A stand-in for the desktop's opener, named through CORVANE_OPENER while
-// alive: a script in a fresh temporary folder that writes each argument as
+// A stand-in for the desktop's opener, put in its place while alive: a script in a fresh temporary folder that writes each argument as
 // "<arg>" and then where its three standard streams lead, one per line, to
 // `record_path()` (a FIFO when asked for, so a reader can wait for it).
 #pragma once
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,8 +19,10 @@ class recording_opener {
  public:
   enum class record_kind { file, fifo };
 
-  explicit recording_opener(record_kind kind = record_kind::file)
-      : folder(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("corvane-opener-%%%%-%%%%")) {
+  // `script_name` is the stand-in's file name in its folder.
+  explicit recording_opener(record_kind kind = record_kind::file, const std::string& script_name = "opener")
+      : folder(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("corvane-opener-%%%%-%%%%")),
+        script_name(script_name) {
     boost::filesystem::create_directories(folder);
     if (kind == record_kind::fifo) ::mkfifo(record_path().c_str(), 0600);
     {
@@ -39,15 +39,15 @@ class recording_opener {
   recording_opener(const recording_opener&) = delete;
   recording_opener& operator=(const recording_opener&) = delete;
   ~recording_opener() {
-    ::unsetenv(platform::opener_variable);
+    platform::replace_desktop_opener("");
     boost::system::error_code ignored;
     boost::filesystem::remove_all(folder, ignored);
   }
 
   // Names another program (one that need not exist) as the opener.
-  void use(const std::string& program) { ::setenv(platform::opener_variable, program.c_str(), 1); }
+  void use(const std::string& program) { platform::replace_desktop_opener(program); }
 
-  std::string script_path() const { return (folder / "opener").string(); }
+  std::string script_path() const { return (folder / script_name).string(); }
   std::string record_path() const { return (folder / "record").string(); }
   const boost::filesystem::path& folder_path() const { return folder; }
 
@@ -65,6 +65,7 @@ class recording_opener {
 
  private:
   boost::filesystem::path folder;
+  std::string script_name;
 };
 
 }  // namespace corvane::testing

@@ -117,5 +117,41 @@ TEST(ExceptionFamily, ConstructorsAttachTheirTags) {
   EXPECT_NE(missing.diagnostic_text().find("a/b.txt"), std::string::npos);
 }
 
+// Whoever reports through std::exception alone (a test framework, a
+// handler of the standard library) still learns what failed.
+TEST(ExceptionFamily, WhatSaysWhatFailed) {
+  struct Case {
+    std::function<void()> raise;
+    const char* what;
+  };
+  const Case cases[] = {
+      {[] { BOOST_THROW_EXCEPTION(error("Could not open the window")); }, "Could not open the window"},
+      {[] { BOOST_THROW_EXCEPTION(data_error("Invalid sha512 checksum on file a")); },
+       "Invalid sha512 checksum on file a"},
+      {[] { BOOST_THROW_EXCEPTION(parse_error("m.txt", 3, 7, "Unexpected word")); }, "Unexpected word"},
+      {[] { BOOST_THROW_EXCEPTION(serialization_error("invalid class id")); }, "invalid class id"},
+      {[] { BOOST_THROW_EXCEPTION(not_an_error() << error_description_info_tag("odd")); }, "odd"},
+      {[] { BOOST_THROW_EXCEPTION(file_not_found("maps/x.map")); }, "file not found"},
+      // Without a description the class names the kind of failure.
+      {[] { BOOST_THROW_EXCEPTION(error()); }, "corvane::error"},
+      {[] { BOOST_THROW_EXCEPTION(data_error()); }, "corvane::data_error"},
+      {[] { BOOST_THROW_EXCEPTION(serialization_error()); }, "corvane::serialization_error"},
+      {[] { BOOST_THROW_EXCEPTION(quit_exception()); }, "corvane::quit_exception"},
+      {[] { BOOST_THROW_EXCEPTION(not_an_error()); }, "corvane::exception"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.raise();
+      ADD_FAILURE() << c.what;
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), c.what);
+      const auto* family = dynamic_cast<const exception*>(&e);
+      ASSERT_NE(family, nullptr) << c.what;
+      EXPECT_NE(family->diagnostic_text().find(std::string("std::exception::what: ") + c.what), std::string::npos)
+          << family->diagnostic_text();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvane

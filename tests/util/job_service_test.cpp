@@ -226,15 +226,18 @@ TEST(JobService, RefusesAnEmptyFunction) {
 }
 
 TEST(JobService, JobsMayUseTheServiceThemselves) {
+  // Declared first, destroyed last: the inner job may still be signalling
+  // it when the wait below returns.
+  event_count inner_ran;
   job_handle outer;
   job_handle inner;
-  event_count inner_ran;
   outer.submit([&] {
     inner.submit([&] { inner_ran.add(); });
     inner.wait();
   });
   ASSERT_TRUE(inner_ran.wait_for(1));
   outer.wait();
+  inner.wait();
 }
 
 TEST(JobService, CancelledJobsAreDestroyedOutsideTheServiceLock) {

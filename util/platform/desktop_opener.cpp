@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -16,9 +16,13 @@ namespace corvane::platform {
 
 namespace {
 
-const char* opener_program() {
-  const char* chosen = std::getenv(opener_variable);
-  return chosen && *chosen ? chosen : "xdg-open";
+std::mutex opener_mutex;
+// Empty for xdg-open.
+std::string replaced_opener;
+
+std::string opener_program() {
+  const std::lock_guard<std::mutex> lock(opener_mutex);
+  return replaced_opener.empty() ? "xdg-open" : replaced_opener;
 }
 
 // The file actions that put the child's standard streams on /dev/null.
@@ -68,6 +72,11 @@ void reap_in_background(pid_t child) {
     // No thread to spare: waiting here still leaves no zombie.
     reap(child);
   }
+}
+
+void replace_desktop_opener(const std::string& program) {
+  const std::lock_guard<std::mutex> lock(opener_mutex);
+  replaced_opener = program;
 }
 
 }  // namespace corvane::platform

@@ -8,10 +8,6 @@
 
 namespace corvane::platform {
 
-// The environment variable that, when set and not empty, names the program
-// used in place of xdg-open (tests record what it receives).
-inline constexpr const char* opener_variable = "CORVANE_OPENER";
-
 // Starts the opener with `target` as its only argument, never through a
 // shell, its standard streams on the null device. Returns the child's
 // process id, which the caller must reap, or -1 when the target is empty or
@@ -22,5 +18,10 @@ pid_t start_desktop_opener(const std::string& target);
 // Waits for the child on a detached thread, so that the caller goes on at
 // once and no zombie is left behind.
 void reap_in_background(pid_t child);
+
+// Names the program started in place of xdg-open from now on; an empty name
+// goes back to xdg-open. Only tests call it, to record what the opener
+// receives: the shipped program always runs xdg-open.
+void replace_desktop_opener(const std::string& program);
 
 }  // namespace corvane::platform

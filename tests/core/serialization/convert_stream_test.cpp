@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "core/serialization/convert_stream.hpp"
 #include "core/serialization/open_stream.hpp"
+#include "core/serialization/text_encoder.hpp"
+#include "core/serialization/tvrs_decoder.hpp"
+#include "core/serialization/tvrs_encoder.hpp"
 #include "stream_test_helpers.hpp"
 
 namespace corvane::serialization_detail {
@@ -97,14 +103,47 @@ TEST(ConvertStream, Failures) {
   }
 }
 
-// The binary form can hold any bytes in a field name, but no encoder writes
-// one that the text form could not read back.
-TEST(ConvertStream, AFieldNameThatIsNoWordFailsAsBadInput) {
-  const std::string input = binary_stream("B3 61 20 62 01");
-  for (int format : {binary_format, text_format}) {
-    const auto f = parse_failure([&] { convert_stream(input, format); });
-    EXPECT_EQ(f.message, "Invalid field name.");
-    EXPECT_EQ(f.stream_pos, 21);
+// Only the text form restricts field names: the binary form stores any
+// bytes and copies them unchanged, while a name that cannot stand as one word
+// fails when converted to text.
+TEST(ConvertStream, AnyFieldNameSurvivesTheBinaryFormOnlyWordsReachText) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string name;
+    bool word;
+  };
+  const Case cases[] = {
+      {"Field_9", true}, {"a b", false},     {"q'", false},        {"say \"hi\"", false}, {"tab\there", false},
+      {"\n", false},     {"nul\0byte"s, false}, {"\xC3\xA9", false}, {"", false},
+      {std::string(20, ' '), false},  // long enough for the long length form
+  };
+  for (const Case& c : cases) {
+    const qstring name(c.name);
+    tvrs_encoder writer("s");
+    EXPECT_NO_THROW(writer.write_field_name(name)) << to_hex(c.name);
+    writer.write_int(1);
+    writer.write_field_name(name);  // the repeat, by table index
+    writer.write_int(2);
+    writer.end();
+    const std::string stream = writer.str();
+
+    tvrs_decoder reader(stream, "s", "");
+    EXPECT_EQ(reader.read_field_name(), name);
+    EXPECT_EQ(reader.read_int(), 1);
+    EXPECT_EQ(reader.read_field_name(), name);
+    EXPECT_EQ(convert_stream(stream, binary_format), stream) << to_hex(c.name);
+
+    text_encoder text("s");
+    EXPECT_EQ(text.holds_field_name(name), c.word) << to_hex(c.name);
+    if (c.word) {
+      EXPECT_EQ(convert_stream(convert_stream(stream, text_format), binary_format), stream);
+    } else {
+      EXPECT_THROW(text.write_field_name(name), std::invalid_argument) << to_hex(c.name);
+      const auto f = parse_failure([&] { convert_stream(stream, text_format); });
+      EXPECT_EQ(f.message, "Invalid field name.") << to_hex(c.name);
+      // Just past the first name, before 01, E1 01, 02 and FF.
+      EXPECT_EQ(f.stream_pos, static_cast<int>(stream.size()) - 5) << to_hex(c.name);
+    }
   }
 }
 

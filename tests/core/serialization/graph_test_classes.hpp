@@ -44,14 +44,6 @@ class graph_node : public serializable {
   static inline std::vector<std::string> order;
 };
 
-// A translatable text with the fields the streams store.
-struct test_text {
-  qstring key;
-  bool translate = true;
-  std::uint32_t number = 0;
-  std::vector<test_text> args;
-};
-
 class services_test : public ::testing::Test {
  protected:
   void SetUp() override {

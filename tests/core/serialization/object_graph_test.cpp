@@ -5,12 +5,16 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/serialization/convert_stream.hpp"
 #include "core/serialization/open_stream.hpp"
 #include "graph_test_classes.hpp"
 #include "stream_test_helpers.hpp"
 #include "util/exception.hpp"
+#include "util/i18n/istring.hpp"
+#include "util/i18n/string_table.hpp"
 
 namespace corvane::serialization_test {
 namespace {
@@ -89,9 +93,28 @@ TEST_P(object_graph_test, shared_cyclic_and_self_references_come_back_as_the_sam
   EXPECT_EQ(graph_node::order, (std::vector<std::string>{"a", "b"}));
 }
 
+istring text_of(const char* key, bool translate, std::uint32_t number, std::vector<istring> args = {}) {
+  istring text(key);
+  text.translate = translate;
+  text.number = number;
+  text.args = std::move(args);
+  return text;
+}
+
+// Key, flag, number and every argument, all the way down.
+void expect_same_text(const istring& actual, const istring& expected) {
+  EXPECT_EQ(actual.key, expected.key);
+  EXPECT_EQ(actual.translate, expected.translate) << expected.key;
+  EXPECT_EQ(actual.number, expected.number) << expected.key;
+  ASSERT_EQ(actual.args.size(), expected.args.size()) << expected.key;
+  for (std::size_t i = 0; i < expected.args.size(); ++i) expect_same_text(actual.args[i], expected.args[i]);
+}
+
 TEST_P(object_graph_test, values_round_trip) {
   const byte_grid grid{{{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 254, 255}}};
-  test_text text{"Found %1 of %2", true, 7, {{"coins", false, 0, {}}, {"%1 chests", true, 3, {{"two", false, 0, {}}}}}};
+  const istring text =
+      text_of("Found %1 of %2", true, 7,
+              {text_of("coins", false, 0), text_of("%1 chests", true, 0xFFFFFFFF, {text_of("two", false, 0)})});
   const std::string stream = stream_of([&](object_writer& writer) {
     writer.write(true);
     writer.write(2.5);
@@ -108,7 +131,7 @@ TEST_P(object_graph_test, values_round_trip) {
   byte_grid grid_back{};
   qstring name;
   std::string string;
-  test_text text_back{"stale", false, 1, {{"stale argument", false, 0, {}}}};
+  istring text_back = text_of("stale", false, 1, {text_of("stale argument", false, 0)});
   reader.read(flag);
   reader.read(number);
   reader.read(small);
@@ -123,13 +146,10 @@ TEST_P(object_graph_test, values_round_trip) {
   EXPECT_EQ(grid_back, grid);
   EXPECT_EQ(name, qstring("a name"));
   EXPECT_EQ(string, "a string");
-  EXPECT_EQ(text_back.key, text.key);
-  EXPECT_EQ(text_back.number, 7u);
-  ASSERT_EQ(text_back.args.size(), 2u);
-  EXPECT_FALSE(text_back.args[0].translate);
-  EXPECT_EQ(text_back.args[1].number, 3u);
-  ASSERT_EQ(text_back.args[1].args.size(), 1u);
-  EXPECT_EQ(text_back.args[1].args[0].key, qstring("two"));
+  expect_same_text(text_back, text);
+  // What came back is a whole text again: its arguments fill in.
+  text_back.args[1].args[0] = text_of("2", false, 0);
+  EXPECT_EQ(text_back(string_table()).str(), "Found coins of 2 chests");
 }
 
 TEST_P(object_graph_test, static_objects_travel_by_name) {
@@ -198,20 +218,36 @@ TEST_P(object_graph_test, an_object_read_by_class_keeps_its_own_slot) {
   EXPECT_EQ(as_node(holder.get_as<holder_node>()->embedded).label, "embedded");
 }
 
+gc_handle chain_of(int length) {
+  gc_handle head = node("0");
+  graph_node* last = &as_node(head);
+  for (int i = 1; i < length; ++i) {
+    last->first = node(std::to_string(i));
+    last = &as_node(last->first);
+  }
+  return head;
+}
+
 TEST_P(object_graph_test, deep_chains_read_back_and_hostile_nesting_fails_cleanly) {
-  constexpr int legal = 1000;
-  const std::string stream = stream_of([](object_writer& writer) {
-    gc_handle head = node("0");
-    graph_node* last = &as_node(head);
-    for (int i = 1; i < legal; ++i) {
-      last->first = node(std::to_string(i));
-      last = &as_node(last->first);
-    }
-    writer.write(head);
-  });
+  // A chain as deep as the limit goes both ways; one more cannot be written.
+  const std::string stream = stream_of([](object_writer& writer) { writer.write(chain_of(max_serialization_nesting)); });
   object_reader reader(stream, "graph", "");
-  EXPECT_EQ(as_node(reader.read_object()).label, "0");
+  gc_handle last = reader.read_object();
   reader.finish();
+  int length = 1;
+  for (; as_node(last).first; ++length) last = as_node(last).first;
+  EXPECT_EQ(length, max_serialization_nesting);
+  EXPECT_EQ(as_node(last).label, std::to_string(max_serialization_nesting - 1));
+  {
+    std::string out;
+    object_writer writer(&out, "graph", GetParam());
+    try {
+      writer.write(chain_of(max_serialization_nesting + 1));
+      ADD_FAILURE() << "no serialization_error";
+    } catch (const serialization_error& e) {
+      EXPECT_EQ(error_description(e), "Object graph nested too deeply");
+    }
+  }
 
   // The same shape nested beyond the limit, built element by element.
   auto encoder = serialization_detail::make_encoder(GetParam() ? 1 : 0, "graph");
@@ -245,7 +281,7 @@ TEST_P(object_graph_test, out_of_range_numbers_fail) {
                               e.end_array();
                             }),
                             "graph", "");
-  test_text text;
+  istring text("unchanged");
   EXPECT_EQ(parse_failure([&] { text_reader.read(text); }).message, "Unsigned integer out of range for type");
 
   object_reader grid_reader(stream([](serialization_detail::encoder& e) {

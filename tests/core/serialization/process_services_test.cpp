@@ -34,7 +34,7 @@ TEST(process_services, the_collector_starts_before_the_serializer_and_stops_afte
   const std::vector<std::string> expected = {
       "Initializing garbage collector...\n", "Initializing serializer...\n",
       "All systems initialized.\n\n",        "Uninitializing serializer...\n",
-      "Uninitializing garbage collector...\n", "All systems shut down.\n"};
+      "Uninitializing garbage collector...\n", "All systems shut down.\n\n"};
   EXPECT_EQ(texts, expected);
 }
 

@@ -178,15 +178,6 @@ TEST(TvrsCodec, MarkersAndReferences) {
   decoder.end();
 }
 
-TEST(TvrsCodec, FieldNamesMustBeWords) {
-  for (const char* bad : {"", "a b", "x-y", "\xC3\xA9", "q'"}) {
-    tvrs_encoder encoder("s");
-    EXPECT_THROW(encoder.write_field_name(bad), std::invalid_argument) << bad;
-  }
-  tvrs_encoder encoder("s");
-  EXPECT_NO_THROW(encoder.write_field_name("Field_9"));
-}
-
 TEST(TvrsDecoder, PeekingAFieldNameLeavesTheTableAsOneReadDoes) {
   // Field "a", string "b", then string entry 2, which must still be "b".
   const std::string stream = binary_stream("B1 61 C1 62 E2 02");

@@ -3,28 +3,22 @@
 // their difference are written into the build tree as PNG files.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "opengl_fixture.hpp"
+#include "picture_comparison.hpp"
 #include "quorvellis/native_bitmap.hpp"
-#include "util/image/png.hpp"
 
 namespace corvane::quorvellis {
 namespace {
 
-// How far a pixel may differ per channel: 0 where both drivers copy pixels
-// unchanged, 2 where they compute, 3 where light mixes in; masked along the
-// edges of turned quads, where the two rasterizers cover pixels differently.
-constexpr int exact = 0;
-constexpr int computed = 2;
-constexpr int light_mixed = 3;
-constexpr int masked = -1;
+using testing::computed;
+using testing::light_mixed;
+using testing::to_pixels;
+using testing::tolerance_map;
+using testing::write_png;
 
 constexpr int cell = 80;
 rect<float> cell_area(int column, int row, float inset = 0) {
@@ -65,32 +59,6 @@ render_options light_mixing() {
   return o;
 }
 
-class tolerance_map {
- public:
-  tolerance_map() : allowed(0, 0, 640, 480) {}
-  void set(const rect<float>& area, int tolerance) {
-    for (int y = int(area.y0); y < int(area.y1); ++y)
-      for (int x = int(area.x0); x < int(area.x1); ++x) allowed(x, y) = tolerance;
-  }
-  // Pixels whose centre lies within a pixel of an edge of the outline.
-  void mask_edges(const quad_vertices& v) {
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x)
-        for (int i = 0; i < 4; ++i) {
-          const double ax = v[i].x / 65536.0, ay = v[i].y / 65536.0;
-          const double bx = v[(i + 1) % 4].x / 65536.0, by = v[(i + 1) % 4].y / 65536.0;
-          const double px = x + 0.5, py = y + 0.5;
-          const double length = std::hypot(bx - ax, by - ay);
-          const double t = std::clamp(((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / (length * length), 0.0, 1.0);
-          if (std::hypot(px - ax - t * (bx - ax), py - ay - t * (by - ay)) < 1.0) allowed(x, y) = masked;
-        }
-  }
-  int at(int x, int y) const { return allowed(x, y); }
-
- private:
-  multi_array<int, 2> allowed;
-};
-
 struct scene_bitmaps {
   bitmap opaque = sprite(32, 0);
   bitmap keyed = sprite(32, 1);
@@ -120,7 +88,7 @@ quad_vertices turned_square(float cx, float cy, float half, float degrees) {
 
 // Draws the scene and, when given, notes the tolerance of every area.
 void draw_scene(display_impl& d, const scene_bitmaps& s, tolerance_map* tolerances) {
-  tolerance_map ignored;
+  tolerance_map ignored(640, 480);
   tolerance_map& t = tolerances ? *tolerances : ignored;
   const render_options plain;
 
@@ -190,19 +158,6 @@ void draw_scene(display_impl& d, const scene_bitmaps& s, tolerance_map* toleranc
   t.mask_edges(turned);
 }
 
-pixel_array to_pixels(const bitmap& b) {
-  pixel_array pixels(0, 0, b.size().x, b.size().y);
-  for (int y = 0; y < b.size().y; ++y)
-    for (int x = 0; x < b.size().x; ++x) pixels(x, y) = b.pixel(x, y) & 0x00ffffff;
-  return pixels;
-}
-
-void write_png(const pixel_array& pixels, const std::string& name) {
-  const char* dir = std::getenv("CORVANE_BUILD_DIR");
-  std::ofstream out(std::string(dir ? dir : ".") + "/" + name, std::ios::binary);
-  out << encode_png(pixels, image_properties());
-}
-
 pixel_array render_with(const char* driver_name, const scene_bitmaps& bitmaps, tolerance_map* tolerances) {
   const testing::opened_driver opened(driver_name, testing::window_settings(640, 480));
   if (!opened.driver) {
@@ -211,12 +166,6 @@ pixel_array render_with(const char* driver_name, const scene_bitmaps& bitmaps, t
   }
   draw_scene(*opened.driver, bitmaps, tolerances);
   return to_pixels(opened.driver->screenshot());
-}
-
-int channel_difference(color a, color b) {
-  int worst = 0;
-  for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
-  return worst;
 }
 
 TEST(DriverScene, OpenglAgreesWithTheSoftwareDriver) {
@@ -228,7 +177,7 @@ TEST(DriverScene, OpenglAgreesWithTheSoftwareDriver) {
     }
   }
   const scene_bitmaps bitmaps;
-  tolerance_map tolerances;
+  tolerance_map tolerances(640, 480);
   const pixel_array gl = render_with("opengl2", bitmaps, &tolerances);
   const pixel_array sw = render_with("software", bitmaps, nullptr);
   ASSERT_FALSE(gl.empty());
@@ -238,24 +187,8 @@ TEST(DriverScene, OpenglAgreesWithTheSoftwareDriver) {
   write_png(gl, "scene-opengl2.png");
   write_png(sw, "scene-software.png");
 
-  pixel_array difference(0, 0, 640, 480);
-  int failures = 0;
-  std::ostringstream first;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const int allowed = tolerances.at(x, y);
-      const int d = channel_difference(gl(x, y), sw(x, y));
-      // Dark blue where masked; otherwise the difference, red where too large.
-      difference(x, y) = allowed == masked ? 0x00000060
-                         : d > allowed     ? 0x00ff0000
-                                           : 0x00010101u * std::min(255, d * 64);
-      if (allowed == masked || d <= allowed) continue;
-      if (++failures <= 10)
-        first << std::hex << " (" << std::dec << x << ", " << y << ") " << std::hex << gl(x, y) << " vs "
-              << sw(x, y);
-    }
-  write_png(difference, "scene-difference.png");
-  EXPECT_EQ(failures, 0) << "first:" << first.str();
+  const testing::comparison result = testing::compare_pictures(gl, sw, tolerances, "scene-difference.png");
+  EXPECT_EQ(result.failures, 0) << "first:" << result.first;
 }
 
 }  // namespace

@@ -31,12 +31,6 @@ inline display_settings window_settings(int width, int height) {
   return s;
 }
 
-// Before the first window of the process. Mesa 22's llvmpipe draws
-// constant-colour quads through a linear fast path that mixes up their
-// channels once the frame buffer has been switched or read; the tests
-// check the driver, not that path.
-inline void prepare_test_environment() { setenv("LP_PERF", "no_rast_linear", 0); }
-
 // A driver by name on its own SDL video guard; empty when it cannot start.
 struct opened_driver {
   std::unique_ptr<sdl_system> video;
@@ -44,7 +38,6 @@ struct opened_driver {
   std::string failure;
 
   opened_driver(const char* name, const display_settings& settings) {
-    prepare_test_environment();
     try {
       video = std::make_unique<sdl_system>(SDL_INIT_VIDEO);
       driver.reset(find_display_driver(name)->factory(settings));

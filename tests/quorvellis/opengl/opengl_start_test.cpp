@@ -42,14 +42,22 @@ TEST_F(OpenglStart, TheDisplayOpensTheOpenglDriver) {
   EXPECT_EQ(get_driver_names(), (std::vector<std::string>{"opengl2", "software"}));
 }
 
-TEST_F(OpenglStart, WithoutOpenGl2TheDisplayFallsBackToSoftware) {
+// No probe first: Mesa reads its version override once, when the process
+// makes its first context, so an earlier context could leave OpenGL 2 in
+// place, and only one SDL session is started.
+TEST(OpenglFallback, WithoutOpenGl2TheDisplayFallsBackToSoftware) {
   const scoped_env old_gl("MESA_GL_VERSION_OVERRIDE", "1.5");
   const sdl_system video(SDL_INIT_VIDEO);
   const corvane::testing::log_capture log;
   display d;
   d.open(testing::window_settings(640, 480));
   EXPECT_EQ(d.settings().driver, "software");
-  EXPECT_EQ(log.texts(log_error), std::vector<std::string>{"OpenGL 2.0 not supported."});
+  const std::vector<std::string> errors = log.texts(log_error);
+  // Like the other OpenGL tests: a machine without any OpenGL window skips,
+  // except in CI.
+  if (!testing::running_in_ci() && (errors.empty() || errors.front() != "OpenGL 2.0 not supported."))
+    GTEST_SKIP() << (errors.empty() ? std::string("no error logged") : errors.front());
+  EXPECT_EQ(errors, std::vector<std::string>{"OpenGL 2.0 not supported."});
 }
 
 // GLEW here is built for GLX: on an EGL context it finds no GLX display.

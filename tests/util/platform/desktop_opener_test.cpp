@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "support/recording_opener.hpp"
@@ -47,6 +49,39 @@ TEST(DesktopOpener, AnOpenerThatCannotStartGivesNoChild) {
   EXPECT_EQ(start_desktop_opener("https://example.invalid"), -1);
   opener.use("corvane-no-such-opener");
   EXPECT_EQ(start_desktop_opener("https://example.invalid"), -1);
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class scoped_env {
+ public:
+  scoped_env(const char* name, const std::string& value) : name(name) {
+    if (const char* old = std::getenv(name)) saved = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  scoped_env(const scoped_env&) = delete;
+  scoped_env& operator=(const scoped_env&) = delete;
+  ~scoped_env() {
+    if (saved)
+      ::setenv(name, saved->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+
+ private:
+  const char* name;
+  std::optional<std::string> saved;
+};
+
+// The environment of a run cannot name another program: only xdg-open,
+// found on the search path, is started.
+TEST(DesktopOpener, WithoutAReplacementItRunsXdgOpenWhateverTheEnvironmentSays) {
+  testing::recording_opener xdg_open(testing::recording_opener::record_kind::file, "xdg-open");
+  xdg_open.use("");
+  const scoped_env path("PATH", xdg_open.folder_path().string() + ":" + std::getenv("PATH"));
+  // Were it obeyed, "false" would run and fail.
+  const scoped_env named("CORVANE_OPENER", "false");
+  ASSERT_TRUE(open_and_wait("https://example.invalid/"));
+  EXPECT_EQ(xdg_open.record(), testing::recording_opener::expected_record("https://example.invalid/"));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ namespace corvane::vantrel {
 namespace {
 
 TEST(FullScreenOpengl, FitsTheGameScreenAtScaleTwo) {
-  quorvellis::testing::prepare_test_environment();
   sdl_guard sdl;
   std::optional<quorvellis::display> screen{std::in_place};
   quorvellis::display_settings s(640, 480);
