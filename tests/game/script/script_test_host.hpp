@@ -75,7 +75,7 @@ class probe_object : public object {
       throw scripting_error("broken");
     }
     if (n == "outer") return invoke_method(inner, "zap", {});
-    if (n == "index") return list_object({}).get_item(value(5));
+    if (n == "index") return list_object().get_item(value(5));
     if (n == "logic") throw std::logic_error("logic");
     return object::call_method(name, args);
   }
