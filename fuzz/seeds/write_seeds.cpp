@@ -287,7 +287,10 @@ seed_list object_graph_seeds() {
     gc_handle text = make_managed<fuzzing::text_node>();
     auto& t = *text.get_as<fuzzing::text_node>();
     t.text.key = qstring("Hello %s");
-    t.text.args.push_back({qstring("world"), false, 2, {}});
+    istring world("world");
+    world.translate = false;
+    world.number = 2;
+    t.text.add_argument(world);
     t.grid[1][2] = 9;
     gc_handle holder = make_managed<fuzzing::holder_node>();
     holder.get_as<fuzzing::holder_node>()->embedded = make_managed<graph_node>("inner");

@@ -10,6 +10,7 @@
 #include "core/serialization/object_writer.hpp"
 #include "core/serialization/serializable.hpp"
 #include "core/serialization/serializable_class.hpp"
+#include "util/i18n/istring.hpp"
 
 namespace corvane::fuzzing {
 
@@ -43,14 +44,6 @@ class graph_node : public serializable {
   gc_handle first, second;
 };
 
-// A translatable text with the fields the streams store.
-struct graph_text {
-  qstring key;
-  bool translate = true;
-  std::uint32_t number = 0;
-  std::vector<graph_text> args;
-};
-
 // A text with arguments, a byte grid and a float.
 class text_node : public serializable {
  public:
@@ -66,7 +59,7 @@ class text_node : public serializable {
     writer.write(scale);
   }
 
-  graph_text text;
+  istring text{""};
   byte_grid grid{};
   float scale = 1.0f;
 };
