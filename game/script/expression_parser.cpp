@@ -127,6 +127,19 @@ code_ptr self_method_call(compile_context& context, qstring name, argument_list 
   return context.grown(boost::make_shared<SelfMethodCall>(std::move(name), std::move(args)), child_height);
 }
 
+// Operands joined by the keyword, grouped to the left.
+template <class Node>
+code_ptr logical_chain(compile_context& context, const char* keyword, code_ptr (*operand)(compile_context&)) {
+  code_ptr x = operand(context);
+  while (context.cursor.is_keyword(keyword)) {
+    context.cursor.advance();
+    code_ptr y = operand(context);
+    const int child_height = std::max(context.height(x), context.height(y));
+    x = context.grown(boost::make_shared<Node>(std::move(x), std::move(y)), child_height);
+  }
+  return x;
+}
+
 }  // namespace
 
 const code_ptr& self_node() {
@@ -142,33 +155,13 @@ code_ptr parse_expression(compile_context& context) {
   code_ptr then_branch = parse_expression(context);
   context.cursor.expect_symbol(":");
   code_ptr else_branch = parse_expression(context);
-  const int child_height =
-      std::max({context.height(condition), context.height(then_branch), context.height(else_branch)});
-  return context.grown(
-      boost::make_shared<IfStatement>(std::move(condition), std::move(then_branch), std::move(else_branch)),
-      child_height);
+  return make_if_statement(context, std::move(condition), std::move(then_branch), std::move(else_branch));
 }
 
-code_ptr parse_or(compile_context& context) {
-  code_ptr x = parse_and(context);
-  while (context.cursor.is_keyword("or")) {
-    context.cursor.advance();
-    code_ptr y = parse_and(context);
-    const int child_height = std::max(context.height(x), context.height(y));
-    x = context.grown(boost::make_shared<OrExpression>(std::move(x), std::move(y)), child_height);
-  }
-  return x;
-}
+code_ptr parse_or(compile_context& context) { return logical_chain<OrExpression>(context, "or", parse_and); }
 
 code_ptr parse_and(compile_context& context) {
-  code_ptr x = parse_comparison(context);
-  while (context.cursor.is_keyword("and")) {
-    context.cursor.advance();
-    code_ptr y = parse_comparison(context);
-    const int child_height = std::max(context.height(x), context.height(y));
-    x = context.grown(boost::make_shared<AndExpression>(std::move(x), std::move(y)), child_height);
-  }
-  return x;
+  return logical_chain<AndExpression>(context, "and", parse_comparison);
 }
 
 code_ptr parse_comparison(compile_context& context) {

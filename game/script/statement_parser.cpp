@@ -21,21 +21,13 @@ code_ptr sequence(compile_context& context, std::vector<code_ptr> statements) {
   return context.grown(boost::make_shared<MultiStatement>(std::move(statements)), child_height);
 }
 
-code_ptr if_statement(compile_context& context, code_ptr condition, code_ptr then_branch, code_ptr else_branch) {
-  const int child_height =
-      std::max({context.height(condition), context.height(then_branch), context.height(else_branch)});
-  return context.grown(
-      boost::make_shared<IfStatement>(std::move(condition), std::move(then_branch), std::move(else_branch)),
-      child_height);
-}
-
 // After "if" or "elif": the condition, its ":" and block, and what follows.
 code_ptr conditional(compile_context& context) {
   code_ptr condition = parse_expression(context);
   context.cursor.expect_symbol(":");
   code_ptr then_branch = parse_block(context);
   code_ptr else_branch = parse_else(context);
-  return if_statement(context, std::move(condition), std::move(then_branch), std::move(else_branch));
+  return make_if_statement(context, std::move(condition), std::move(then_branch), std::move(else_branch));
 }
 
 code_ptr for_statement(compile_context& context) {
@@ -132,6 +124,15 @@ code_ptr compile_assignment(const std::string& name, const code_ptr& rhs, compil
   if (id != -1) return context.grown(boost::make_shared<Assignment>(id, rhs), child_height);
   return context.grown(boost::make_shared<LocalAssignment>(context.find_or_add_local(name, true), rhs),
                        child_height);
+}
+
+code_ptr make_if_statement(compile_context& context, code_ptr condition, code_ptr then_branch,
+                           code_ptr else_branch) {
+  const int child_height =
+      std::max({context.height(condition), context.height(then_branch), context.height(else_branch)});
+  return context.grown(
+      boost::make_shared<IfStatement>(std::move(condition), std::move(then_branch), std::move(else_branch)),
+      child_height);
 }
 
 code_ptr make_attribute_assignment(const code_ptr& target, const qstring& name, const code_ptr& rhs) {

@@ -23,6 +23,8 @@ code_ptr parse_item(compile_context& context);
 // name = rhs, with rhs compiled already; the target is resolved in a fixed
 // order (self, "$", "@", self member, built-in, local).
 code_ptr compile_assignment(const std::string& name, const code_ptr& rhs, compile_context& context);
+// An if statement or conditional expression; else_branch may be null.
+code_ptr make_if_statement(compile_context& context, code_ptr condition, code_ptr then_branch, code_ptr else_branch);
 // target.name = rhs; on the self node an assignment to self's attribute.
 code_ptr make_attribute_assignment(const code_ptr& target, const qstring& name, const code_ptr& rhs);
 
