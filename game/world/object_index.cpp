@@ -12,7 +12,7 @@ namespace {
 // Cells of 64 x 64 pixels (512 units of 1/8 pixel): most boxes cover one to
 // four of them.
 constexpr int cell_shift = 9;
-constexpr int bucket_bits = 12;
+constexpr int bucket_bits = 14;
 // A box over more cells is kept aside.
 constexpr long long max_cells_per_entry = 16;
 // Keys leave this much room between neighbours when numbered afresh, and the
