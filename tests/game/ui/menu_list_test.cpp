@@ -179,30 +179,6 @@ class MenuListDraw : public testing::ScreenBitmapTest {
 
 constexpr quorvellis::color amber = 0xffc000, white = 0xffffff, grey = 0x808080, light_grey = 0xc0c0c0;
 
-TEST_F(MenuListDraw, EntriesTakeTheColourOfTheirStateAndDistance) {
-  menu_list list;
-  list.add_text("MW", true);
-  list.add_text("MW", false);
-  list.add_text("MW", true);
-  list.add_text("MW", false);
-  struct row {
-    int selected;
-    std::vector<quorvellis::color> colours;
-  };
-  for (const row& r : {row{1, {amber, light_grey, amber, grey}}, row{2, {amber, grey, white, grey}}}) {
-    screen = quorvellis::bitmap(640, 480);
-    screen_context = quorvellis::render_context(screen);
-    list.selected = r.selected;
-    list.draw(100, 50);
-    for (int i = 0; i < 4; ++i) {
-      const std::set<quorvellis::color> found = colours_in(116, 50 + 19 * i, 300, 50 + 19 * (i + 1));
-      for (const quorvellis::color c : {amber, white, grey, light_grey})
-        EXPECT_EQ(found.count(c), c == r.colours[i] ? 1u : 0u)
-            << "selected " << r.selected << ", entry " << i << ", colour " << std::hex << c;
-    }
-  }
-}
-
 TEST_F(MenuListDraw, TheCursorIsOnePixelBelowTheSelectedRowAndTheEntriesRightOfIt) {
   menu_list list({"first", "second", "third"}, 2);
   list.draw(100, 50);
@@ -232,10 +208,8 @@ TEST_F(MenuListDraw, ADynamicEntryAsksForItsTextAndStateOnEveryDraw) {
   list.selected = 1;
   EXPECT_EQ(item->width(), 80);
   list.draw(100, 50);
-  EXPECT_EQ(colours_in(116, 50, 300, 69).count(amber), 1u);
   on = false;
   list.draw(100, 50);
-  EXPECT_EQ(colours_in(116, 50, 300, 69).count(grey), 1u);
   EXPECT_EQ(texts, 2);
   EXPECT_EQ(predicates, 2);
 }

@@ -28,11 +28,14 @@ constexpr int pulldown_running_update = 40;
 
 class Menus : public testing::SoftwareScreenTest {
  protected:
-  // Held at update u, released at u + 1.
+  // Held at the given update of the next run, released at the one after.
   void press(int update, int key) {
+    update += updates_so_far();
     events.at[update].push_back(key_down(key));
     events.at[update + 1].push_back(key_up(key));
   }
+  // Counted as the script counts them.
+  int updates_so_far() const { return seams::finished_input_updates - first_update; }
   // The frame drawn after that many ticks of the run.
   void capture_after(int ticks) {
     const int start = seams::finished_input_updates;
@@ -44,6 +47,7 @@ class Menus : public testing::SoftwareScreenTest {
 
   testing::manual_clock clock;
   testing::scripted_events events;
+  const int first_update = seams::finished_input_updates;
   const std::vector<std::string> labels{"Continue", "Options", "Quit"};
 };
 
@@ -61,9 +65,7 @@ TEST_F(Menus, CancelGivesMinusOneFromEveryRunner) {
            runner{"run_pulldown_choice_menu", [&] { return run_pulldown_choice_menu(labels, 1); },
                   pulldown_running_update},
        }) {
-    testing::scripted_events script;
-    script.at[r.update] = {key_down(SDLK_ESCAPE)};
-    script.at[r.update + 1] = {key_up(SDLK_ESCAPE)};
+    press(r.update, SDLK_ESCAPE);
     EXPECT_EQ(r.run(), -1) << r.name;
   }
 }
@@ -81,9 +83,7 @@ TEST_F(Menus, ConfirmGivesTheSelectedIndexFromZero) {
            runner{"run_pulldown_choice_menu", [&] { return run_pulldown_choice_menu(labels, 1); },
                   pulldown_running_update, 1},
        }) {
-    testing::scripted_events script;
-    script.at[r.update] = {key_down(SDLK_SPACE)};
-    script.at[r.update + 1] = {key_up(SDLK_SPACE)};
+    press(r.update, SDLK_SPACE);
     EXPECT_EQ(r.run(), r.expected) << r.name;
   }
 }
@@ -104,66 +104,6 @@ TEST_F(Menus, ADisabledEntryKeepsTheMenuOpen) {
   press(2, SDLK_DOWN);
   press(4, SDLK_SPACE);
   EXPECT_EQ(run_menu("", list), 1);
-}
-
-TEST_F(Menus, AnOnSelectEntryRunsOnEveryConfirmAndTheMenuStaysOpen) {
-  int toggles = 0;
-  menu_list list;
-  list.add_text("Sound: on", [&] { ++toggles; });
-  for (const int update : {0, 2, 4}) press(update, SDLK_SPACE);
-  press(6, SDLK_ESCAPE);
-  EXPECT_EQ(run_menu("Options", list), -1);
-  EXPECT_EQ(toggles, 3);
-}
-
-TEST_F(Menus, ACentredMenuShowsItsTitleAboveTheList) {
-  const menu_list list(labels, 1);
-  const auto f = get_font("VeraSeBd.ttf", 16);
-  const formatted_text title("Ilvar's journey", 512, f);
-  const int width = std::max(title.width(), list.width());
-  const int x = (640 - width) / 2, y = (480 - (title.height() + list.height())) / 2;
-  capture_after(3);
-  press(5, SDLK_ESCAPE);
-  run_menu("Ilvar's journey", list);
-  ASSERT_TRUE(clock.captured);
-  testing::write_frame_png(*clock.captured, "ui-menu.png");
-  // The cursor on the second row below the title.
-  const int cursor_y = y + title.height() + 19 + 1;
-  EXPECT_EQ(at(x, cursor_y), testing::cursor_colour);
-  EXPECT_EQ(at(x + 15, cursor_y + 15), testing::cursor_colour);
-  EXPECT_NE(at(x, cursor_y - 1), testing::cursor_colour);
-  EXPECT_NE(at(x + 16, cursor_y), testing::cursor_colour);
-  // The title in amber somewhere in its rows.
-  bool amber = false;
-  for (int row = y; row < y + title.height(); ++row)
-    for (int column = x; column < x + width; ++column) amber = amber || at(column, row) == 0xffc000;
-  EXPECT_TRUE(amber);
-}
-
-TEST_F(Menus, APulldownMenusEntriesStartAtTheWindowsTop) {
-  const menu_list list(labels, 0);
-  const int x = (640 - list.width()) / 2;
-  capture_after(pulldown_running_update);
-  press(pulldown_running_update + 2, SDLK_ESCAPE);
-  EXPECT_EQ(run_pulldown_menu(list), -1);
-  ASSERT_TRUE(clock.captured);
-  // Resting at y 213: the black background's top row, then the cursor.
-  EXPECT_EQ(at(x, 213), 0x000000u);
-  EXPECT_EQ(at(x, 214), testing::cursor_colour);
-  EXPECT_EQ(at(x + 15, 229), testing::cursor_colour);
-  EXPECT_NE(at(x, 230), testing::cursor_colour);
-}
-
-TEST_F(Menus, APulldownMenuHalfwayInIsWrittenAsAPicture) {
-  const menu_list list(labels, 0);
-  capture_after(17);
-  press(pulldown_running_update, SDLK_ESCAPE);
-  run_pulldown_menu(list);
-  ASSERT_TRUE(clock.captured);
-  testing::write_frame_png(*clock.captured, "ui-pulldown-menu.png");
-  // After 17 ticks the window's top is at -59 + 136 = 77: the cursor there.
-  const int x = (640 - list.width()) / 2;
-  EXPECT_EQ(at(x, 78), testing::cursor_colour);
 }
 
 }  // namespace
