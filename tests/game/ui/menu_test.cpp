@@ -106,5 +106,21 @@ TEST_F(Menus, ADisabledEntryKeepsTheMenuOpen) {
   EXPECT_EQ(run_menu("", list), 1);
 }
 
+TEST_F(Menus, ACentredMenuAndAPulldownHalfwayInAreWrittenForAPersonToLookAt) {
+  const menu_list list(labels, 1);
+  capture_after(2);
+  press(3, SDLK_ESCAPE);
+  EXPECT_EQ(run_menu("Title", list), -1);
+  ASSERT_TRUE(clock.captured);
+  testing::write_frame_png(*clock.captured, "ui-menu-centred.png");
+
+  clock.captured.reset();
+  capture_after(17);
+  press(pulldown_running_update, SDLK_ESCAPE);
+  EXPECT_EQ(run_pulldown_menu(list), -1);
+  ASSERT_TRUE(clock.captured);
+  testing::write_frame_png(*clock.captured, "ui-menu-pulldown-halfway.png");
+}
+
 }  // namespace
 }  // namespace corvane::vantrel
