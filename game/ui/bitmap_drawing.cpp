@@ -8,6 +8,8 @@
 
 namespace corvane::vantrel {
 
+std::function<void(const bitmap_region_call&)> seams::bitmap_region_hook;
+
 namespace {
 
 struct region_colors {
@@ -54,6 +56,8 @@ quorvellis::vector2<int> whole_size(const quorvellis::bitmap& b, int flags) {
 void draw_bitmap_region(const quorvellis::bitmap& b, int dst_x, int dst_y, int src_x, int src_y, int width,
                         int height, int flags, int alpha, quorvellis::color multiply, quorvellis::color grey,
                         quorvellis::color add) {
+  if (seams::bitmap_region_hook)
+    seams::bitmap_region_hook({b, dst_x, dst_y, src_x, src_y, width, height, flags, alpha, multiply, grey, add});
   draw_region(b, dst_x, dst_y, src_x, src_y, width, height, {flags, alpha, multiply, grey, add});
 }
 

@@ -2,6 +2,8 @@
 // turned, faded, recoloured and blended as the flags ask.
 #pragma once
 
+#include <functional>
+
 #include "quorvellis/bitmap.hpp"
 #include "quorvellis/color_transform.hpp"
 
@@ -17,6 +19,19 @@ inline constexpr int draw_additive = 8;
 
 // The colours of the identity colour transform.
 inline constexpr quorvellis::color neutral_multiply = 0x00ffffff;
+
+// The arguments of one draw_bitmap_region call.
+struct bitmap_region_call {
+  quorvellis::bitmap bitmap;
+  int dst_x, dst_y, src_x, src_y, width, height, flags, alpha;
+  quorvellis::color multiply, grey, add;
+};
+
+namespace seams {
+// Tests only: sees every draw_bitmap_region call as it starts (before the
+// size check); the draw then goes on.
+extern std::function<void(const bitmap_region_call&)> bitmap_region_hook;
+}  // namespace seams
 
 // The source rectangle (src_x, src_y, width, height) of the bitmap with its
 // corner (src_x, src_y) at (dst_x, dst_y); all six in 24.8 fixed point

@@ -1,0 +1,147 @@
+// Tile sets: named files of equally sized pictures and of the tiles
+// (animation frame sequences) built from them, loaded once per name and
+// drawn with the game's draw flags (game/ui/tile_draw_flags.hpp).
+//
+// Every draw form ends in TileSet::draw_image. Forms "in pixels" convert
+// each coordinate v to 24.8 as (v & 0xffffff) << 8 in unsigned arithmetic
+// (so -1 gives -256); every form takes only the low byte of alpha.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "game/ui/tile_draw_flags.hpp"
+#include "quorvellis/bitmap.hpp"
+
+namespace corvane::vantrel {
+
+class TileSet;
+
+// Bits of a frame entry: the picture number (1-based; 0 is a blank frame)
+// and how the picture is turned.
+inline constexpr std::uint16_t frame_picture_mask = 0x1fff;
+inline constexpr std::uint16_t frame_mirror_x = 0x2000;
+inline constexpr std::uint16_t frame_mirror_y = 0x4000;
+inline constexpr std::uint16_t frame_transpose = 0x8000;
+
+// One numbered entry of a set. Its set outlives every use through the
+// cache; the tile does not keep it alive, so that the shutdown hook can
+// release the pictures while tile references still hold tiles.
+class Tile {
+ public:
+  Tile(const TileSet& set, std::vector<std::uint16_t> frames, int flags);
+
+  int frame_count() const { return static_cast<int>(frames_.size()); }
+  const std::vector<std::uint16_t>& frames() const { return frames_; }
+  // The byte stored beside the frames (0 in the old layout).
+  int flags() const { return flags_; }
+  const TileSet& set() const { return *set_; }
+
+  // 255 minus the transparency byte of pixel (px, py) of the frame's
+  // picture (frame taken unsigned, modulo the frame count); 0 outside the
+  // tile, for a blank frame, a picture the set lacks or a tile without
+  // frames. Callers test bit 0x80.
+  int opacity_at(int px, int py, unsigned frame) const;
+
+  // Part (sx, sy, sw, sh) of the frame with its corner (sx, sy) at (x, y);
+  // all six in 24.8. A tile without frames draws nothing.
+  void draw(int x, int y, int frame, int flags, int sx, int sy, int sw, int sh, int alpha) const;
+  // The whole tile (the set's tile size), top-left corner at pixel (x, y).
+  void draw(int x, int y, int frame, int flags, int alpha = 255) const;
+  // The whole tile at (x, y) in 24.8.
+  void draw_fixed(int x, int y, int frame, int flags, int alpha = 255) const;
+  // A part, everything in pixels.
+  void draw_part(int x, int y, int frame, int flags, int sx, int sy, int sw, int sh, int alpha = 255) const;
+
+ private:
+  const TileSet* set_;
+  std::vector<std::uint16_t> frames_;
+  int flags_;
+};
+
+class TileSet {
+ public:
+  // Reads "tilesets/" + name + ".vantrel_tileset" from resource_archive. A
+  // missing file logs "Unable to find file '...'." (level 4) and leaves the
+  // set empty; other read failures of the archive propagate.
+  explicit TileSet(std::string name);
+  // Parses the bytes of such a file.
+  TileSet(std::string name, const std::string& file_bytes);
+  TileSet(const TileSet&) = delete;
+  TileSet& operator=(const TileSet&) = delete;
+
+  const std::string& name() const { return name_; }
+  int tile_width() const { return tile_width_; }
+  int tile_height() const { return tile_height_; }
+  int image_count() const { return static_cast<int>(images.size()); }
+  // Picture number `image` (1-based); the empty bitmap for any other.
+  const quorvellis::bitmap& image(int image) const;
+  // The number of tile slots, filled or not.
+  int tile_slots() const { return static_cast<int>(tiles.size()); }
+
+  // The tile in slot `index`. Outside the slots: logs "Attempted to access
+  // out-of-bounds tile: %s:%d" (level 4) and throws std::out_of_range. An
+  // empty slot logs "Attempted to access missing tile: %s:%d" (level 4) and
+  // gives an empty handle.
+  boost::shared_ptr<Tile> tile(int index) const;
+
+  // Picture number `image` with part (sx, sy, sw, sh) and its corner
+  // (sx, sy) at (x, y), all in 24.8; nothing for a number outside 1..count.
+  // Applies the override, translucency, colour mode, underwater, mono and
+  // darkened flags, then hands the result to draw_bitmap_region.
+  void draw_image(int x, int y, int image, int flags, int sx, int sy, int sw, int sh, int alpha) const;
+  // The whole picture (width and height exchanged with tile_transpose) at
+  // (x, y) in pixels, or in 24.8.
+  void draw_image(int x, int y, int image, int flags, int alpha = 255) const;
+  void draw_image_fixed(int x, int y, int image, int flags, int alpha = 255) const;
+  // A part, everything in pixels.
+  void draw_image_part(int x, int y, int image, int flags, int sx, int sy, int sw, int sh, int alpha = 255) const;
+
+ private:
+  void parse(const std::string& file_bytes);
+  const quorvellis::bitmap& glow_of(std::size_t index) const;
+
+  struct picture {
+    quorvellis::bitmap plain;
+    // Empty until first drawn in the glow mode.
+    mutable quorvellis::bitmap glow;
+  };
+
+  std::string name_;
+  // Both 0 for a missing or unreadable file; never negative.
+  int tile_width_ = 0;
+  int tile_height_ = 0;
+  // Picture n is images[n - 1]; each tile_width x tile_height.
+  std::vector<picture> images;
+  // Indexed by tile number; slots the file never fills stay empty.
+  std::vector<boost::shared_ptr<Tile>> tiles;
+};
+
+// The cached set of that name, loaded on the first request; the set stays
+// cached (empty) when its file is missing, so that is reported once. The
+// first load registers a shutdown hook that empties the tile map cache,
+// then this one.
+boost::shared_ptr<TileSet> get_tileset(const std::string& name);
+// Releases the cache's references; sets held elsewhere live on.
+void clear_tileset_cache();
+
+// A set named in advance and loaded on first use.
+class tileset_handle {
+ public:
+  explicit tileset_handle(std::string name) : name(std::move(name)) {}
+
+  // TileSet::tile of the set, with its logging and errors.
+  boost::shared_ptr<Tile> tile(int index);
+  const std::string& set_name() const { return name; }
+
+ private:
+  std::string name;
+  // Empty until the first tile request.
+  boost::shared_ptr<TileSet> set;
+};
+
+}  // namespace corvane::vantrel
