@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 #include <boost/spirit/include/classic_position_iterator.hpp>
 #include <boost/spirit/include/lex_lexertl.hpp>
@@ -330,6 +332,10 @@ BENCHMARK(BM_peer_tokenize__spirit_lex)->Unit(benchmark::kMillisecond)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each run makes token vectors of tens of megabytes; served by fresh
+  // mappings, both sides would mostly time this machine's page faults.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, -1);
   for (const std::string& sample : language_samples()) check_same_tokens(sample, "language sample");
   check_same_tokens(data_file(), "data file");
   // The registry's table never shrinks: grow it once so that neither side
