@@ -41,15 +41,18 @@ constexpr auto doubling_chars = char_set("><&|:*+-?");
 // A symbol starting with one of these may take a trailing "=".
 constexpr auto assign_chars = char_set("!<>=:+-*/%&^|");
 
+// Sink is called as sink(line, column, kind, std::string&&) for each token in
+// source order.
+template <typename Sink>
 class lexer {
  public:
-  lexer(const char* text, std::size_t size, const qstring& file, const lexer_options& options)
-      : text(text), size(size), file(file), options(options) {}
+  lexer(const char* text, std::size_t size, const qstring& file, const lexer_options& options, Sink& sink)
+      : text(text), size(size), file(file), options(options), sink(sink) {}
 
-  std::vector<token> run() {
+  void run() {
     for (;;) {
       skip_blanks_and_comments();
-      if (at_end()) return std::move(tokens);
+      if (at_end()) return;
       const auto c = byte();
       if (c == '\n')
         step();
@@ -109,9 +112,7 @@ class lexer {
         format_string(format, format_string(prefix, file.str(), at.line, at.column), std::forward<Args>(args)...));
   }
 
-  void add(position at, token_kind kind, std::string&& content) {
-    tokens.emplace_back(file, at.line, at.column, kind, qstring(std::move(content)));
-  }
+  void add(position at, token_kind kind, std::string&& content) { sink(at.line, at.column, kind, std::move(content)); }
 
   void skip_blanks_and_comments() {
     while (!at_end()) {
@@ -295,7 +296,7 @@ class lexer {
   std::size_t pos = 0;
   std::int32_t line = 1;
   std::int32_t column = 1;
-  std::vector<token> tokens;
+  Sink& sink;
 };
 
 const char* kind_name(token_kind kind) {
@@ -321,7 +322,22 @@ token::token(const qstring& file, std::int32_t line, std::int32_t column, token_
     : kind(kind), text(text), file(file), line(line), column(column) {}
 
 std::vector<token> tokenize(const char* text, std::size_t size, const qstring& file, const lexer_options* options) {
-  return lexer(text, size, file, *options).run();
+  std::vector<token> tokens;
+  auto intern = [&](std::int32_t line, std::int32_t column, token_kind kind, std::string&& content) {
+    tokens.emplace_back(file, line, column, kind, qstring(std::move(content)));
+  };
+  lexer(text, size, file, *options, intern).run();
+  return tokens;
+}
+
+std::vector<scanned_token> scan_tokens(const char* text, std::size_t size, const qstring& file,
+                                       const lexer_options* options) {
+  std::vector<scanned_token> tokens;
+  auto keep = [&](std::int32_t line, std::int32_t column, token_kind kind, std::string&& content) {
+    tokens.push_back({kind, std::move(content), line, column});
+  };
+  lexer(text, size, file, *options, keep).run();
+  return tokens;
 }
 
 std::vector<token> tokenize_file(const fs::path& file, const lexer_options* options) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "names/qstring.hpp"
@@ -47,6 +48,18 @@ struct lexer_options {
 // the offending bytes are dropped. Only an escape naming an invalid code point
 // throws (utf8::invalid_code_point). `options` is never null.
 std::vector<token> tokenize(const char* text, std::size_t size, const qstring& file, const lexer_options* options);
+// A token as the lexer finds it, before its text is interned.
+struct scanned_token {
+  token_kind kind;
+  std::string text;
+  std::int32_t line;
+  std::int32_t column;
+};
+
+// The same scan as tokenize, messages included, without interning the texts:
+// measures the lexer apart from the name registry.
+std::vector<scanned_token> scan_tokens(const char* text, std::size_t size, const qstring& file,
+                                       const lexer_options* options);
 // The file's text (first alternative that reads, through decode_text, so no
 // carriage return remains), named by the path's text form. A missing file
 // throws file_not_found.

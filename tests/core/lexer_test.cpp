@@ -85,12 +85,25 @@ struct lex_case {
   bool hash_comments = false;
 };
 
+// The tokens scan_tokens finds, with their texts interned afterwards.
+std::vector<token> scan(const std::string& text, bool hash_comments) {
+  const lexer_options options{hash_comments};
+  const qstring file("t.txt");
+  std::vector<token> tokens;
+  for (scanned_token& t : scan_tokens(text.data(), text.size(), file, &options))
+    tokens.emplace_back(file, t.line, t.column, t.kind, qstring(std::move(t.text)));
+  return tokens;
+}
+
+// Both entries of the lexer: they must find the same tokens and messages.
 void check(const std::vector<lex_case>& cases) {
   for (const lex_case& c : cases) {
-    log_capture log;
-    const std::vector<token> tokens = lex(c.text, c.hash_comments);
-    EXPECT_EQ(brief(tokens), c.tokens) << "text: " << c.text;
-    EXPECT_EQ(texts_of(log), c.messages) << "text: " << c.text;
+    for (auto* run : {&lex, &scan}) {
+      log_capture log;
+      const std::vector<token> tokens = run(c.text, c.hash_comments);
+      EXPECT_EQ(brief(tokens), c.tokens) << "text: " << c.text << (run == &scan ? " (scan_tokens)" : "");
+      EXPECT_EQ(texts_of(log), c.messages) << "text: " << c.text << (run == &scan ? " (scan_tokens)" : "");
+    }
   }
 }
 
