@@ -50,7 +50,7 @@ class coder {
   lzma_stream stream = LZMA_STREAM_INIT;
 };
 
-constexpr std::size_t unlimited = std::string().max_size();
+const std::size_t unlimited = std::string().max_size();
 
 // Feeds the source in 1024-byte steps and collects the output through a
 // 1024-byte buffer, so working memory does not grow with the input. Stops
