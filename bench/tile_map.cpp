@@ -1,9 +1,10 @@
 // A full 640 x 480 view of a four-layer tile map of 32 x 32 tiles (21 x 16
-// cells seen, 1,344 tile draws) through TileMap::draw and the software
-// rasterizer into a bitmap, against SDL's software renderer drawing the same
-// tiles at the same places from one texture with SDL_RenderCopy. A third
-// case times the map walk alone, drawing into a null target of the screen's
-// size: what TileMap::draw costs besides the pixels.
+// cells seen; a third of them without a layer-3 tile: about 1,230 draws)
+// through TileMap::draw and the software rasterizer into a bitmap, against
+// SDL's software renderer drawing the same tiles at the same places from one
+// texture with SDL_RenderCopy. A third case times the map walk alone,
+// drawing into a null target of the screen's size: what TileMap::draw costs
+// besides the pixels.
 //
 // Layer 0 is opaque ground; layers 1 to 3 have opaque and fully transparent
 // pixels, so both sides blend to the same colours. Before timing, one frame
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +71,8 @@ int tile_of(int kind, int layer) {
 }
 
 // The set and the map, written to a folder and mounted into the archive.
+// The caches keep what the first instance loaded, so later ones get the same
+// map.
 class mounted_map {
  public:
   mounted_map() {
