@@ -229,12 +229,14 @@ void BM_ours_map_walk(benchmark::State& state) {
   for (auto _ : state) draw_ours(*content.map);
 }
 
-BENCHMARK(BM_ours_map_frame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_peer_map_frame__sdl_render_copy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ours_map_walk)->Unit(benchmark::kMicrosecond);
+// Five repetitions each, interleaved and compared by their medians, so the
+// walk's share of the frame holds on a shared machine too.
+BENCHMARK(BM_ours_map_frame)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_peer_map_frame__sdl_render_copy)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_ours_map_walk)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return corvane::bench::compare_main(argc, argv, {.cpu_time = true, .targets = {{"map_frame", 1.0}}});
+  return corvane::bench::compare_main(argc, argv, {.cpu_time = true, .interleave = true, .targets = {{"map_frame", 1.0}}});
 }
