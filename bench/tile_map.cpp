@@ -238,5 +238,6 @@ BENCHMARK(BM_ours_map_walk)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return corvane::bench::compare_main(argc, argv, {.cpu_time = true, .interleave = true, .targets = {{"map_frame", 1.0}}});
+  return corvane::bench::compare_main(argc, argv,
+                                      {.cpu_time = true, .interleave = true, .targets = {{"map_frame", 1.0}}});
 }
