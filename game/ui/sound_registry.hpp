@@ -1,9 +1,46 @@
-// The game's sound output and its pause while the window is inactive.
+// The game's named sounds: effects ("sounds/<name>.opus") and songs
+// ("music/<name>.it") from resource_archive, loaded on first play, played
+// through the process-wide audio output with two channel volumes.
 #pragma once
 
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "audio/clip.hpp"
 #include "audio/device.hpp"
 
 namespace corvane::vantrel {
+
+// One per name and kind, never copied.
+class Sound {
+ public:
+  Sound(std::string name, bool is_music) : name(std::move(name)), is_music(is_music) {}
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+
+  // left and right are 0 to 255 (255 = full). Nothing without an audio
+  // output or while the sound's kind is switched off. A missing or broken
+  // file throws, and the next play tries again. A song replaces the one
+  // playing.
+  void play(int left, int right);
+
+  const std::string name;
+  const bool is_music;
+
+ private:
+  // An effect decoded whole on its first play; empty for songs.
+  audio::clip_ptr clip;
+  // A song's module bytes, read on its first play and decoded anew at each.
+  std::string data;
+};
+
+// The effect of that name, made (not loaded) on first request.
+boost::shared_ptr<Sound> get_sound(const std::string& name);
+
+// Reads the switches "effects" and "music" of the settings' "audio" section
+// (only "off" is off) and opens the audio output when either is on.
+void init_sound();
 
 // The process-wide audio output.
 audio::device& sound_device();

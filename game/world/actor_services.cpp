@@ -1,0 +1,44 @@
+#include "game/world/actor_services.hpp"
+
+#include <memory>
+#include <stdexcept>
+
+#include "util/registration_list.hpp"
+
+namespace corvane::vantrel {
+
+namespace {
+
+// Constant-initialised, so registrations made before main find it ready.
+actor_services_registration* list_head = nullptr;
+
+[[noreturn]] void unavailable(const char* operation) {
+  throw std::logic_error(std::string("Actor operation not available: ") + operation);
+}
+
+}  // namespace
+
+object_ptr actor_services::make_player(int, int, int) { unavailable("make_player"); }
+
+void actor_services::spawn_shadow(const object_ptr&) { unavailable("spawn_shadow"); }
+
+std::optional<int> actor_services::find_item(const std::string&) { unavailable("find_item"); }
+
+int actor_services::inventory_count(int) { unavailable("inventory_count"); }
+
+bool actor_services::use_item(int) { unavailable("use_item"); }
+
+actor_services_registration::actor_services_registration(factory_fn factory, const char* name)
+    : factory(factory), name(name), next(list_head) {
+  list_head = this;
+}
+
+actor_services& actors() {
+  static const std::unique_ptr<actor_services> services = [] {
+    const actor_services_registration* r = find_registration(list_head, "actors");
+    return std::unique_ptr<actor_services>(r ? r->factory() : new actor_services);
+  }();
+  return *services;
+}
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,52 @@
+// What the world asks of the game's actors and items, which live in a
+// higher library: one virtual per operation. The actors' library registers
+// its implementation before main (tests register doubles the same way); the
+// newest registration named "actors" is used. Until one exists every
+// operation throws std::logic_error "Actor operation not available: <name>".
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/script/object.hpp"
+
+namespace corvane::vantrel {
+
+class actor_services {
+ public:
+  actor_services() = default;
+  actor_services(const actor_services&) = delete;
+  actor_services& operator=(const actor_services&) = delete;
+  virtual ~actor_services() = default;
+
+  // The heroine at pixel (x, y) with her facing direction.
+  virtual object_ptr make_player(int x, int y, int facing);
+  // May create and add the player's follower after she is spawned.
+  virtual void spawn_shadow(const object_ptr& player);
+  // The item's index in the item table; empty for a name the table lacks.
+  virtual std::optional<int> find_item(const std::string& name);
+  // The count the player's inventory holds of the item.
+  virtual int inventory_count(int item);
+  // Runs the item's "use" script; true when it was used.
+  virtual bool use_item(int item);
+};
+
+class actor_services_registration {
+ public:
+  using factory_fn = actor_services* (*)();
+
+  // Puts the entry at the front of the list; name must outlive it.
+  actor_services_registration(factory_fn factory, const char* name);
+  actor_services_registration(const actor_services_registration&) = delete;
+  actor_services_registration& operator=(const actor_services_registration&) = delete;
+
+  factory_fn factory;
+  const char* name;
+  actor_services_registration* next;
+};
+
+// Made on first use from the newest "actors" registration, or the throwing
+// defaults when there is none; kept for the run.
+actor_services& actors();
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,167 @@
+// The base of every object that lives in a level. Positions are in 1/8
+// pixel (pixel = position >> 3), drawing positions in 1/256 pixel, tiles are
+// 32 x 32 pixels. The collision box reaches hot_spot_x pixels left of the
+// position and width - hot_spot_x to the right, and likewise vertically.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "game/script/object.hpp"
+#include "game/script/value.hpp"
+#include "game/world/frame_view.hpp"
+
+namespace corvane::vantrel {
+
+class Sound;
+class object_index;
+
+class entity : public object {
+ public:
+  // The empty object the savegame factory makes before deserialize fills
+  // it: alive, at 0, no flag id, the level flags untouched.
+  entity() = default;
+  // At pixel (x, y), at rest; a flag id of 0 or more is set in the current
+  // level's flag set.
+  entity(int x, int y, int flag_id);
+
+  // The object part, then x, y and flag_id; the previous position and the
+  // alive flag are not stored. Subclasses write their own fields after it.
+  void serialize(serializer& out) const override;
+  // Reads what serialize wrote; the object comes back alive and at rest,
+  // and the level flag set is left alone (the game state restores it).
+  void deserialize(deserializer& in) override;
+
+  // The script face, dispatched on the name's id.
+  value call_method(qstring name, const std::vector<value>& args) override;
+  void set_attribute(qstring name, value v) override;
+
+  // x, y = the sprite's top-left in 1/256 pixel, level coordinates.
+  virtual void draw_subpixel(const frame_view& view, int x, int y) = 0;
+  // Once per frame, after the level and the HUD bars.
+  virtual void draw_hud() {}
+  // One 20 ms logic tick.
+  virtual void update() {}
+  virtual bool can_be_damaged(int damage_type) const;
+  virtual bool is_solid() const { return false; }
+  virtual bool is_underwater_only() const { return false; }
+  virtual bool is_ceiling_crawler() const { return false; }
+  virtual void take_damage(int amount, int damage_type);
+  // The heroine interacts with the object.
+  virtual bool interact() { return false; }
+  // A speech bubble closed: choice is the chosen line, -1 when dismissed.
+  virtual void notify(int code, int choice);
+  // The object lists' order: updates and drawing, lowest first.
+  virtual int z_order() const { return 16; }
+  // The collision box, in pixels.
+  virtual int width() const { return 32; }
+  virtual int height() const { return 32; }
+  virtual int corner_cut() const { return 0; }
+  virtual int hot_spot_x() const { return width() / 2; }
+  virtual int hot_spot_y() const { return height() / 2; }
+  // Where a speech bubble attaches, relative to the position.
+  virtual int speech_offset_x() const { return 0; }
+  virtual int speech_offset_y() const { return 0; }
+  // The drawn sprite, for drawing and mirroring.
+  virtual int sprite_width() const { return width(); }
+  virtual int sprite_height() const { return height(); }
+  virtual int sprite_hot_spot_x() const { return hot_spot_x(); }
+  virtual int sprite_hot_spot_y() const { return hot_spot_y(); }
+  virtual bool can_leave_room() const { return true; }
+  virtual bool ignores_walls() const { return false; }
+  // Whether the object goes back into the query list when a saved state is
+  // loaded.
+  virtual bool is_queryable() const { return true; }
+  // A song the object wants while it exists; empty for none.
+  virtual boost::shared_ptr<Sound> music() const;
+  // Clears the object's level flag and its alive flag.
+  virtual void deactivate();
+  // Keeps the object updating outside the active area.
+  virtual bool always_active() const { return false; }
+  // The side the object fights on.
+  virtual int alignment() const { return 0; }
+  // True for a class whose collision box can change while the object stays
+  // where it is (a crouch, a growing beam): the area queries then test it
+  // every time instead of finding it by its place.
+  virtual bool has_changing_box() const { return false; }
+
+  // The position in 1/8 pixel.
+  int x() const { return x_; }
+  int y() const { return y_; }
+  int previous_x() const { return previous_x_; }
+  int previous_y() const { return previous_y_; }
+  // Every change of the position goes through here, so the area queries'
+  // index follows it; the previous position stays.
+  void set_position(int x, int y);
+  int set_raw_x(int x);
+  int set_raw_y(int y);
+  // In pixels.
+  void set_x(int pixels);
+  void set_y(int pixels);
+  void save_previous_position();
+
+  int pixel_x() const { return x_ >> 3; }
+  int pixel_y() const { return y_ >> 3; }
+  // Truncated toward zero: pixels -31 to 31 are all tile 0.
+  int tile_x() const { return pixel_x() / 32; }
+  int tile_y() const { return pixel_y() / 32; }
+
+  // The pixel box's far edges, one past the last column and row.
+  int right() const;
+  int bottom() const;
+  // The same in 1/8 pixel.
+  int right_subpixel() const;
+  int bottom_subpixel() const;
+
+  // The drawing position between ticks, 1/256 pixel.
+  int interpolated_x(const frame_view& view) const;
+  int interpolated_y(const frame_view& view) const;
+  // draw_subpixel at the interpolated sprite corner; a failure there is
+  // logged and swallowed, so the frame goes on with the next object.
+  void draw_at(const frame_view& view);
+  // A debugging aid: the collision octagon as two red outlines, for the
+  // sprite's top-left corner at screen pixel (x, y).
+  void draw_bounds(int x, int y) const;
+
+  // Cell flags of the current level's map: water at the position, burning
+  // ground under the box's bottom pixel row.
+  bool in_water() const;
+  bool on_fire_tile() const;
+
+  void play_sound(const boost::shared_ptr<Sound>& sound, int volume) const;
+
+  int flag_id() const { return flag_id_; }
+  // A new id of 0 or more is set in the level flag set.
+  void set_flag_id(int id);
+  // Sets or clears the level flag of the flag id; nothing without one.
+  void set_flag(bool on);
+  bool flag() const;
+
+  bool alive() const { return alive_; }
+  // Death by the object's own handling; the tick erases it from the lists.
+  void mark_dead() { alive_ = false; }
+
+  // Every other object of the query list whose pixel octagon overlaps this
+  // one's, in list order.
+  std::vector<object_ptr> overlapping_objects() const;
+
+ private:
+  friend class object_index;
+
+  int x_ = 0;
+  int y_ = 0;
+  int previous_x_ = 0;
+  int previous_y_ = 0;
+  // Id in the current level's flag set; -1 = none.
+  int flag_id_ = -1;
+  bool alive_ = true;
+  // The first of the object's entries in the area queries' index, -1 when
+  // it is not in the query list. Kept by object_index only.
+  int index_entry_ = -1;
+};
+
+using entity_ptr = boost::intrusive_ptr<entity>;
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,226 @@
+#include "game/world/object_index.hpp"
+
+#include <algorithm>
+#include <iterator>
+
+#include "game/world/entity.hpp"
+
+namespace corvane::vantrel {
+
+namespace {
+
+// Cells of 64 x 64 pixels (512 units of 1/8 pixel): most boxes cover one to
+// four of them.
+constexpr int cell_shift = 9;
+constexpr int bucket_bits = 14;
+// A box over more cells is kept aside.
+constexpr long long max_cells_per_entry = 16;
+// Keys leave this much room between neighbours when numbered afresh, and the
+// first key sits in the middle of the range, so appends at either end go on
+// for a long time before the list is numbered again.
+constexpr std::uint64_t order_gap = std::uint64_t{1} << 32;
+constexpr std::uint64_t first_order = std::uint64_t{1} << 62;
+
+long long cell_of(long long v) { return v >> cell_shift; }
+
+// The cells an object must be filed under on one axis: a rectangle the test
+// accepts holds some position p with lo <= p <= hi. For an ordinary box that
+// is its own span [low, high - 1]; for an inverted or empty one (high <=
+// low) the test only accepts rectangles that enclose [high, low].
+std::pair<long long, long long> axis_span(long long low, long long high) {
+  return high > low ? std::pair{low, high - 1} : std::pair{high, low};
+}
+
+}  // namespace
+
+fine_box fine_box_of(const entity& e) {
+  fine_box b;
+  b.left = static_cast<long long>(e.x()) - 8LL * e.hot_spot_x();
+  b.right = b.left + 8LL * e.width();
+  b.top = static_cast<long long>(e.y()) - 8LL * e.hot_spot_y();
+  b.bottom = b.top + 8LL * e.height();
+  return b;
+}
+
+object_index::object_index() : buckets_(std::size_t{1} << bucket_bits) {}
+
+std::vector<int>& object_index::bucket(long long cx, long long cy) {
+  const std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9e3779b97f4a7c15ULL ^
+                          static_cast<std::uint64_t>(cy) * 0xc2b2ae3d27d4eb4fULL;
+  return buckets_[h >> (64 - bucket_bits)];
+}
+
+int object_index::entry_of(list_type::iterator node) const {
+  const auto* e = static_cast<const entity*>(node->get());
+  for (int id = e->index_entry_; id >= 0; id = entries_[id].next_of_object)
+    if (entries_[id].node == node) return id;
+  return -1;
+}
+
+void object_index::number_entries(list_type& list) {
+  std::uint64_t key = first_order - order_gap * (list.size() / 2);
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    const int id = entry_of(it);
+    if (id < 0) continue;  // the node being inserted
+    entries_[id].order = key;
+    key += order_gap;
+  }
+}
+
+std::uint64_t object_index::order_between(list_type& list, list_type::iterator node) {
+  const bool has_previous = node != list.begin();
+  const bool has_next = std::next(node) != list.end();
+  if (!has_previous && !has_next) return first_order;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const std::uint64_t before = has_previous ? entries_[entry_of(std::prev(node))].order : 0;
+    const std::uint64_t after = has_next ? entries_[entry_of(std::next(node))].order : ~std::uint64_t{0};
+    if (!has_next && after - before > order_gap) return before + order_gap;
+    if (!has_previous && after > order_gap) return after - order_gap;
+    if (has_previous && has_next && after - before >= 2) return before + (after - before) / 2;
+    // No room left: spread the keys out again and retry, which then finds a
+    // gap of order_gap.
+    number_entries(list);
+  }
+  return entries_[entry_of(std::prev(node))].order + order_gap / 2;
+}
+
+void object_index::insert(list_type& list, list_type::iterator node) {
+  auto* e = static_cast<entity*>(node->get());
+  const std::uint64_t order = order_between(list, node);
+  int id = free_entries_;
+  if (id >= 0) {
+    free_entries_ = entries_[id].next_of_object;
+  } else {
+    id = static_cast<int>(entries_.size());
+    entries_.emplace_back();
+  }
+  entry& n = entries_[id];
+  n = entry{};
+  n.object = e;
+  n.node = node;
+  n.order = order;
+  n.changing_box = e->has_changing_box();
+  n.next_of_object = e->index_entry_;
+  e->index_entry_ = id;
+  ++entry_count_;
+  file(id);
+}
+
+void object_index::remove(list_type::iterator node) {
+  const int id = entry_of(node);
+  if (id < 0) return;
+  unfile(id);
+  entity* e = entries_[id].object;
+  int* link = &e->index_entry_;
+  while (*link != id) link = &entries_[*link].next_of_object;
+  *link = entries_[id].next_of_object;
+  entries_[id].object = nullptr;
+  entries_[id].next_of_object = free_entries_;
+  free_entries_ = id;
+  --entry_count_;
+}
+
+void object_index::clear() {
+  for (entry& e : entries_)
+    if (e.object) e.object->index_entry_ = -1;
+  entries_.clear();
+  for (auto& b : buckets_) b.clear();
+  aside_.clear();
+  free_entries_ = -1;
+  entry_count_ = 0;
+}
+
+std::optional<object_index::cell_range> object_index::cells_of(const entry& e) const {
+  if (e.changing_box) return std::nullopt;
+  const fine_box b = fine_box_of(*e.object);
+  const auto [x_low, x_high] = axis_span(b.left, b.right);
+  const auto [y_low, y_high] = axis_span(b.top, b.bottom);
+  const cell_range r{cell_of(x_low), cell_of(y_low), cell_of(x_high), cell_of(y_high)};
+  if ((r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > max_cells_per_entry) return std::nullopt;
+  return r;
+}
+
+void object_index::file(int id) {
+  entry& e = entries_[id];
+  const std::optional<cell_range> r = cells_of(e);
+  if (!r) {
+    e.aside_position = static_cast<int>(aside_.size());
+    aside_.push_back(id);
+    return;
+  }
+  e.range = *r;
+  for (long long cy = r->y0; cy <= r->y1; ++cy)
+    for (long long cx = r->x0; cx <= r->x1; ++cx) bucket(cx, cy).push_back(id);
+}
+
+void object_index::unfile(int id) {
+  entry& e = entries_[id];
+  if (e.aside_position >= 0) {
+    const int last = aside_.back();
+    aside_[e.aside_position] = last;
+    entries_[last].aside_position = e.aside_position;
+    aside_.pop_back();
+    e.aside_position = -1;
+    return;
+  }
+  for (long long cy = e.range.y0; cy <= e.range.y1; ++cy)
+    for (long long cx = e.range.x0; cx <= e.range.x1; ++cx) {
+      std::vector<int>& b = bucket(cx, cy);
+      const auto it = std::find(b.begin(), b.end(), id);
+      *it = b.back();
+      b.pop_back();
+    }
+}
+
+void object_index::moved(entity& e) {
+  for (int id = e.index_entry_; id >= 0; id = entries_[id].next_of_object) {
+    entry& n = entries_[id];
+    const std::optional<cell_range> r = cells_of(n);
+    const bool aside = n.aside_position >= 0;
+    if (aside ? !r : (r && *r == n.range)) continue;
+    unfile(id);
+    file(id);
+  }
+}
+
+void object_index::reindex_all() {
+  for (int id = 0; id < static_cast<int>(entries_.size()); ++id)
+    if (entries_[id].object) {
+      unfile(id);
+      file(id);
+    }
+}
+
+void object_index::collect(int id, long long x0, long long y0, long long x1, long long y1) {
+  entry& e = entries_[id];
+  if (e.stamp == query_stamp_) return;  // met through another cell already
+  e.stamp = query_stamp_;
+  if (e.object->alive() && box_meets(fine_box_of(*e.object), x0, y0, x1, y1)) found_.push_back({e.order, e.object});
+}
+
+std::optional<std::vector<object_ptr>> object_index::query(long long x0, long long y0, long long x1, long long y1) {
+  // The cells of every position p a met box must hold (see axis_span); an
+  // inverted rectangle is met only by boxes that hold x0 and y0.
+  const long long cx0 = cell_of(std::min(x0, x1 - 1)), cx1 = cell_of(std::max(x0, x1 - 1));
+  const long long cy0 = cell_of(std::min(y0, y1 - 1)), cy1 = cell_of(std::max(y0, y1 - 1));
+  const long long cells = (cx1 - cx0 + 1) * (cy1 - cy0 + 1);
+  if (cx1 - cx0 > 4096 || cy1 - cy0 > 4096 || cells > std::max<long long>(64, entry_count_)) return std::nullopt;
+
+  if (++query_stamp_ == 0) {
+    for (entry& e : entries_) e.stamp = 0;
+    query_stamp_ = 1;
+  }
+  found_.clear();
+  for (long long cy = cy0; cy <= cy1; ++cy)
+    for (long long cx = cx0; cx <= cx1; ++cx)
+      for (const int id : bucket(cx, cy)) collect(id, x0, y0, x1, y1);
+  for (const int id : aside_) collect(id, x0, y0, x1, y1);
+
+  std::sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<object_ptr> result;
+  result.reserve(found_.size());
+  for (const auto& f : found_) result.emplace_back(f.second);
+  return result;
+}
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,97 @@
+// The index behind the area queries: every node of the query list has an
+// entry that files it under the grid cells its collision box covers, and an
+// order key that grows along the list, so a query finds its candidates in a
+// few cells and still answers in list order. The answer is exactly that of
+// walking the list: each candidate gets the same test as in the walk, and an
+// object is filed so that every rectangle the test accepts covers one of its
+// cells. Objects whose box can change in place, degenerate boxes and boxes
+// over many cells are kept aside and tested on every query.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <vector>
+
+#include "game/script/object.hpp"
+
+namespace corvane::vantrel {
+
+class entity;
+
+// An entity's collision box in 1/8 pixel, wide enough that no bound
+// overflows.
+struct fine_box {
+  long long left, top, right, bottom;
+};
+
+fine_box fine_box_of(const entity& e);
+
+// The area queries' test: left < x1, x0 < right, top < y1, y0 < bottom.
+inline bool box_meets(const fine_box& b, long long x0, long long y0, long long x1, long long y1) {
+  return b.left < x1 && x0 < b.right && b.top < y1 && y0 < b.bottom;
+}
+
+class object_index {
+ public:
+  using list_type = std::list<object_ptr>;
+
+  object_index();
+  object_index(const object_index&) = delete;
+  object_index& operator=(const object_index&) = delete;
+
+  // node must be in list, whose other nodes are all indexed; its object is
+  // an entity.
+  void insert(list_type& list, list_type::iterator node);
+  void remove(list_type::iterator node);
+  // Forgets every entry; the list is emptied by the caller.
+  void clear();
+  // Files the entity's entries under the cells of its present box.
+  void moved(entity& e);
+  void reindex_all();
+
+  // The alive objects whose box meets the rectangle, in list order; nothing
+  // when the rectangle covers so many cells that walking the list is
+  // cheaper (the caller walks it then).
+  std::optional<std::vector<object_ptr>> query(long long x0, long long y0, long long x1, long long y1);
+
+ private:
+  struct cell_range {
+    long long x0, y0, x1, y1;  // inclusive
+    bool operator==(const cell_range&) const = default;
+  };
+
+  struct entry {
+    entity* object = nullptr;  // null while the entry is free
+    list_type::iterator node;
+    std::uint64_t order = 0;
+    int next_of_object = -1;  // the entity's next entry, or the next free one
+    // Filed under the cells of range, or kept aside (aside_position >= 0).
+    cell_range range{};
+    int aside_position = -1;
+    bool changing_box = false;
+    std::uint32_t stamp = 0;  // the last query that met it
+  };
+
+  int entry_of(list_type::iterator node) const;
+  void number_entries(list_type& list);
+  std::uint64_t order_between(list_type& list, list_type::iterator node);
+  std::optional<cell_range> cells_of(const entry& e) const;
+  void file(int id);
+  void unfile(int id);
+  std::vector<int>& bucket(long long cx, long long cy);
+  void collect(int id, long long x0, long long y0, long long x1, long long y1);
+
+  std::vector<entry> entries_;
+  int free_entries_ = -1;
+  int entry_count_ = 0;
+  // Entry ids by a hash of the cell; a bucket can hold several cells, and
+  // an entry once per cell it covers.
+  std::vector<std::vector<int>> buckets_;
+  std::vector<int> aside_;
+  std::uint32_t query_stamp_ = 0;
+  // Scratch of query: the entries met, with their order keys.
+  std::vector<std::pair<std::uint64_t, entity*>> found_;
+};
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,139 @@
+#include "game/world/object_lists.hpp"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <utility>
+
+#include "game/world/entity.hpp"
+#include "game/world/object_index.hpp"
+#include "util/log.hpp"
+
+namespace corvane::vantrel::game {
+
+namespace {
+
+struct lists {
+  // Both in z-order; each node holds its own handle.
+  object_list_type objects;
+  object_list_type queried;
+  // One entry per node of queried.
+  object_index index;
+};
+
+lists& storage() {
+  static lists l;
+  return l;
+}
+
+// Before the first object of greater z: after every object of lower or
+// equal z, so among equals the newest comes last.
+object_list_type::iterator insertion_point(object_list_type& list, int z) {
+  auto it = list.begin();
+  while (it != list.end() && static_cast<const entity&>(**it).z_order() <= z) ++it;
+  return it;
+}
+
+std::vector<object_ptr> alive_objects(const object_list_type& list) {
+  std::vector<object_ptr> alive;
+  for (const object_ptr& p : list)
+    if (static_cast<const entity&>(*p).alive()) alive.push_back(p);
+  return alive;
+}
+
+template <typename OnErase>
+void erase_dead_from(object_list_type& list, OnErase on_erase) {
+  for (auto it = list.begin(); it != list.end();) {
+    if (static_cast<const entity&>(**it).alive()) {
+      ++it;
+      continue;
+    }
+    on_erase(it);
+    it = list.erase(it);
+  }
+}
+
+}  // namespace
+
+const object_list_type& object_list() { return storage().objects; }
+
+const object_list_type& query_list() { return storage().queried; }
+
+void add_object(const object_ptr& obj) {
+  const auto* e = dynamic_cast<const entity*>(obj.get());
+  if (e == nullptr) throw std::invalid_argument("add_object: not an entity");
+  lists& l = storage();
+  const int z = e->z_order();
+  l.objects.insert(insertion_point(l.objects, z), obj);
+  const auto node = l.queried.insert(insertion_point(l.queried, z), obj);
+  l.index.insert(l.queried, node);
+}
+
+void erase_dead() {
+  lists& l = storage();
+  erase_dead_from(l.objects, [](object_list_type::iterator) {});
+  erase_dead_from(l.queried, [&](object_list_type::iterator it) { l.index.remove(it); });
+}
+
+void clear_objects() {
+  lists& l = storage();
+  l.index.clear();
+  // Released after the lists are empty, so a destructor that looks at the
+  // lists finds them consistent.
+  object_list_type objects = std::move(l.objects), queried = std::move(l.queried);
+  l.objects.clear();
+  l.queried.clear();
+}
+
+void replace_object_list(object_list_type replacement) {
+  clear_objects();
+  lists& l = storage();
+  l.objects = std::move(replacement);
+  for (const object_ptr& p : l.objects)
+    if (static_cast<const entity&>(*p).is_queryable()) {
+      l.queried.push_back(p);
+      l.index.insert(l.queried, std::prev(l.queried.end()));
+    }
+}
+
+std::vector<object_ptr> objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1) {
+  std::vector<object_ptr> met;
+  for (const object_ptr& p : storage().queried) {
+    const auto& e = static_cast<const entity&>(*p);
+    if (e.alive() && box_meets(fine_box_of(e), x0, y0, x1, y1)) met.push_back(p);
+  }
+  return met;
+}
+
+std::vector<object_ptr> objects_in_rect_indexed(long long x0, long long y0, long long x1, long long y1) {
+  if (auto met = storage().index.query(x0, y0, x1, y1)) return std::move(*met);
+  return objects_in_rect_by_scan(x0, y0, x1, y1);
+}
+
+namespace {
+
+std::vector<object_ptr> objects_in(long long x0, long long y0, long long x1, long long y1) {
+  std::vector<object_ptr> met = objects_in_rect_indexed(x0, y0, x1, y1);
+#ifdef CORVANE_CHECK_OBJECT_INDEX
+  if (met != objects_in_rect_by_scan(x0, y0, x1, y1)) {
+    log(log_critical, "The object index and the query list disagree; a box changed without a move.");
+    std::abort();
+  }
+#endif
+  return met;
+}
+
+}  // namespace
+
+std::vector<object_ptr> objects_in_rect(int x0, int y0, int x1, int y1) { return objects_in(x0, y0, x1, y1); }
+
+std::vector<object_ptr> objects_in_pixel_rect(int x0, int y0, int x1, int y1) {
+  return objects_in(8LL * x0, 8LL * y0, 8LL * x1, 8LL * y1);
+}
+
+std::vector<object_ptr> all_objects() { return alive_objects(storage().objects); }
+
+void object_moved(entity& e) { storage().index.moved(e); }
+
+void reindex_objects() { storage().index.reindex_all(); }
+
+}  // namespace corvane::vantrel::game

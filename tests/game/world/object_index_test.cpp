@@ -1,0 +1,89 @@
+// The area queries against a plain walk of the query list, over many
+// thousand random changes to the world.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "world_fixture.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+using testing::box_entity;
+
+class ObjectIndex : public testing::WorldTest {};
+
+TEST_F(ObjectIndex, AnswersExactlyAsTheWalkOfTheQueryListInListOrder) {
+  std::mt19937 rng(20261215);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<boost::intrusive_ptr<box_entity>> known;
+  auto some = [&]() -> box_entity* { return known.empty() ? nullptr : known[pick(0, known.size() - 1)].get(); };
+  auto random_size = [&] {
+    const int r = pick(0, 19);
+    if (r == 0) return pick(-40, 0);     // empty and inverted boxes
+    if (r == 1) return pick(300, 2000);  // boxes over many cells
+    return pick(1, 96);
+  };
+  int queries = 0, met = 0;
+  for (int step = 0; step < 20000; ++step) {
+    const int action = pick(0, 99);
+    if (action < 15 || known.empty()) {
+      boost::intrusive_ptr<box_entity> e(new box_entity(pick(-800, 800), pick(-800, 800)));
+      e->z = pick(0, 4) * 8;
+      e->w = random_size();
+      e->h = random_size();
+      e->changing = pick(0, 9) == 0;
+      known.push_back(e);
+      game::add_object(e);
+      if (pick(0, 19) == 0) game::add_object(e);  // the same object twice
+    } else if (action < 55) {
+      box_entity* e = some();
+      switch (pick(0, 3)) {
+        case 0: e->set_position(e->x() + pick(-300, 300), e->y() + pick(-300, 300)); break;
+        case 1: e->set_x(pick(-800, 800)); break;
+        case 2: e->set_raw_y(pick(-6400, 6400)); break;
+        default: e->set_attribute(qstring("x"), pick(-800, 800)); break;
+      }
+    } else if (action < 62) {
+      // Boxes change in place: at once for classes that say so, otherwise
+      // caught up at the next tick's start.
+      box_entity* e = some();
+      e->w = random_size();
+      e->h = random_size();
+      if (!e->changing) game::reindex_objects();
+    } else if (action < 66) {
+      some()->mark_dead();
+    } else if (action < 69) {
+      game::erase_dead();
+    } else if (action == 69 && pick(0, 9) == 0) {
+      game::clear_objects();
+    } else if (action == 70 && pick(0, 4) == 0) {
+      game::replace_object_list(game::object_list_type(game::object_list().begin(), game::object_list().end()));
+    } else {
+      const int x0 = pick(-1200, 1200), y0 = pick(-1200, 1200);
+      const int x1 = x0 + (pick(0, 30) == 0 ? pick(-200, 0) : pick(0, 2000));
+      const int y1 = y0 + (pick(0, 30) == 0 ? pick(-200, 0) : pick(0, 2000));
+      const auto indexed = game::objects_in_rect_indexed(x0 * 8, y0 * 8, x1 * 8, y1 * 8);
+      ASSERT_EQ(indexed, game::objects_in_rect_by_scan(x0 * 8, y0 * 8, x1 * 8, y1 * 8))
+          << "step " << step << " rect " << x0 << " " << y0 << " " << x1 << " " << y1;
+      ++queries;
+      met += static_cast<int>(indexed.size());
+    }
+  }
+  // The walk of the test did query, and found things.
+  EXPECT_GT(queries, 4000);
+  EXPECT_GT(met, queries);
+}
+
+TEST_F(ObjectIndex, AClassWithAChangingBoxIsFoundAtItsNewSizeAtOnce) {
+  boost::intrusive_ptr<box_entity> beam(new box_entity(0, 0));
+  beam->changing = true;
+  game::add_object(beam);
+  EXPECT_TRUE(game::objects_in_pixel_rect(500, -4, 501, 4).empty());
+  beam->w = 2000;  // grows to the right of its hot spot
+  EXPECT_EQ(game::objects_in_pixel_rect(500, -4, 501, 4).size(), 1u);
+}
+
+}  // namespace
+}  // namespace corvane::vantrel

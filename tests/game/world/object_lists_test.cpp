@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "world_fixture.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+using testing::box_entity;
+using testing::make_box;
+
+std::vector<object*> raw(const std::vector<object_ptr>& v) {
+  std::vector<object*> r;
+  for (const auto& p : v) r.push_back(p.get());
+  return r;
+}
+
+std::vector<object*> raw(const game::object_list_type& l) { return raw(std::vector<object_ptr>(l.begin(), l.end())); }
+
+class ObjectLists : public testing::WorldTest {};
+
+TEST_F(ObjectLists, InsertsAfterEveryObjectOfLowerOrEqualZInBothLists) {
+  std::vector<boost::intrusive_ptr<box_entity>> made;
+  for (int z : {16, 16, 8, 16, 32}) {
+    made.push_back(make_box(0, 0));
+    made.back()->z = z;
+    game::add_object(made.back());
+  }
+  const std::vector<object*> expected{made[2].get(), made[0].get(), made[1].get(), made[3].get(), made[4].get()};
+  EXPECT_EQ(raw(game::object_list()), expected);
+  EXPECT_EQ(raw(game::query_list()), expected);
+
+  made[1]->mark_dead();
+  made[4]->deactivate();
+  // Dead objects are never answered, even before they are erased.
+  EXPECT_EQ(raw(game::all_objects()), (std::vector<object*>{made[2].get(), made[0].get(), made[3].get()}));
+  EXPECT_EQ(raw(game::objects_in_rect(-1000, -1000, 1000, 1000)), raw(game::all_objects()));
+  game::erase_dead();
+  EXPECT_EQ(raw(game::object_list()), (std::vector<object*>{made[2].get(), made[0].get(), made[3].get()}));
+  EXPECT_EQ(raw(game::query_list()), raw(game::object_list()));
+}
+
+TEST_F(ObjectLists, ClearObjectsEmptiesBothListsAndKeepsThePlayer) {
+  const auto p = make_box(0, 0);
+  game::set_player(p);
+  game::add_object(p);
+  game::add_object(make_box(40, 0));
+  game::clear_objects();
+  EXPECT_TRUE(game::object_list().empty());
+  EXPECT_TRUE(game::query_list().empty());
+  EXPECT_TRUE(game::objects_in_rect(-1000, -1000, 1000, 1000).empty());
+  EXPECT_EQ(game::player(), p);
+  EXPECT_EQ(p->ref_count(), 2);  // the test's handle and the player handle
+}
+
+// A 32 x 32 box at pixel (100, 100): 1/8-pixel box [672, 928) on both axes.
+TEST_F(ObjectLists, AreaQueriesTakeABoxOnlyWhenTheRectangleOverlapsItStrictly) {
+  game::add_object(make_box(100, 100));
+  struct rect_case {
+    int x0, y0, x1, y1;
+    bool met;
+  };
+  for (const rect_case& c : std::vector<rect_case>{
+           {0, 0, 672, 1000, false},    // x1 equal to the left edge
+           {0, 0, 673, 1000, true},     // one unit more
+           {928, 0, 2000, 1000, false}, // x0 equal to the right edge
+           {927, 0, 2000, 1000, true},
+           {0, 0, 1000, 672, false},    // y1 equal to the top edge
+           {0, 928, 1000, 2000, false}, // y0 equal to the bottom edge
+           {700, 700, 701, 701, true},  // inside
+       })
+    EXPECT_EQ(game::objects_in_rect(c.x0, c.y0, c.x1, c.y1).size(), c.met ? 1u : 0u)
+        << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+  // Pixel bounds are multiplied by 8: 84 * 8 = 672.
+  EXPECT_TRUE(game::objects_in_pixel_rect(0, 0, 84, 200).empty());
+  EXPECT_EQ(game::objects_in_pixel_rect(0, 0, 85, 200).size(), 1u);
+  EXPECT_EQ(game::objects_in_pixel_rect(115, 115, 116, 116).size(), 1u);
+  EXPECT_TRUE(game::objects_in_pixel_rect(116, 0, 200, 200).empty());
+}
+
+TEST_F(ObjectLists, AQueryListRebuiltFromAnObjectListKeepsOnlyQueryableObjects) {
+  struct effect : box_entity {
+    bool is_queryable() const override { return false; }
+  };
+  const auto a = make_box(0, 0);
+  const boost::intrusive_ptr<effect> b(new effect);
+  const auto c = make_box(0, 0);
+  game::replace_object_list({a, b, c});
+  EXPECT_EQ(raw(game::object_list()), (std::vector<object*>{a.get(), b.get(), c.get()}));
+  EXPECT_EQ(raw(game::query_list()), (std::vector<object*>{a.get(), c.get()}));
+  EXPECT_EQ(raw(game::objects_in_rect(-8, -8, 8, 8)), (std::vector<object*>{a.get(), c.get()}));
+}
+
+}  // namespace
+}  // namespace corvane::vantrel

@@ -1,0 +1,36 @@
+// The actors' operations as the world tests see them: a double registered
+// for the whole test program, recording what the world asks.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/world/actor_services.hpp"
+
+namespace corvane::vantrel::testing {
+
+class recording_actors : public actor_services {
+ public:
+  object_ptr make_player(int x, int y, int facing) override;
+  void spawn_shadow(const object_ptr& player) override;
+  std::optional<int> find_item(const std::string& name) override;
+  int inventory_count(int item) override { return counts[item]; }
+  bool use_item(int item) override {
+    used.push_back(item);
+    return true;
+  }
+
+  // What happened, in order: "player x y facing", "shadow" (with the player
+  // already in the object list).
+  std::vector<std::string> calls;
+  std::map<std::string, int> items{{"HEALING_POTION", 0}, {"MANA_POTION", 1}};
+  std::map<int, int> counts;
+  std::vector<int> used;
+};
+
+// The registered double.
+recording_actors& actors_double();
+
+}  // namespace corvane::vantrel::testing
