@@ -2,6 +2,7 @@
 // the project's own writers and the test fixtures' code. Run by hand when a
 // target or a writer changes; its output is kept in fuzz/corpus/.
 //   fuzz_seed_writer fuzz/corpus
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,8 @@
 #include "support/mo_catalogue.hpp"
 #include "support/res_archive_packer.hpp"
 #include "support/sound_fixtures.hpp"
+#include "tools/content/tile_map_writer.hpp"
+#include "tools/content/tile_set_writer.hpp"
 #include "util/binary_io.hpp"
 #include "util/fs/path.hpp"
 #include "util/image/bitmap_codec.hpp"
@@ -338,6 +341,57 @@ seed_list isong_seeds() {
            "repeat 3 { section beat; }\nif_label: wait 1 if 1; jump end if x;\n:end:\n"}};
 }
 
+// Both layouts: pictures with opaque, half and fully transparent pixels,
+// animated tiles with turned and blank frames, numbers out of order and a
+// repeated one, and a frame naming a picture the set lacks.
+seed_list tile_set_seeds() {
+  const auto pictures = [](content::tile_set_file& set) {
+    std::vector<std::uint32_t> pixels;
+    for (int i = 0; i < set.tile_width() * set.tile_height(); ++i)
+      pixels.push_back(static_cast<std::uint32_t>(i % 3) * 0x7f000000u | static_cast<std::uint32_t>(i * 0x102030));
+    set.add_picture(pixels);
+    set.add_filled_picture(0x00ff0000);
+  };
+  content::tile_set_file current(4, 3);
+  pictures(current);
+  current.add_tile(5, {1, 0x2002, 0x8001, 0xe000 | 2}, 0x80);
+  current.add_tile(2, {2}, 1);
+  current.add_tile(2, {0, 1});
+  current.add_tile(0, {9});
+  content::tile_set_file old(3, 2, 0);
+  pictures(old);
+  old.add_tile(0, {1, 2});
+  old.add_tile(0, {0x4001});
+  old.add_tile(0, {});
+  content::tile_set_file empty(16, 16);
+  return {{"current.vantrel_tileset", current.bytes()},
+          {"old.vantrel_tileset", old.bytes()},
+          {"empty.vantrel_tileset", empty.bytes()}};
+}
+
+// Maps over the set the target mounts ("fuzz_tiles", tiles 0..3), one with
+// blank cells to merge and one naming a set that is not there.
+seed_list tile_map_seeds() {
+  using content::map_cell_legend;
+  const auto cell = [](std::array<int, 4> tiles, int code, int upper_start) {
+    map_cell_legend c;
+    c.tiles = tiles;
+    c.code = static_cast<std::uint8_t>(code);
+    c.shape = static_cast<std::uint8_t>(code * 3);
+    c.flags = static_cast<std::uint8_t>(code + 0x40);
+    c.upper_start = static_cast<std::uint8_t>(upper_start);
+    return c;
+  };
+  const std::map<char, map_cell_legend> legend = {{'.', cell({-1, -1, -1, -1}, 0, 4)},
+                                                  {'g', cell({0, -1, -1, -1}, 1, 4)},
+                                                  {'t', cell({0, 1, 2, 3}, 2, 2)},
+                                                  {'w', cell({2, -1, 1, -1}, 7, 0)}};
+  return {{"grid.vantrel_map", content::tile_map_file("fuzz_tiles", {"gtw.", "tt.g", "w..g"}, legend).bytes()},
+          {"blank_cells.vantrel_map", content::tile_map_file("fuzz_tiles", {"..", "g."}, legend).bytes()},
+          {"one_cell.vantrel_map", content::tile_map_file("fuzz_tiles", {"t"}, legend).bytes()},
+          {"other_set.vantrel_map", content::tile_map_file("forest", {"gt", "wg"}, legend).bytes()}};
+}
+
 const std::map<std::string, std::function<seed_list()>> writers = {
     {"game_state_stream", game_state_stream_seeds},
     {"number_text", number_text_seeds},
@@ -360,6 +414,8 @@ const std::map<std::string, std::function<seed_list()>> writers = {
     {"opus_clip", opus_clip_seeds},
     {"module_clip", module_clip_seeds},
     {"isong", isong_seeds},
+    {"tile_set", tile_set_seeds},
+    {"tile_map", tile_map_seeds},
 };
 
 }  // namespace

@@ -20,9 +20,12 @@ struct region_colors {
 
 void draw_region(const quorvellis::bitmap& b, std::int64_t dst_x, std::int64_t dst_y, std::int64_t src_x,
                  std::int64_t src_y, std::int64_t width, std::int64_t height, const region_colors& how) {
-  quorvellis::render_context context = screen_context_copy();
-  context.transform_colors(quorvellis::color_transform(how.multiply, how.grey, how.add));
   if (width <= 0 || height <= 0) return;
+  quorvellis::render_context context = screen_context_copy();
+  // These colours make the identity, and building and composing it would
+  // cost most of a plain draw's setup.
+  const bool neutral = (((how.multiply ^ neutral_multiply) | how.grey | how.add) & 0x00ffffff) == 0;
+  if (!neutral) context.transform_colors(quorvellis::color_transform(how.multiply, how.grey, how.add));
   context.translate(to_pixel(dst_x - src_x), to_pixel(dst_y - src_y));
   context.clip(to_pixel(src_x), to_pixel(src_y), to_pixel(src_x + width), to_pixel(src_y + height));
   // Each translation moves the turned or mirrored image back onto the area

@@ -128,7 +128,7 @@ void TileSet::draw_image_part(int x, int y, int image, int flags, int sx, int sy
 
 void Tile::draw(int x, int y, int frame, int flags, int sx, int sy, int sw, int sh, int alpha) const {
   if (frames_.empty()) return;
-  const std::uint16_t entry = frames_[static_cast<unsigned>(frame) % frames_.size()];
+  const std::uint16_t entry = entry_at(static_cast<unsigned>(frame));
   const int image = entry & frame_picture_mask;
   if (image == 0) return;
   set_->draw_image(x, y, image, composed_flags(flags, entry), sx, sy, sw, sh, low_byte(alpha));

@@ -31,7 +31,7 @@ Tile::Tile(const TileSet& set, std::vector<std::uint16_t> frames, int flags)
 
 int Tile::opacity_at(int px, int py, unsigned frame) const {
   if (frames_.empty()) return 0;
-  const int image = frames_[frame % frames_.size()] & frame_picture_mask;
+  const int image = entry_at(frame) & frame_picture_mask;
   const quorvellis::bitmap& picture = set_->image(image);
   if (px < 0 || py < 0 || px >= picture.size().x || py >= picture.size().y) return 0;
   return 255 - static_cast<int>(picture.pixel(px, py) >> 24);
@@ -104,7 +104,7 @@ const quorvellis::bitmap& TileSet::image(int image) const {
   return images[static_cast<std::size_t>(image) - 1].plain;
 }
 
-boost::shared_ptr<Tile> TileSet::tile(int index) const {
+const boost::shared_ptr<Tile>& TileSet::tile(int index) const {
   if (index < 0 || index >= tile_slots()) {
     log_format(log_error, "Attempted to access out-of-bounds tile: %s:%d", name_, index);
     throw std::out_of_range("tile index " + std::to_string(index) + " outside tile set '" + name_ + "'");

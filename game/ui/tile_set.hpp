@@ -58,6 +58,14 @@ class Tile {
   void draw_part(int x, int y, int frame, int flags, int sx, int sy, int sw, int sh, int alpha = 255) const;
 
  private:
+  // The entry shown at `frame`, taken modulo the count (which fits in 32
+  // bits: the file stores it so); the tile must have frames. Most tiles
+  // have one, which needs no division.
+  std::uint16_t entry_at(unsigned frame) const {
+    const auto count = static_cast<unsigned>(frames_.size());
+    return frames_[count == 1 ? 0 : frame % count];
+  }
+
   const TileSet* set_;
   std::vector<std::uint16_t> frames_;
   int flags_;
@@ -86,8 +94,8 @@ class TileSet {
   // The tile in slot `index`. Outside the slots: logs "Attempted to access
   // out-of-bounds tile: %s:%d" (level 4) and throws std::out_of_range. An
   // empty slot logs "Attempted to access missing tile: %s:%d" (level 4) and
-  // gives an empty handle.
-  boost::shared_ptr<Tile> tile(int index) const;
+  // gives an empty handle. The handle lives as long as the set.
+  const boost::shared_ptr<Tile>& tile(int index) const;
 
   // Picture number `image` with part (sx, sy, sw, sh) and its corner
   // (sx, sy) at (x, y), all in 24.8; nothing for a number outside 1..count.
