@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <latch>
-#include <vector>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
@@ -44,11 +43,6 @@ BENCHMARK(BM_peer_empty_jobs__asio_thread_pool)->Unit(benchmark::kMillisecond)->
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Repetitions of the two alternate, so a change in the machine's load
-  // touches both alike.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
   // Jobs run on worker threads: wall time, medians of the repetitions.
-  return corvane::bench::compare_main(static_cast<int>(args.size()), args.data());
+  return corvane::bench::compare_main(argc, argv, {.interleave = true});
 }

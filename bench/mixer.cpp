@@ -1,8 +1,11 @@
 // One 8,192-sample callback with 1, 8 and 32 streams through our mixer,
 // against SDL_MixAudioFormat called once per stream over the same samples.
+// Before timing, both must mix the same samples within their rounding.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -49,42 +52,75 @@ const std::vector<std::int16_t>& noise() {
   return data;
 }
 
-void BM_ours_mix(benchmark::State& state) {
-  mixer m;
-  for (int i = 0; i < state.range(0); ++i) {
-    stream_ptr s(new bench_stream(new vector_source(noise())));
-    s->set_loop(true);
-    s->set_volume(200);
-    s->play();
-    m.streams.push_back(s);
+// Our mixer with `count` looping streams of the noise at volume 200 of 256.
+struct our_mix {
+  explicit our_mix(int count) {
+    for (int i = 0; i < count; ++i) {
+      stream_ptr s(new bench_stream(new vector_source(noise())));
+      s->set_loop(true);
+      s->set_volume(200);
+      s->play();
+      m.streams.push_back(s);
+    }
   }
-  std::vector<std::int16_t> out(callback_samples);
-  for (auto _ : state) {
-    m.mix(out.data(), callback_samples);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0) * callback_samples);
-}
+  void callback(std::int16_t* out) { m.mix(out, callback_samples); }
 
-void BM_peer_mix(benchmark::State& state) {
-  std::vector<std::int16_t> out(callback_samples);
-  std::vector<std::int16_t> chunk(callback_samples);
-  std::vector<std::int64_t> positions(static_cast<std::size_t>(state.range(0)), 0);
-  const auto& data = noise();
-  const int volume = 200 * SDL_MIX_MAXVOLUME / 256;
-  for (auto _ : state) {
-    std::fill(out.begin(), out.end(), 0);
+  mixer m;
+};
+
+// The same streams through SDL_MixAudioFormat, once per stream.
+struct peer_mix {
+  explicit peer_mix(int count) : positions(static_cast<std::size_t>(count), 0) {}
+  void callback(std::int16_t* out) {
+    const auto& data = noise();
+    std::fill_n(out, callback_samples, 0);
     for (auto& position : positions) {
       // The peer also pulls each stream's samples into a scratch buffer.
       if (position + callback_samples > std::ssize(data)) position = 0;
       std::copy_n(data.data() + position, callback_samples, chunk.data());
       position += callback_samples;
-      SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()), reinterpret_cast<const Uint8*>(chunk.data()),
-                         AUDIO_S16LSB, callback_samples * 2, volume);
+      SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out), reinterpret_cast<const Uint8*>(chunk.data()), AUDIO_S16LSB,
+                         callback_samples * 2, volume);
     }
+  }
+
+  static constexpr int volume = 200 * SDL_MIX_MAXVOLUME / 256;
+  std::vector<std::int16_t> chunk = std::vector<std::int16_t>(callback_samples);
+  std::vector<std::int64_t> positions;
+};
+
+template <typename Mix>
+void time_mixing(benchmark::State& state) {
+  Mix mix(static_cast<int>(state.range(0)));
+  std::vector<std::int16_t> out(callback_samples);
+  for (auto _ : state) {
+    mix.callback(out.data());
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * callback_samples);
+}
+
+void BM_ours_mix(benchmark::State& state) { time_mixing<our_mix>(state); }
+void BM_peer_mix(benchmark::State& state) { time_mixing<peer_mix>(state); }
+
+// The first callbacks of both sides must agree. They round differently:
+// ours floors each scaled sample (a shift), SDL truncates it towards zero,
+// so each stream may move a sample by one step; SDL also saturates at
+// -32768 where we stop at -32767. Saturation never widens a difference, so
+// a sample may differ by at most the stream count plus one.
+bool same_samples() {
+  for (const int count : {1, 8, 32}) {
+    our_mix ours(count);
+    peer_mix peer(count);
+    std::vector<std::int16_t> our_out(callback_samples), peer_out(callback_samples);
+    for (int callback = 0; callback < 4; ++callback) {
+      ours.callback(our_out.data());
+      peer.callback(peer_out.data());
+      for (std::int64_t i = 0; i < callback_samples; ++i)
+        if (std::abs(our_out[i] - peer_out[i]) > count + 1) return false;
+    }
+  }
+  return true;
 }
 
 BENCHMARK(BM_ours_mix)->Arg(1)->Arg(8)->Arg(32);
@@ -92,4 +128,10 @@ BENCHMARK(BM_peer_mix)->Arg(1)->Arg(8)->Arg(32);
 
 }  // namespace
 
-CORVANE_BENCHMARK_COMPARE_MAIN()
+int main(int argc, char** argv) {
+  if (!same_samples()) {
+    std::fprintf(stderr, "the two sides mix different samples\n");
+    return 1;
+  }
+  return corvane::bench::compare_main(argc, argv);
+}

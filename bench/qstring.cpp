@@ -126,5 +126,5 @@ int main(int argc, char** argv) {
     }
   }
   // All cases run on this thread: CPU time is the steadier measure.
-  return corvane::bench::compare_main(argc, argv, {true, {{"look_up", 0.8}, {"keyed_look_up", 3.0}}});
+  return corvane::bench::compare_main(argc, argv, {.cpu_time = true, .targets = {{"look_up", 0.8}, {"keyed_look_up", 3.0}}});
 }

@@ -1,11 +1,13 @@
 // Reads every entry of a version-1 packed archive (xz-compressed, SHA-512
 // checked) through res_archive, against a peer that does the same seek, read,
-// digest check and decode directly with liblzma and libsodium.
+// digest check and decode directly with liblzma and libsodium. Before
+// timing, both sides must read the same bytes.
 #include <benchmark/benchmark.h>
 #include <lzma.h>
 #include <sodium.h>
 
 #include <boost/filesystem.hpp>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -97,29 +99,49 @@ void BM_ours_read_all(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * entry_count * entry_size);
 }
 
+// The peer's read of one entry: seek, read, digest check, decode.
+void read_peer_entry(std::ifstream& in, const peer_entry& e, std::string& stored, std::string& out) {
+  stored.resize(e.stored_size);
+  in.seekg(e.position);
+  in.read(stored.data(), e.stored_size);
+  unsigned char digest[64];
+  crypto_hash_sha512(digest, reinterpret_cast<const unsigned char*>(stored.data()), stored.size());
+  if (std::memcmp(digest, e.digest, 64) != 0) throw std::runtime_error("digest");
+  out.resize(e.size);
+  std::uint64_t memlimit = UINT64_MAX;
+  std::size_t in_pos = 0, out_pos = 0;
+  if (lzma_stream_buffer_decode(&memlimit, LZMA_CONCATENATED, nullptr,
+                                reinterpret_cast<const std::uint8_t*>(stored.data()), &in_pos, stored.size(),
+                                reinterpret_cast<std::uint8_t*>(out.data()), &out_pos, out.size()) != LZMA_OK)
+    throw std::runtime_error("lzma");
+}
+
 void BM_peer_read_all__liblzma_libsodium(benchmark::State& state) {
   fixture& f = shared_fixture();
   std::ifstream in(f.file_name, std::ios::binary);
   std::string stored, out;
   for (auto _ : state) {
     for (const peer_entry& e : f.entries) {
-      stored.resize(e.stored_size);
-      in.seekg(e.position);
-      in.read(stored.data(), e.stored_size);
-      unsigned char digest[64];
-      crypto_hash_sha512(digest, reinterpret_cast<const unsigned char*>(stored.data()), stored.size());
-      if (std::memcmp(digest, e.digest, 64) != 0) throw std::runtime_error("digest");
-      out.resize(e.size);
-      std::uint64_t memlimit = UINT64_MAX;
-      std::size_t in_pos = 0, out_pos = 0;
-      if (lzma_stream_buffer_decode(&memlimit, LZMA_CONCATENATED, nullptr,
-                                    reinterpret_cast<const std::uint8_t*>(stored.data()), &in_pos, stored.size(),
-                                    reinterpret_cast<std::uint8_t*>(out.data()), &out_pos, out.size()) != LZMA_OK)
-        throw std::runtime_error("lzma");
+      read_peer_entry(in, e, stored, out);
       benchmark::DoNotOptimize(out.data());
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * entry_count * entry_size);
+}
+
+// Every entry must read back as the same bytes on both sides.
+bool same_entries() {
+  fixture& f = shared_fixture();
+  corvane::fs::res_archive archive(f.file_name);
+  std::ifstream in(f.file_name, std::ios::binary);
+  std::string ours, stored, peer;
+  if (f.names.size() != entry_count) return false;
+  for (std::size_t i = 0; i < f.names.size(); ++i) {
+    archive.read(f.names[i], ours);
+    read_peer_entry(in, f.entries[i], stored, peer);
+    if (ours != peer || ours.size() != entry_size) return false;
+  }
+  return true;
 }
 
 BENCHMARK(BM_ours_read_all)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -129,7 +151,10 @@ BENCHMARK(BM_peer_read_all__liblzma_libsodium)->Unit(benchmark::kMillisecond)->M
 
 int main(int argc, char** argv) {
   if (sodium_init() < 0) return 1;
-  shared_fixture();
+  if (!same_entries()) {
+    std::fprintf(stderr, "the two sides read different entries\n");
+    return 1;
+  }
   // CPU time is steadier than wall time on a shared machine.
   return corvane::bench::compare_main(argc, argv, {.cpu_time = true, .targets = {{"read_all", 0.9}}});
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -50,7 +51,8 @@ class coder {
   lzma_stream stream = LZMA_STREAM_INIT;
 };
 
-constexpr std::size_t unlimited = std::string().max_size();
+// No string can grow past this, so the bound never stops a decode.
+constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
 
 // Feeds the source in 1024-byte steps and collects the output through a
 // 1024-byte buffer, so working memory does not grow with the input. Stops

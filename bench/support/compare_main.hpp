@@ -21,9 +21,12 @@ struct compare_options {
   // thread of this process: keep wall time where the work runs elsewhere
   // (worker threads, child processes).
   bool cpu_time = false;
+  // Runs the repetitions of all benchmarks in a random interleaved order, so
+  // that a change in the machine's load touches both sides of a pair alike.
+  bool interleave = false;
   // The ratio a case aims at, printed beside it; keyed like the summary's
   // cases, "<case>" or "<case>/<arguments>".
-  std::map<std::string, double> targets;
+  std::map<std::string, double> targets = {};
 };
 
 class compare_reporter : public benchmark::ConsoleReporter {
@@ -83,6 +86,12 @@ class compare_reporter : public benchmark::ConsoleReporter {
 };
 
 inline int compare_main(int argc, char** argv, compare_options options = {}) {
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  // Before the caller's own flags, which may still turn it off.
+  if (options.interleave) args.insert(args.begin() + 1, interleave);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   compare_reporter reporter(std::move(options));

@@ -102,6 +102,9 @@ class deserializer {
 
   [[noreturn]] void fail(const char* message) const;
 
+  // Every object introduced so far, in order; null entries included.
+  const std::vector<object_ptr>& objects_read() const { return objects_read_; }
+
  private:
   std::uint32_t read_uint32();
   std::size_t bytes_left() const { return data_->size() - position_; }

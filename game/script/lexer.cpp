@@ -65,7 +65,7 @@ class lexer_run {
   }
 
   void emit(int type, std::string text, place at) {
-    tokens.emplace_back(type, std::move(text), file_name, at.line, at.column);
+    tokens.push_back(token{type, std::move(text), file_name, at.line, at.column});
   }
   void emit(int type, place at) { emit(type, std::string(), at); }
 

@@ -25,7 +25,7 @@ int font::scale() const { return scales_with_display() ? display_pixel_scale() :
 
 const glyph& font::load_glyph(char code) {
   std::optional<cached_glyph>& slot = glyphs[key(code)];
-  if (!slot) slot.emplace();
+  if (!slot) slot = cached_glyph{};
   const bool render = !slot->rendered || (scales_with_display() && (slot->g.image.empty() || scale() != 1));
   if (render) {
     // Into a fresh glyph, so a rendering that throws leaves the entry as it

@@ -21,7 +21,13 @@ namespace corvane::testing {
 #ifdef CORVANE_HAS_LSAN
 using leak_check_pause = __lsan::ScopedDisabler;
 #else
-struct leak_check_pause {};
+// User-provided, so a guard that does nothing here still counts as used.
+struct leak_check_pause {
+  leak_check_pause() {}
+  leak_check_pause(const leak_check_pause&) = delete;
+  leak_check_pause& operator=(const leak_check_pause&) = delete;
+  ~leak_check_pause() {}
+};
 #endif
 
 }  // namespace corvane::testing

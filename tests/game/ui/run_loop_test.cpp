@@ -16,6 +16,7 @@
 #include "game/ui/sound_registry.hpp"
 #include "screen_bitmap.hpp"
 #include "settings_folder.hpp"
+#include "support/fresh_process.hpp"
 #include "support/ui_fixtures.hpp"
 #include "support/ui_harness.hpp"
 
@@ -241,6 +242,46 @@ TEST_F(FrameCounter, DrawnOnlyForExactlyOn) {
     EXPECT_EQ(frame.pixel(8, 463) & 0xffffffu, 0u) << r.value;
     if (r.shown) testing::write_frame_png(frame, "ui-frame-counter.png");
   }
+}
+
+// The counter's state is made on first use, so only a process that has drawn
+// no frame yet shows its first second. The fixture font draws every digit as
+// an 8 x 8 block: the text's width tells the number of digits.
+TEST_F(FrameCounter, ShowsZeroDuringTheFirstSecond) {
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    testing::mount_ui_fixtures();
+    quorvellis::display_settings s(640, 480);
+    s.driver = "software";
+    apply_display_settings(s);
+    settings::set(settings::get_section("display"), "show_fps", "on");
+    testing::manual_clock clock(100000);
+    clock.capture_next = true;
+    std::optional<quorvellis::bitmap> first_frame;
+    std::vector<int> shown;
+    clock.on_frame = [&] {
+      shown.push_back(frames_per_second());
+      if (clock.frames == 1) first_frame = clock.captured;
+      // The next frame is the first of the next second.
+      if (clock.now == 100995) clock.capture_next = true;
+    };
+    struct ticks_for_a_while : Interaction {
+      void draw() override {}
+      int step() override { return ++steps == 55 ? 1 : 0; }
+      int steps = 0;
+    } screen;
+    run_interaction(screen);
+    ASSERT_TRUE(first_frame);
+    ASSERT_TRUE(clock.captured);
+    ASSERT_GT(shown.size(), 200u);
+    for (std::size_t i = 0; i < 200; ++i) EXPECT_EQ(shown[i], 0) << i;
+    EXPECT_EQ(shown[200], 200);
+    auto ink = [](const quorvellis::bitmap& b, int x) { return (b.pixel(x, 464) & 0xffffffu) == 0x808080u; };
+    EXPECT_TRUE(ink(*first_frame, 8));
+    EXPECT_FALSE(ink(*first_frame, 16));
+    EXPECT_TRUE(ink(*clock.captured, 24));
+    EXPECT_FALSE(ink(*clock.captured, 32));
+    testing::write_frame_png(*first_frame, "ui-frame-counter-first-second.png");
+  });
 }
 
 }  // namespace
