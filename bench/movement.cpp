@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -338,6 +339,34 @@ BENCHMARK(BM_peer_walkers__lua)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_ours_probes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_peer_probes__lua)->Unit(benchmark::kMillisecond);
 
+// The usual summary, then how each side's tick time grows from 1,000 to
+// 4,000 walkers.
+class growth_reporter : public corvane::bench::compare_reporter {
+ public:
+  using compare_reporter::compare_reporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    compare_reporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+        ticks[run.run_name.function_name][run.run_name.args] = run.GetAdjustedCPUTime();
+  }
+
+  void Finalize() override {
+    compare_reporter::Finalize();
+    std::printf("\n%-30s %12s %12s %8s\n", "walkers: ms per tick", "1000", "4000", "growth");
+    for (const auto& [name, by_count] : ticks) {
+      const auto small = by_count.find("1000"), large = by_count.find("4000");
+      if (small == by_count.end() || large == by_count.end() || small->second <= 0) continue;
+      std::printf("%-30s %12.3f %12.3f %7.2fx  (goal <= 5x)\n", name.c_str(), small->second, large->second,
+                  large->second / small->second);
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> ticks;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -345,5 +374,10 @@ int main(int argc, char** argv) {
   corvane::bench::compare_options options;
   options.cpu_time = true;
   options.targets = {{"walkers/1000", 30}, {"walkers/4000", 30}, {"probes", 20}};
-  return corvane::bench::compare_main(argc, argv, options);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  growth_reporter reporter(std::move(options));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
 }
