@@ -374,10 +374,5 @@ int main(int argc, char** argv) {
   corvane::bench::compare_options options;
   options.cpu_time = true;
   options.targets = {{"walkers/1000", 30}, {"walkers/4000", 30}, {"probes", 20}};
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  growth_reporter reporter(std::move(options));
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return corvane::bench::compare_main<growth_reporter>(argc, argv, std::move(options));
 }

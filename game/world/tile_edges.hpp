@@ -76,10 +76,6 @@ struct scan_region {
   bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-}  // namespace corvane::vantrel
-
-namespace corvane::vantrel {
-
 class entity;
 
 // The fine collision octagon: the box's sides L, T, R, B and the cut c,
