@@ -97,7 +97,7 @@ TEST_F(TileProbes, ObjectsBlockWhenEitherIsSolidAndOnlyStraightProbesSeeThem) {
   EXPECT_TRUE(other->blocked(6));
   // The asker's own box never counts, and the diagonals see cells only.
   EXPECT_FALSE(mover->blocked(0));
-  other->place(1256 - 32, 1000 + 256 - 32);  // its left side crosses the bottom-right cut's corner square
+  other->place(1240, 1240);  // its corner on the bottom-right cut's line, inside the corner square
   EXPECT_FALSE(mover->blocked(3));
   EXPECT_FALSE(mover->supported());
   other->place(1000, 1256);  // right under the mover
