@@ -9,19 +9,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/ui/font_cache.hpp"
-#include "game/ui/render_contexts.hpp"
 #include "support/compare_main.hpp"
-#include "support/ui_fixtures.hpp"
+#include "support/text_bench_setup.hpp"
 #include "util/utf.hpp"
 
 namespace {
 
 using namespace corvane::vantrel;
+using corvane::bench::our_screen;
+using corvane::bench::ttf_font;
 
 constexpr int line_count = 40;
 constexpr int line_length = 60;
@@ -49,19 +49,6 @@ const std::vector<std::string>& frame_lines() {
   }();
   return lines;
 }
-
-// Our side: the fixtures mounted and the game screen bound to a bitmap.
-class our_screen {
- public:
-  our_screen() {
-    testing::mount_ui_fixtures();
-    screen_context = corvane::quorvellis::render_context(screen);
-  }
-  ~our_screen() { screen_context = corvane::quorvellis::render_context(); }
-
- private:
-  corvane::quorvellis::bitmap screen{640, 480};
-};
 
 void draw_frame(font& f) {
   const std::vector<std::string>& lines = frame_lines();
@@ -92,23 +79,6 @@ void BM_ours_measure_frame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ours_measure_frame)->Unit(benchmark::kMicrosecond);
-
-// SDL_ttf over the same font file.
-class ttf_font {
- public:
-  ttf_font() {
-    if (TTF_Init() != 0) throw std::runtime_error(TTF_GetError());
-    const std::string file = std::string(testing::ui_fixture_folder) + "/fonts/VeraSeBd.ttf";
-    font = TTF_OpenFont(file.c_str(), 16);
-    if (!font) throw std::runtime_error(TTF_GetError());
-  }
-  ~ttf_font() {
-    TTF_CloseFont(font);
-    TTF_Quit();
-  }
-
-  TTF_Font* font;
-};
 
 void peer_draw_frame(TTF_Font* font, SDL_Surface* target) {
   const std::vector<std::string>& lines = frame_lines();

@@ -5,6 +5,11 @@
 #include "audio/loader.hpp"
 #include "fuzz/support/audio_reading.hpp"
 
+// libopusfile 0.12 leaks the tags it was parsing when op_open_memory
+// refuses some damaged streams (seen with a bare op_open_memory call); the
+// leak is the library's, so it is not reported here.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libopusfile.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace corvane;
   const std::string bytes = fuzzing::input_bytes(data, size);

@@ -1,13 +1,21 @@
-// Writes the interface fixture fonts into the folder given on the command
-// line, below "fonts/"; tests/support/ui_fixtures.hpp describes them.
+// Writes the interface fixtures into the folder given on the command line:
+// the font below "fonts/", the tile sets below "tilesets/";
+// tests/support/ui_fixtures.hpp describes them.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "support/ui_fixture_tiles.hpp"
 #include "tools/content/bitmap_font_writer.hpp"
+#include "tools/content/tile_set_writer.hpp"
 
 namespace {
+
+namespace fs = std::filesystem;
+namespace fixtures = corvane::vantrel::testing;
 
 corvane::content::bitmap_font_glyphs default_glyphs() {
   corvane::content::bitmap_font_glyphs glyphs;
@@ -18,6 +26,32 @@ corvane::content::bitmap_font_glyphs default_glyphs() {
   return glyphs;
 }
 
+corvane::content::tile_set_file border() {
+  corvane::content::tile_set_file set(8, 8);
+  for (int tile = 0; tile < fixtures::border_tiles; ++tile) {
+    std::vector<std::uint16_t> frames;
+    for (const std::uint32_t colour : fixtures::border_colours[tile])
+      frames.push_back(static_cast<std::uint16_t>(set.add_filled_picture(colour)));
+    set.add_tile(tile, frames);
+  }
+  return set;
+}
+
+corvane::content::tile_set_file misc16x16() {
+  corvane::content::tile_set_file set(16, 16);
+  set.add_tile(1, {static_cast<std::uint16_t>(set.add_filled_picture(fixtures::cursor_colour))});
+  return set;
+}
+
+bool write(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+  out.close();
+  if (!out) std::fprintf(stderr, "write_ui_fixtures: cannot write %s\n", file.c_str());
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,14 +59,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: write_ui_fixtures <folder>\n");
     return 2;
   }
-  const std::filesystem::path fonts = std::filesystem::path(argv[1]) / "fonts";
-  std::filesystem::create_directories(fonts);
-  std::ofstream out(fonts / "default.fnt", std::ios::binary);
-  out << default_glyphs().fnt_bytes();
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "write_ui_fixtures: cannot write %s\n", (fonts / "default.fnt").c_str());
-    return 1;
-  }
-  return 0;
+  const fs::path root(argv[1]);
+  const bool written = write(root / "fonts" / "default.fnt", default_glyphs().fnt_bytes()) &&
+                       write(root / "tilesets" / "border.vantrel_tileset", border().bytes()) &&
+                       write(root / "tilesets" / "misc16x16.vantrel_tileset", misc16x16().bytes());
+  return written ? 0 : 1;
 }

@@ -4,6 +4,9 @@
 //   (0, 0) and (1, 1); glyphs 0x21 to 0x7e full 8 x 8 blocks; every other
 //   glyph blank.
 // - "fonts/VeraSeBd.ttf": Bitstream Vera Serif Bold, the game's text font.
+// - "tilesets/border": tiles 0 and 1, each of six 8 x 8 frames of one
+//   colour apiece, and "tilesets/misc16x16": tile 1, one 16 x 16 square;
+//   the colours are in support/ui_fixture_tiles.hpp.
 #pragma once
 
 #include "game/ui/resource_archive.hpp"

@@ -1,0 +1,20 @@
+// Menus: a title over a menu list in a window, centred or pulled down. Each
+// runner works on a copy of the list (the caller's selection stays) and
+// returns the chosen index from 0, or -1 when the menu was cancelled.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/ui/menu_list.hpp"
+
+namespace corvane::vantrel {
+
+int run_menu(const std::string& title, const menu_list& list);
+// Opens on entry `selected`.
+int run_choice_menu(const std::string& title, const std::vector<std::string>& labels, int selected);
+// Without a title: the entries start at the window's top.
+int run_pulldown_menu(const menu_list& list);
+int run_pulldown_choice_menu(const std::vector<std::string>& labels, int selected);
+
+}  // namespace corvane::vantrel
