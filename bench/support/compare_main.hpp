@@ -85,7 +85,10 @@ class compare_reporter : public benchmark::ConsoleReporter {
   std::vector<peer_run> peers;
 };
 
-inline int compare_main(int argc, char** argv, compare_options options = {}) {
+// Reporter: compare_reporter or a class derived from it that prints more,
+// made from the options.
+template <typename Reporter = compare_reporter>
+int compare_main(int argc, char** argv, compare_options options = {}) {
   std::vector<char*> args(argv, argv + argc);
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   // Before the caller's own flags, which may still turn it off.
@@ -94,7 +97,7 @@ inline int compare_main(int argc, char** argv, compare_options options = {}) {
   argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  compare_reporter reporter(std::move(options));
+  Reporter reporter(std::move(options));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -12,6 +12,7 @@
 #include "game/script/object.hpp"
 #include "game/script/value.hpp"
 #include "game/world/frame_view.hpp"
+#include "game/world/tile_edges.hpp"
 
 namespace corvane::vantrel {
 
@@ -146,6 +147,43 @@ class entity : public object {
   // Every other object of the query list whose pixel octagon overlaps this
   // one's, in list order.
   std::vector<object_ptr> overlapping_objects() const;
+
+  // Against the current level's map, its edges and the other objects, with
+  // the fine collision octagon. Directions as in direction.hpp; one outside
+  // 0 to 7 is never blocked.
+
+  // Calls the handler for every edge of the selection in the region: the
+  // level's edges (only for an object that cannot leave the room, on an
+  // axis the level does not wrap), then the cells row by row, then the
+  // sides of the objects met (only when one of the two is solid; never this
+  // object's own).
+  void scan_edges(const scan_region& region, const edge_selection& selection, edge_handler handler) const;
+  // Whether an edge in the region lies exactly on the line of the side
+  // facing `rule`.
+  bool touch_probe(int rule, const scan_region& region) const;
+  // Something lies against the side facing dir.
+  bool blocked(int dir) const;
+  // Something lies on the line of that side beyond one of its ends: past
+  // its start (walking the outline clockwise) for a positive extent, past
+  // its end for a negative one. Under the flat bottom, a positive extent
+  // looks at the last |extent| units under its right end instead.
+  bool blocked_beside(int dir, int extent) const;
+  // Something carries the flat bottom.
+  bool supported() const;
+
+  // How far, from 0 to |dist|, the octagon can move in dir (or in the
+  // opposite direction for a negative dist) before it touches something.
+  int free_distance(int dir, int dist) const;
+  // Moves that far and returns it.
+  int move(int dir, int dist);
+  // Along the ground left (6) or right (2), down and up slopes; returns the
+  // horizontal distance covered, 0 for any other direction.
+  int walk(int dir, int dist);
+  // The same steps without looking at the ground.
+  int walk_unchecked(int dir, int dist);
+  // Nothing carries the object: not supported and, when check_diagonals,
+  // free to move one unit down or down-sideways.
+  bool can_fall(bool check_diagonals) const;
 
  private:
   friend class object_index;

@@ -198,13 +198,13 @@ void object_index::collect(int id, long long x0, long long y0, long long x1, lon
   if (e.object->alive() && box_meets(fine_box_of(*e.object), x0, y0, x1, y1)) found_.push_back({e.order, e.object});
 }
 
-std::optional<std::vector<object_ptr>> object_index::query(long long x0, long long y0, long long x1, long long y1) {
+bool object_index::query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
   // The cells of every position p a met box must hold (see axis_span); an
   // inverted rectangle is met only by boxes that hold x0 and y0.
   const long long cx0 = cell_of(std::min(x0, x1 - 1)), cx1 = cell_of(std::max(x0, x1 - 1));
   const long long cy0 = cell_of(std::min(y0, y1 - 1)), cy1 = cell_of(std::max(y0, y1 - 1));
   const long long cells = (cx1 - cx0 + 1) * (cy1 - cy0 + 1);
-  if (cx1 - cx0 > 4096 || cy1 - cy0 > 4096 || cells > std::max<long long>(64, entry_count_)) return std::nullopt;
+  if (cx1 - cx0 > 4096 || cy1 - cy0 > 4096 || cells > std::max<long long>(64, entry_count_)) return false;
 
   if (++query_stamp_ == 0) {
     for (entry& e : entries_) e.stamp = 0;
@@ -217,10 +217,9 @@ std::optional<std::vector<object_ptr>> object_index::query(long long x0, long lo
   for (const int id : aside_) collect(id, x0, y0, x1, y1);
 
   std::sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<object_ptr> result;
-  result.reserve(found_.size());
-  for (const auto& f : found_) result.emplace_back(f.second);
-  return result;
+  out.clear();
+  for (const auto& f : found_) out.emplace_back(f.second);
+  return true;
 }
 
 }  // namespace corvane::vantrel

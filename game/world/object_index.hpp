@@ -50,10 +50,10 @@ class object_index {
   void moved(entity& e);
   void reindex_all();
 
-  // The alive objects whose box meets the rectangle, in list order; nothing
-  // when the rectangle covers so many cells that walking the list is
-  // cheaper (the caller walks it then).
-  std::optional<std::vector<object_ptr>> query(long long x0, long long y0, long long x1, long long y1);
+  // Replaces out with the alive objects whose box meets the rectangle, in
+  // list order; false (out left alone) when the rectangle covers so many
+  // cells that walking the list is cheaper (the caller walks it then).
+  bool query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
 
  private:
   struct cell_range {

@@ -95,39 +95,50 @@ void replace_object_list(object_list_type replacement) {
     }
 }
 
-std::vector<object_ptr> objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1) {
-  std::vector<object_ptr> met;
+void objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
+  out.clear();
   for (const object_ptr& p : storage().queried) {
     const auto& e = static_cast<const entity&>(*p);
-    if (e.alive() && box_meets(fine_box_of(e), x0, y0, x1, y1)) met.push_back(p);
+    if (e.alive() && box_meets(fine_box_of(e), x0, y0, x1, y1)) out.push_back(p);
   }
+}
+
+void objects_in_rect_indexed(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
+  if (!storage().index.query(x0, y0, x1, y1, out)) objects_in_rect_by_scan(x0, y0, x1, y1, out);
+}
+
+std::vector<object_ptr> objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1) {
+  std::vector<object_ptr> met;
+  objects_in_rect_by_scan(x0, y0, x1, y1, met);
   return met;
 }
 
 std::vector<object_ptr> objects_in_rect_indexed(long long x0, long long y0, long long x1, long long y1) {
-  if (auto met = storage().index.query(x0, y0, x1, y1)) return std::move(*met);
-  return objects_in_rect_by_scan(x0, y0, x1, y1);
+  std::vector<object_ptr> met;
+  objects_in_rect_indexed(x0, y0, x1, y1, met);
+  return met;
 }
 
-namespace {
-
-std::vector<object_ptr> objects_in(long long x0, long long y0, long long x1, long long y1) {
-  std::vector<object_ptr> met = objects_in_rect_indexed(x0, y0, x1, y1);
+void objects_in_rect(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
+  objects_in_rect_indexed(x0, y0, x1, y1, out);
 #ifdef CORVANE_CHECK_OBJECT_INDEX
-  if (met != objects_in_rect_by_scan(x0, y0, x1, y1)) {
+  if (out != objects_in_rect_by_scan(x0, y0, x1, y1)) {
     log(log_critical, "The object index and the query list disagree; a box changed without a move.");
     std::abort();
   }
 #endif
+}
+
+std::vector<object_ptr> objects_in_rect(int x0, int y0, int x1, int y1) {
+  std::vector<object_ptr> met;
+  objects_in_rect(x0, y0, x1, y1, met);
   return met;
 }
 
-}  // namespace
-
-std::vector<object_ptr> objects_in_rect(int x0, int y0, int x1, int y1) { return objects_in(x0, y0, x1, y1); }
-
 std::vector<object_ptr> objects_in_pixel_rect(int x0, int y0, int x1, int y1) {
-  return objects_in(8LL * x0, 8LL * y0, 8LL * x1, 8LL * y1);
+  std::vector<object_ptr> met;
+  objects_in_rect(8LL * x0, 8LL * y0, 8LL * x1, 8LL * y1, met);
+  return met;
 }
 
 std::vector<object_ptr> all_objects() { return alive_objects(storage().objects); }

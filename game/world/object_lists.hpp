@@ -36,16 +36,21 @@ void replace_object_list(object_list_type objects);
 // Alive objects of the query list, in list order, whose box meets the
 // rectangle: left < x1, x0 < right, top < y1 and y0 < bottom, in 1/8 pixel.
 std::vector<object_ptr> objects_in_rect(int x0, int y0, int x1, int y1);
+// The same into out, whose storage is reused; bounds wide enough for any
+// region the probes scan.
+void objects_in_rect(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
 // The same with the bounds in pixels.
 std::vector<object_ptr> objects_in_pixel_rect(int x0, int y0, int x1, int y1);
 // Every alive object of the object list, in list order.
 std::vector<object_ptr> all_objects();
 
-// The index's answer and the plain walk of the query list; objects_in_rect
-// gives the first (checked against the second in builds made with
+// The index's answer and the plain walk of the query list (both into out);
+// objects_in_rect gives the first (checked against the second in builds made with
 // CORVANE_CHECK_OBJECT_INDEX, which abort on a difference).
 std::vector<object_ptr> objects_in_rect_indexed(long long x0, long long y0, long long x1, long long y1);
 std::vector<object_ptr> objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1);
+void objects_in_rect_indexed(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
+void objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
 
 // Keeps the index in step with the entity's new position; every position
 // write of entity ends here.

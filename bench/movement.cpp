@@ -1,0 +1,378 @@
+// The game tick's movement, against the same logic in Lua 5.4: walkers on
+// a 256 x 64-cell map of floors and slopes, each tick walking 8 units,
+// falling 16 when nothing carries them and asking what they touch; and a
+// million random sweeps and touch probes on a random 128 x 128 map. Both
+// sides must agree on the walkers' paths and the probes' answers before
+// anything is timed.
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "game/ui/tile_map.hpp"
+#include "game/world/entity.hpp"
+#include "game/world/game_state.hpp"
+#include "game/world/object_lists.hpp"
+#include "support/compare_main.hpp"
+#include "support/movement_peer.lua.hpp"
+#include "tools/content/tile_map_writer.hpp"
+
+namespace {
+
+using namespace corvane::vantrel;
+
+// A map of shape bytes, row by row.
+struct shape_grid {
+  int width, height;
+  std::string shapes;
+};
+
+// Ground that climbs and drops one cell at a time, with slopes where it
+// does, between walls at both ends.
+shape_grid walker_map() {
+  shape_grid g{256, 64, std::string(256 * 64, '\0')};
+  std::mt19937 rng(7);
+  std::vector<int> ground(g.width);
+  int level = 40;
+  for (int c = 0; c < g.width; ++c) {
+    const unsigned r = rng() % 4;
+    if (r == 0 && level > 20) --level;
+    if (r == 1 && level < 60) ++level;
+    ground[c] = level;
+  }
+  auto at = [&](int c, int r) -> char& { return g.shapes[static_cast<std::size_t>(r * g.width + c)]; };
+  for (int c = 0; c < g.width; ++c)
+    for (int r = (c == 0 || c == g.width - 1) ? 0 : ground[c]; r < g.height; ++r) at(c, r) = 0x0f;
+  for (int c = 1; c + 2 < g.width; ++c) {
+    if (ground[c + 1] == ground[c] - 1) at(c, ground[c] - 1) |= 0x10;
+    if (ground[c + 1] == ground[c] + 1) at(c + 1, ground[c]) |= 0x20;
+  }
+  return g;
+}
+
+shape_grid random_map() {
+  shape_grid g{128, 128, std::string(128 * 128, '\0')};
+  std::mt19937 rng(11);
+  for (char& s : g.shapes)
+    if (rng() % 10 < 3) s = static_cast<char>(rng() % 256);
+  return g;
+}
+
+// The grid as a map file; each shape byte is its own legend character.
+std::unique_ptr<TileMap> tile_map_of(const shape_grid& g) {
+  std::map<char, corvane::content::map_cell_legend> legend;
+  std::vector<std::string> rows;
+  for (int r = 0; r < g.height; ++r) rows.push_back(g.shapes.substr(static_cast<std::size_t>(r * g.width), g.width));
+  for (char s : g.shapes) legend[s].shape = static_cast<std::uint8_t>(s);
+  return std::make_unique<TileMap>("bench_map", corvane::content::tile_map_file("bench_tiles", rows, legend).bytes());
+}
+
+class walker : public entity {
+ public:
+  walker(int size, int cut, bool solid, int dir) : size(size), cut(cut), solid(solid), dir(dir) {}
+  void draw_subpixel(const frame_view&, int, int) override {}
+  int width() const override { return size; }
+  int height() const override { return size; }
+  int corner_cut() const override { return cut; }
+  bool is_solid() const override { return solid; }
+
+  const int size, cut;
+  const bool solid;
+  int dir;
+};
+
+struct walker_start {
+  int x, y, size, cut;
+  bool solid;
+  int dir;
+};
+
+std::vector<walker_start> walker_starts(const shape_grid& g, int count) {
+  std::mt19937 rng(static_cast<unsigned>(count));
+  std::vector<walker_start> starts;
+  for (int i = 0; i < count; ++i) {
+    const int column = 2 + static_cast<int>(rng() % static_cast<unsigned>(g.width - 4));
+    int top = 0;
+    while (g.shapes[static_cast<std::size_t>(top * g.width + column)] == 0) ++top;
+    // Dropped from a little above the ground.
+    starts.push_back({column * 256 + 128, top * 256 - 96 - 40, 24, 4, rng() % 10 == 0, rng() % 2 ? 2 : 6});
+  }
+  return starts;
+}
+
+// The current level over the map, for one benchmark.
+class level_scope {
+ public:
+  explicit level_scope(const shape_grid& g) : map(tile_map_of(g)) {
+    auto level = boost::make_shared<Level>();
+    level->map = map.get();
+    game::set_current_level(level);
+  }
+  ~level_scope() {
+    game::clear_objects();
+    game::set_current_level(nullptr);
+    game::current().level_map = nullptr;
+  }
+
+ private:
+  std::unique_ptr<TileMap> map;
+};
+
+struct our_walkers {
+  explicit our_walkers(const std::vector<walker_start>& starts) {
+    for (const walker_start& s : starts) {
+      all.emplace_back(new walker(s.size, s.cut, s.solid, s.dir));
+      all.back()->set_position(s.x, s.y);
+      game::add_object(all.back());
+    }
+  }
+
+  std::size_t tick() {
+    std::size_t found = 0;
+    for (const auto& w : all) {
+      if (w->walk(w->dir, 8) == 0) w->dir = 8 - w->dir;
+      if (w->can_fall(true)) w->move(4, 16);
+      found += w->overlapping_objects().size();
+    }
+    return found;
+  }
+
+  std::string positions() const {
+    std::string p;
+    for (const auto& w : all) p += (p.empty() ? "" : ";") + std::to_string(w->x()) + "," + std::to_string(w->y());
+    return p;
+  }
+
+  std::vector<boost::intrusive_ptr<walker>> all;
+};
+
+class lua_peer {
+ public:
+  explicit lua_peer(const shape_grid& g) : lua(luaL_newstate()) {
+    luaL_openlibs(lua);
+    if (luaL_dostring(lua, corvane::bench::movement_peer_lua) != LUA_OK) fail();
+    lua_getglobal(lua, "set_map");
+    lua_pushlstring(lua, g.shapes.data(), g.shapes.size());
+    lua_pushinteger(lua, g.width);
+    lua_pushinteger(lua, g.height);
+    call(3, 0);
+  }
+  ~lua_peer() { lua_close(lua); }
+  lua_peer(const lua_peer&) = delete;
+  lua_peer& operator=(const lua_peer&) = delete;
+
+  void add_walkers(const std::vector<walker_start>& starts) {
+    for (const walker_start& s : starts) {
+      lua_getglobal(lua, "add_walker");
+      for (int v : {s.x, s.y, s.size, s.size, s.cut}) lua_pushinteger(lua, v);
+      lua_pushboolean(lua, s.solid);
+      lua_pushinteger(lua, s.dir);
+      call(7, 0);
+    }
+  }
+
+  long long integer_call(const char* name) {
+    lua_getglobal(lua, name);
+    call(0, 1);
+    const long long v = lua_tointeger(lua, -1);
+    lua_pop(lua, 1);
+    return v;
+  }
+
+  std::string positions() {
+    lua_getglobal(lua, "positions");
+    call(0, 1);
+    std::string p = lua_tostring(lua, -1);
+    lua_pop(lua, 1);
+    return p;
+  }
+
+  // Leaves the probes on the stack's top for probe_batch.
+  void push_probes(const std::vector<int>& probes) {
+    lua_createtable(lua, static_cast<int>(probes.size()), 0);
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+      lua_pushinteger(lua, probes[i]);
+      lua_rawseti(lua, -2, static_cast<lua_Integer>(i + 1));
+    }
+    probes_ref = luaL_ref(lua, LUA_REGISTRYINDEX);
+  }
+
+  long long probe_batch() {
+    lua_getglobal(lua, "probe_batch");
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, probes_ref);
+    call(1, 1);
+    const long long v = lua_tointeger(lua, -1);
+    lua_pop(lua, 1);
+    return v;
+  }
+
+ private:
+  void call(int args, int results) {
+    if (lua_pcall(lua, args, results, 0) != LUA_OK) fail();
+  }
+  [[noreturn]] void fail() {
+    std::fprintf(stderr, "Lua peer: %s\n", lua_tostring(lua, -1));
+    std::exit(1);
+  }
+
+  lua_State* lua;
+  int probes_ref = LUA_NOREF;
+};
+
+class probe_box : public entity {
+ public:
+  void draw_subpixel(const frame_view&, int, int) override {}
+  int corner_cut() const override { return 4; }
+};
+
+constexpr int probe_count = 1000000;
+
+// x, y, direction per probe, anywhere on the map.
+const std::vector<int>& probes() {
+  static const std::vector<int> p = [] {
+    std::mt19937 rng(3);
+    std::vector<int> v;
+    for (int i = 0; i < probe_count; ++i) {
+      v.push_back(static_cast<int>(rng() % (128 * 256)));
+      v.push_back(static_cast<int>(rng() % (128 * 256)));
+      v.push_back(static_cast<int>(rng() % 8));
+    }
+    return v;
+  }();
+  return p;
+}
+
+long long our_probe_batch(probe_box& e, const std::vector<int>& p) {
+  long long sum = 0;
+  for (std::size_t i = 0; i < p.size(); i += 3) {
+    e.set_position(p[i], p[i + 1]);
+    sum += e.free_distance(p[i + 2], 100);
+    if (e.blocked(p[i + 2])) sum += 1000;
+  }
+  return sum;
+}
+
+constexpr int checked_ticks = 60;
+
+// Both sides walk the same walkers and probe the same places; a
+// difference ends the run before any timing.
+void check_agreement() {
+  const shape_grid g = walker_map();
+  for (int count : {1000, 4000}) {
+    level_scope scope(g);
+    our_walkers ours(walker_starts(g, count));
+    lua_peer peer(g);
+    peer.add_walkers(walker_starts(g, count));
+    for (int t = 0; t < checked_ticks; ++t) {
+      const std::size_t found = ours.tick();
+      if (static_cast<long long>(found) != peer.integer_call("tick")) {
+        std::fprintf(stderr, "Walkers: contacts differ at tick %d\n", t);
+        std::exit(1);
+      }
+    }
+    if (ours.positions() != peer.positions()) {
+      std::fprintf(stderr, "Walkers: final positions differ (%d walkers)\n", count);
+      std::exit(1);
+    }
+  }
+  const shape_grid r = random_map();
+  level_scope scope(r);
+  probe_box e;
+  lua_peer peer(r);
+  peer.push_probes(probes());
+  if (our_probe_batch(e, probes()) != peer.probe_batch()) {
+    std::fprintf(stderr, "Probes: answers differ\n");
+    std::exit(1);
+  }
+}
+
+void BM_ours_walkers(benchmark::State& state) {
+  const shape_grid g = walker_map();
+  level_scope scope(g);
+  our_walkers walkers(walker_starts(g, static_cast<int>(state.range(0))));
+  std::size_t found = 0;
+  for (auto _ : state) found += walkers.tick();
+  benchmark::DoNotOptimize(found);
+}
+
+void BM_peer_walkers__lua(benchmark::State& state) {
+  const shape_grid g = walker_map();
+  lua_peer peer(g);
+  peer.add_walkers(walker_starts(g, static_cast<int>(state.range(0))));
+  long long found = 0;
+  for (auto _ : state) found += peer.integer_call("tick");
+  benchmark::DoNotOptimize(found);
+}
+
+void BM_ours_probes(benchmark::State& state) {
+  const shape_grid g = random_map();
+  level_scope scope(g);
+  probe_box e;
+  long long sum = 0;
+  for (auto _ : state) sum += our_probe_batch(e, probes());
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * 2 * probe_count);
+}
+
+void BM_peer_probes__lua(benchmark::State& state) {
+  const shape_grid g = random_map();
+  lua_peer peer(g);
+  peer.push_probes(probes());
+  long long sum = 0;
+  for (auto _ : state) sum += peer.probe_batch();
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * 2 * probe_count);
+}
+
+BENCHMARK(BM_ours_walkers)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_peer_walkers__lua)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_probes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_peer_probes__lua)->Unit(benchmark::kMillisecond);
+
+// The usual summary, then how each side's tick time grows from 1,000 to
+// 4,000 walkers.
+class growth_reporter : public corvane::bench::compare_reporter {
+ public:
+  using compare_reporter::compare_reporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    compare_reporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+        ticks[run.run_name.function_name][run.run_name.args] = run.GetAdjustedCPUTime();
+  }
+
+  void Finalize() override {
+    compare_reporter::Finalize();
+    std::printf("\n%-30s %12s %12s %8s\n", "walkers: ms per tick", "1000", "4000", "growth");
+    for (const auto& [name, by_count] : ticks) {
+      const auto small = by_count.find("1000"), large = by_count.find("4000");
+      if (small == by_count.end() || large == by_count.end() || small->second <= 0) continue;
+      std::printf("%-30s %12.3f %12.3f %7.2fx  (goal <= 5x)\n", name.c_str(), small->second, large->second,
+                  large->second / small->second);
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> ticks;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  check_agreement();
+  corvane::bench::compare_options options;
+  options.cpu_time = true;
+  options.targets = {{"walkers/1000", 30}, {"walkers/4000", 30}, {"probes", 20}};
+  return corvane::bench::compare_main<growth_reporter>(argc, argv, std::move(options));
+}

@@ -1,0 +1,151 @@
+#include "game/world/tile_edges.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/ui/tile_map.hpp"
+#include "game/world/direction.hpp"
+#include "game/world/entity.hpp"
+#include "game/world/game_state.hpp"
+#include "game/world/object_index.hpp"
+#include "game/world/object_lists.hpp"
+
+namespace corvane::vantrel {
+
+namespace {
+
+long long floor_cell(long long v) { return v >> 8; }
+long long ceil_cell(long long v) { return (v + cell_units - 1) >> 8; }
+
+// Floored and ceiled quotients; b is 1 or 2 in magnitude.
+long long floor_div(long long a, long long b) {
+  const long long q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
+
+// The area query's answer of one scan. Handed from scan to scan, so the
+// probes of a tick reuse one buffer; a scan started while another runs
+// finds it taken and makes its own.
+class scratch_objects {
+ public:
+  scratch_objects() { list.swap(spare()); }
+  ~scratch_objects() {
+    list.clear();
+    if (list.capacity() > spare().capacity()) list.swap(spare());
+  }
+  scratch_objects(const scratch_objects&) = delete;
+  scratch_objects& operator=(const scratch_objects&) = delete;
+
+  std::vector<object_ptr> list;
+
+ private:
+  static std::vector<object_ptr>& spare() {
+    static std::vector<object_ptr> v;
+    return v;
+  }
+};
+
+}  // namespace
+
+long long tile_edge::end_x() const { return x + length * direction::dx[dir]; }
+long long tile_edge::end_y() const { return y + length * direction::dy[dir]; }
+
+tile_edge cell_bit_edge(unsigned bit, int column, int row) {
+  const long long x = static_cast<long long>(column) * cell_units, y = static_cast<long long>(row) * cell_units;
+  constexpr long long n = cell_units;
+  switch (bit) {
+    case cell_edge::top: return {x + n, y, direction::left, n};
+    case cell_edge::left: return {x, y, direction::down, n};
+    case cell_edge::bottom: return {x, y + n, direction::right, n};
+    case cell_edge::right: return {x + n, y + n, direction::up, n};
+    case cell_edge::rising_floor: return {x + n, y, direction::down_left, n};
+    case cell_edge::falling_floor: return {x + n, y + n, direction::up_left, n};
+    case cell_edge::falling_ceiling: return {x, y, direction::down_right, n};
+    default: return {x, y + n, direction::up_right, n};  // rising_ceiling
+  }
+}
+
+fine_octagon fine_octagon_of(const entity& e) {
+  const fine_box b = fine_box_of(e);
+  return {b.left, b.top, b.right, b.bottom, 8LL * e.corner_cut()};
+}
+
+edge_part::edge_part(const tile_edge& e)
+    : edge(e), first(std::min(0LL, e.length)), last(std::max(0LL, e.length)) {}
+
+long long edge_part::x_at(long long s) const { return edge.x + s * direction::dx[edge.dir]; }
+long long edge_part::y_at(long long s) const { return edge.y + s * direction::dy[edge.dir]; }
+
+void edge_part::keep_at_least(int a, int b, long long bound) {
+  // Along the edge the axis value is start + s * k.
+  const long long start = a * edge.x + b * edge.y;
+  const long long k = a * direction::dx[edge.dir] + b * direction::dy[edge.dir];
+  if (k == 0) {
+    if (start < bound) last = first - 1;
+  } else if (k > 0) {
+    first = std::max(first, ceil_div(bound - start, k));
+  } else {
+    last = std::min(last, floor_div(bound - start, k));
+  }
+}
+
+void edge_part::keep_at_most(int a, int b, long long bound) { keep_at_least(-a, -b, -bound); }
+
+void entity::scan_edges(const scan_region& r, const edge_selection& selection, edge_handler handler) const {
+  if (r.empty()) return;
+  const game::state& world = game::current();
+  const TileMap* map = game::level_map();
+
+  if (selection.level_edges != 0 && world.level && map && !can_leave_room()) {
+    const unsigned wanted = selection.level_edges;
+    const long long width = 8LL * map->pixel_width(), height = 8LL * map->pixel_height();
+    if (!(world.level->flags & Level::wraps_horizontally)) {
+      if ((wanted & box_side::left) && r.x0 < 0 && handler({0, r.y1, direction::up, r.y1 - r.y0})) return;
+      if ((wanted & box_side::right) && r.x1 > width && handler({width, r.y0, direction::down, r.y1 - r.y0})) return;
+    }
+    if (!(world.level->flags & Level::wraps_vertically)) {
+      if ((wanted & box_side::top) && r.y0 < 0 && handler({r.x0, 0, direction::right, r.x1 - r.x0})) return;
+      if ((wanted & box_side::bottom) && r.y1 > height && handler({r.x1, height, direction::left, r.x1 - r.x0})) return;
+    }
+  }
+
+  if (selection.cell_bits != 0 && map) {
+    const int row0 = static_cast<int>(std::max(0LL, floor_cell(r.y0)));
+    const int row1 = static_cast<int>(std::min<long long>(map->height(), ceil_cell(r.y1)));
+    const int column0 = static_cast<int>(std::max(0LL, floor_cell(r.x0)));
+    const int column1 = static_cast<int>(std::min<long long>(map->width(), ceil_cell(r.x1)));
+    const bool crawler = row0 < row1 && column0 < column1 && is_ceiling_crawler();
+    const bool underwater = row0 < row1 && column0 < column1 && is_underwater_only();
+    for (int row = row0; row < row1; ++row)
+      for (int column = column0; column < column1; ++column) {
+        unsigned bits = static_cast<unsigned>(map->shape_at(column, row));
+        if (crawler || underwater) {
+          const unsigned flags = static_cast<unsigned>(map->flags_at(column, row));
+          if (crawler && (flags & cell_ceiling_flag)) bits |= cell_edge::bottom;
+          if (underwater && !(flags & cell_water_flag)) bits |= cell_edge::sides;
+        }
+        for (bits &= selection.cell_bits; bits != 0; bits &= bits - 1)
+          if (handler(cell_bit_edge(bits & (~bits + 1), column, row))) return;
+      }
+  }
+
+  if (selection.object_sides != 0) {
+    scratch_objects met;
+    game::objects_in_rect(r.x0, r.y0, r.x1, r.y1, met.list);
+    if (met.list.empty()) return;
+    const bool solid = is_solid();
+    const unsigned wanted = selection.object_sides;
+    for (const object_ptr& p : met.list) {
+      const auto& other = static_cast<const entity&>(*p);
+      if (&other == this || !(solid || other.is_solid())) continue;
+      const fine_box b = fine_box_of(other);
+      if ((wanted & box_side::bottom) && handler({b.left, b.bottom, direction::right, b.right - b.left})) return;
+      if ((wanted & box_side::left) && handler({b.left, b.top, direction::down, b.bottom - b.top})) return;
+      if ((wanted & box_side::top) && handler({b.right, b.top, direction::left, b.right - b.left})) return;
+      if ((wanted & box_side::right) && handler({b.right, b.bottom, direction::up, b.bottom - b.top})) return;
+    }
+  }
+}
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,105 @@
+// The directed edges the collision probes and sweeps look at: the sides
+// and diagonals of a cell's shape byte, the sides of another object's
+// rectangle and the edges of the level. An edge runs `length` units from
+// (x, y) in direction `dir` and blocks from the side its outward normal,
+// (dir + 2) mod 8, points to. Every cell is 256 x 256 units whatever the
+// tile size.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane::vantrel {
+
+inline constexpr int cell_units = 256;
+
+// Bits of a cell's shape byte: each one edge of the cell.
+namespace cell_edge {
+inline constexpr unsigned top = 0x01;
+inline constexpr unsigned left = 0x02;
+inline constexpr unsigned bottom = 0x04;
+inline constexpr unsigned right = 0x08;
+inline constexpr unsigned rising_floor = 0x10;   // lower-right half solid
+inline constexpr unsigned falling_floor = 0x20;  // lower-left half solid
+inline constexpr unsigned falling_ceiling = 0x40;  // upper-right half solid
+inline constexpr unsigned rising_ceiling = 0x80;   // upper-left half solid
+inline constexpr unsigned sides = 0x0f;
+}  // namespace cell_edge
+
+// Bits of cell flags the probes read.
+inline constexpr unsigned cell_water_flag = 0x01;
+inline constexpr unsigned cell_ceiling_flag = 0x08;
+
+// Sides of a rectangle: of another object's box, or of the level.
+namespace box_side {
+inline constexpr unsigned top = 1;
+inline constexpr unsigned right = 2;
+inline constexpr unsigned bottom = 4;
+inline constexpr unsigned left = 8;
+}  // namespace box_side
+
+struct tile_edge {
+  long long x, y;
+  int dir;
+  long long length;
+
+  long long end_x() const;
+  long long end_y() const;
+};
+
+// What one scan passes to its handler.
+struct edge_selection {
+  unsigned cell_bits = 0;
+  unsigned object_sides = 0;  // box_side bits: the other objects' sides
+  unsigned level_edges = 0;   // box_side bits: the level's edges
+};
+
+// The edge of one shape bit of the cell at (column, row).
+tile_edge cell_bit_edge(unsigned bit, int column, int row);
+
+// The handler of a scan: called once per edge found; returning true ends
+// the scan. A non-owning reference to a callable, so scans allocate nothing.
+class edge_handler {
+ public:
+  template <typename F>
+  edge_handler(F& f) : target(&f), call([](void* t, const tile_edge& e) { return (*static_cast<F*>(t))(e); }) {}
+
+  bool operator()(const tile_edge& e) const { return call(target, e); }
+
+ private:
+  void* target;
+  bool (*call)(void*, const tile_edge&);
+};
+
+// A region of the world in 1/8 pixel, x1 and y1 exclusive.
+struct scan_region {
+  long long x0, y0, x1, y1;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+class entity;
+
+// The fine collision octagon: the box's sides L, T, R, B and the cut c,
+// all in 1/8 pixel, wide enough that no sum of them overflows.
+struct fine_octagon {
+  long long left, top, right, bottom, cut;
+};
+
+fine_octagon fine_octagon_of(const entity& e);
+
+// The part of an edge that a bound on one axis keeps: the points
+// P0 + s * step(dir) with first <= s <= last. Kept parts of positive length
+// have first < last.
+struct edge_part {
+  tile_edge edge;
+  long long first, last;
+
+  explicit edge_part(const tile_edge& e);
+  // Keeps the points with a * x + b * y >= bound, or <= bound.
+  void keep_at_least(int a, int b, long long bound);
+  void keep_at_most(int a, int b, long long bound);
+  bool has_length() const { return first < last; }
+  long long x_at(long long s) const;
+  long long y_at(long long s) const;
+};
+
+}  // namespace corvane::vantrel
