@@ -39,13 +39,7 @@ int Tile::opacity_at(int px, int py, unsigned frame) const {
 
 TileSet::TileSet(std::string name) : name_(std::move(name)) {
   std::string bytes;
-  try {
-    resource_archive.read(file_name_of(name_), bytes);
-  } catch (const file_not_found&) {
-    log_format(log_error, "Unable to find file '%s'.", file_name_of(name_));
-    return;
-  }
-  parse(bytes);
+  if (read_resource(file_name_of(name_), bytes)) parse(bytes);
 }
 
 TileSet::TileSet(std::string name, const std::string& file_bytes) : name_(std::move(name)) { parse(file_bytes); }
