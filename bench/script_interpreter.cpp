@@ -17,6 +17,7 @@
 #include "game/script/parse_error.hpp"
 #include "support/area_script_texts.hpp"
 #include "support/compare_main.hpp"
+#include "support/lua_load.hpp"
 
 namespace {
 
@@ -231,17 +232,7 @@ void BM_ours_compile_area(benchmark::State& state) {
 }
 
 void BM_peer_compile_area__lua(benchmark::State& state) {
-  const std::string& text = area_texts().lua;
-  lua_State* lua = luaL_newstate();
-  for (auto _ : state) {
-    if (luaL_loadbufferx(lua, text.data(), text.size(), "=areas/forest_east.lua", "t") != LUA_OK) {
-      state.SkipWithError(lua_tostring(lua, -1));
-      break;
-    }
-    lua_settop(lua, 0);
-  }
-  lua_close(lua);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  corvane::bench::time_lua_load(state, area_texts().lua);
 }
 
 BENCHMARK(BM_ours_arithmetic_loops)->Unit(benchmark::kMillisecond);

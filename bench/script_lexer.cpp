@@ -5,11 +5,11 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <lua.hpp>
 
 #include "game/script/lexer.hpp"
 #include "support/area_script_texts.hpp"
 #include "support/compare_main.hpp"
+#include "support/lua_load.hpp"
 
 namespace {
 
@@ -55,17 +55,7 @@ void BM_tokenize_into_new_vector(benchmark::State& state) {
 }
 
 void BM_peer_tokenize__lua(benchmark::State& state) {
-  const std::string& text = texts().lua;
-  lua_State* lua = luaL_newstate();
-  for (auto _ : state) {
-    if (luaL_loadbufferx(lua, text.data(), text.size(), "=areas/forest_east.lua", "t") != LUA_OK) {
-      state.SkipWithError(lua_tostring(lua, -1));
-      break;
-    }
-    lua_settop(lua, 0);
-  }
-  lua_close(lua);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  corvane::bench::time_lua_load(state, texts().lua);
 }
 
 BENCHMARK(BM_ours_tokenize)->Unit(benchmark::kMillisecond)->MinTime(2);
