@@ -1,8 +1,11 @@
 // The cycle collector against CPython 3's: one full collection of 10^6
 // objects in 5 × 10^5 two-cycles whose roots were dropped, and the amortised
 // cost of creating and tracking objects when 10 % become cyclic garbage.
-// Python times its own gc.collect() (interpreter start and graph building
-// stay out of the measurement) and prints the seconds. The memory case
+// Python (Debian's python3.11, named by its path so that no other python3 on
+// the path stands in) times its own gc.collect() (interpreter start and
+// graph building stay out of the measurement) and prints the seconds and
+// the objects it found unreachable; both sides must free every object of
+// the cycles, or the run stops. The memory case
 // reports the bytes each tracked object costs beyond its own fields.
 //
 // The collector logs every collection; run with 2>/dev/null for a clean table.
@@ -33,11 +36,15 @@ using corvane::managed_object;
 constexpr int object_count = 1'000'000;
 constexpr int live_window = 100'000;
 
+constexpr const char* python = "/usr/bin/python3.11";
+
 // One reference, like a Python object with a single slot.
 class node : public managed_object {
  public:
+  ~node() override { ++destroyed; }
   void traverse(gc_visitor visit) override { visit(&other); }
   gc_handle other;
+  static inline long long destroyed = 0;
 };
 
 node* new_tracked(garbage_collector& collector, gc_handle& holder) {
@@ -47,22 +54,27 @@ node* new_tracked(garbage_collector& collector, gc_handle& holder) {
   return created;
 }
 
-// Runs python3 with `script` and its arguments; the seconds it prints, or
-// nothing when it failed.
-std::optional<double> python_seconds(const std::string& script, const std::vector<std::string>& args) {
+struct python_result {
+  double seconds;
+  long long found;  // what the script prints after the seconds, 0 if nothing
+};
+
+// Runs python with `script` and its arguments; the seconds it prints (and
+// a count after them), or nothing when it failed.
+std::optional<python_result> python_run(const std::string& script, const std::vector<std::string>& args) {
   int pipe_ends[2];
   if (pipe(pipe_ends) != 0) return std::nullopt;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-  std::vector<std::string> words{"python3", "-c", script};
+  std::vector<std::string> words{python, "-c", script};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, python, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_ends[1]);
   std::string output;
@@ -73,11 +85,9 @@ std::optional<double> python_seconds(const std::string& script, const std::vecto
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  try {
-    return std::stod(output);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  python_result result{};
+  if (std::sscanf(output.c_str(), "%lf %lld", &result.seconds, &result.found) < 1) return std::nullopt;
+  return result;
 }
 
 void BM_ours_full_collection_of_two_cycles(benchmark::State& state) {
@@ -94,9 +104,13 @@ void BM_ours_full_collection_of_two_cycles(benchmark::State& state) {
       }
     }
     const auto start = std::chrono::steady_clock::now();
-    const bool freed = collector.collect(garbage_collector::oldest_generation);
+    const long long destroyed_before = node::destroyed;
+    collector.collect(garbage_collector::oldest_generation);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    benchmark::DoNotOptimize(freed);
+    if (node::destroyed - destroyed_before != object_count) {
+      state.SkipWithError("the collection did not free every object of the cycles");
+      break;
+    }
   }
 }
 BENCHMARK(BM_ours_full_collection_of_two_cycles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -113,16 +127,20 @@ for _ in range(int(sys.argv[1]) // 2):
     roots.append(a)
 del a, b, roots
 start = time.perf_counter()
-gc.collect()
-print(time.perf_counter() - start)
+found = gc.collect()
+print(time.perf_counter() - start, found)
 )";
   for (auto _ : state) {
-    const std::optional<double> seconds = python_seconds(script, {std::to_string(object_count)});
-    if (!seconds) {
-      state.SkipWithError("python3 failed");
+    const std::optional<python_result> run = python_run(script, {std::to_string(object_count)});
+    if (!run) {
+      state.SkipWithError("python3.11 failed");
       break;
     }
-    state.SetIterationTime(*seconds);
+    if (run->found != object_count) {
+      state.SkipWithError("python's collection did not find every object of the cycles");
+      break;
+    }
+    state.SetIterationTime(run->seconds);
   }
 }
 BENCHMARK(BM_peer_full_collection_of_two_cycles__cpython)
@@ -174,13 +192,13 @@ for i in range(count):
 print(time.perf_counter() - start)
 )";
   for (auto _ : state) {
-    const std::optional<double> seconds =
-        python_seconds(script, {std::to_string(object_count), std::to_string(live_window)});
-    if (!seconds) {
-      state.SkipWithError("python3 failed");
+    const std::optional<python_result> run =
+        python_run(script, {std::to_string(object_count), std::to_string(live_window)});
+    if (!run) {
+      state.SkipWithError("python3.11 failed");
       break;
     }
-    state.SetIterationTime(*seconds);
+    state.SetIterationTime(run->seconds);
   }
   state.SetItemsProcessed(state.iterations() * object_count);
 }

@@ -334,13 +334,14 @@ void BM_peer_probes__lua(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * probe_count);
 }
 
-BENCHMARK(BM_ours_walkers)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_peer_walkers__lua)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ours_probes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_peer_probes__lua)->Unit(benchmark::kMillisecond);
+// Five repetitions each, compared by their medians.
+BENCHMARK(BM_ours_walkers)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_peer_walkers__lua)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ours_probes)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_peer_probes__lua)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// The usual summary, then how each side's tick time grows from 1,000 to
-// 4,000 walkers.
+// The usual summary, then how each side's tick time (the median, with
+// repetitions) grows from 1,000 to 4,000 walkers.
 class growth_reporter : public corvane::bench::compare_reporter {
  public:
   using compare_reporter::compare_reporter;
@@ -348,7 +349,7 @@ class growth_reporter : public corvane::bench::compare_reporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     compare_reporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+      if (!run.error_occurred && is_compared(run))
         ticks[run.run_name.function_name][run.run_name.args] = run.GetAdjustedCPUTime();
   }
 
@@ -373,6 +374,9 @@ int main(int argc, char** argv) {
   check_agreement();
   corvane::bench::compare_options options;
   options.cpu_time = true;
+  // Both sides' repetitions interleaved, so that the machine's load falls on
+  // both alike.
+  options.interleave = true;
   options.targets = {{"walkers/1000", 30}, {"walkers/4000", 30}, {"probes", 20}};
   return corvane::bench::compare_main<growth_reporter>(argc, argv, std::move(options));
 }

@@ -68,17 +68,18 @@ class compare_reporter : public benchmark::ConsoleReporter {
     }
   }
 
- private:
-  struct peer_run {
-    std::string function, args;
-    double seconds;
-  };
-
+ protected:
   // One time per benchmark: the single run, or the median of repetitions.
   static bool is_compared(const Run& run) {
     if (run.run_type == Run::RT_Aggregate) return run.aggregate_name == "median";
     return run.repetitions <= 1;
   }
+
+ private:
+  struct peer_run {
+    std::string function, args;
+    double seconds;
+  };
 
   compare_options options;
   std::map<std::string, double> ours;

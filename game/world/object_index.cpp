@@ -93,6 +93,7 @@ void object_index::insert(list_type& list, list_type::iterator node) {
   } else {
     id = static_cast<int>(entries_.size());
     entries_.emplace_back();
+    candidates_.emplace_back();
   }
   entry& n = entries_[id];
   n = entry{};
@@ -124,15 +125,15 @@ void object_index::clear() {
   for (entry& e : entries_)
     if (e.object) e.object->index_entry_ = -1;
   entries_.clear();
+  candidates_.clear();
   for (auto& b : buckets_) b.clear();
   aside_.clear();
   free_entries_ = -1;
   entry_count_ = 0;
 }
 
-std::optional<object_index::cell_range> object_index::cells_of(const entry& e) const {
+std::optional<object_index::cell_range> object_index::cells_of(const entry& e, const fine_box& b) const {
   if (e.changing_box) return std::nullopt;
-  const fine_box b = fine_box_of(*e.object);
   const auto [x_low, x_high] = axis_span(b.left, b.right);
   const auto [y_low, y_high] = axis_span(b.top, b.bottom);
   const cell_range r{cell_of(x_low), cell_of(y_low), cell_of(x_high), cell_of(y_high)};
@@ -142,7 +143,9 @@ std::optional<object_index::cell_range> object_index::cells_of(const entry& e) c
 
 void object_index::file(int id) {
   entry& e = entries_[id];
-  const std::optional<cell_range> r = cells_of(e);
+  const fine_box b = fine_box_of(*e.object);
+  const std::optional<cell_range> r = cells_of(e, b);
+  candidates_[id].box = b;
   if (!r) {
     e.aside_position = static_cast<int>(aside_.size());
     aside_.push_back(id);
@@ -173,11 +176,15 @@ void object_index::unfile(int id) {
 }
 
 void object_index::moved(entity& e) {
+  const fine_box b = fine_box_of(e);
   for (int id = e.index_entry_; id >= 0; id = entries_[id].next_of_object) {
     entry& n = entries_[id];
-    const std::optional<cell_range> r = cells_of(n);
+    const std::optional<cell_range> r = cells_of(n, b);
     const bool aside = n.aside_position >= 0;
-    if (aside ? !r : (r && *r == n.range)) continue;
+    if (aside ? !r : (r && *r == n.range)) {
+      candidates_[id].box = b;
+      continue;
+    }
     unfile(id);
     file(id);
   }
@@ -191,14 +198,20 @@ void object_index::reindex_all() {
     }
 }
 
-void object_index::collect(int id, long long x0, long long y0, long long x1, long long y1) {
-  entry& e = entries_[id];
-  if (e.stamp == query_stamp_) return;  // met through another cell already
-  e.stamp = query_stamp_;
-  if (e.object->alive() && box_meets(fine_box_of(*e.object), x0, y0, x1, y1)) found_.push_back({e.order, e.object});
+void object_index::collect(int id, bool filed, long long x0, long long y0, long long x1, long long y1,
+                           const entity_filter* keep) {
+  candidate& c = candidates_[id];
+  const entry& e = entries_[id];
+  const fine_box box = filed ? c.box : fine_box_of(*e.object);
+  // Without branches: most candidates are turned down here, in no
+  // pattern a branch predictor could learn.
+  if (!((box.left < x1) & (x0 < box.right) & (box.top < y1) & (y0 < box.bottom))) return;
+  if (c.stamp == query_stamp_) return;  // met through another cell already
+  c.stamp = query_stamp_;
+  if (e.object->alive() && (!keep || (*keep)(*e.object, box))) found_.push_back({e.order, {e.object, box}});
 }
 
-bool object_index::query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
+bool object_index::gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep) {
   // The cells of every position p a met box must hold (see axis_span); an
   // inverted rectangle is met only by boxes that hold x0 and y0.
   const long long cx0 = cell_of(std::min(x0, x1 - 1)), cx1 = cell_of(std::max(x0, x1 - 1));
@@ -207,18 +220,31 @@ bool object_index::query(long long x0, long long y0, long long x1, long long y1,
   if (cx1 - cx0 > 4096 || cy1 - cy0 > 4096 || cells > std::max<long long>(64, entry_count_)) return false;
 
   if (++query_stamp_ == 0) {
-    for (entry& e : entries_) e.stamp = 0;
+    for (candidate& c : candidates_) c.stamp = 0;
     query_stamp_ = 1;
   }
   found_.clear();
   for (long long cy = cy0; cy <= cy1; ++cy)
     for (long long cx = cx0; cx <= cx1; ++cx)
-      for (const int id : bucket(cx, cy)) collect(id, x0, y0, x1, y1);
-  for (const int id : aside_) collect(id, x0, y0, x1, y1);
+      for (const int id : bucket(cx, cy)) collect(id, true, x0, y0, x1, y1, keep);
+  for (const int id : aside_) collect(id, false, x0, y0, x1, y1, keep);
 
   std::sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return true;
+}
+
+bool object_index::query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
+  if (!gather(x0, y0, x1, y1, nullptr)) return false;
   out.clear();
-  for (const auto& f : found_) out.emplace_back(f.second);
+  for (const auto& f : found_) out.emplace_back(f.second.object);
+  return true;
+}
+
+bool object_index::query(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
+                         std::vector<met_entity>& out) {
+  if (!gather(x0, y0, x1, y1, &keep)) return false;
+  out.clear();
+  for (const auto& f : found_) out.push_back(f.second);
   return true;
 }
 

@@ -2,9 +2,9 @@
 // entry that files it under the grid cells its collision box covers, and an
 // order key that grows along the list, so a query finds its candidates in a
 // few cells and still answers in list order. The answer is exactly that of
-// walking the list: each candidate gets the same test as in the walk, and an
-// object is filed so that every rectangle the test accepts covers one of its
-// cells. Objects whose box can change in place, degenerate boxes and boxes
+// walking the list: each candidate gets the same test as in the walk, on the
+// box it was filed with, and an object is filed so that every rectangle the
+// test accepts covers one of its cells. Objects whose box can change in place, degenerate boxes and boxes
 // over many cells are kept aside and tested on every query.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/script/object.hpp"
+#include "util/function_ref.hpp"
 
 namespace corvane::vantrel {
 
@@ -31,6 +32,16 @@ fine_box fine_box_of(const entity& e);
 inline bool box_meets(const fine_box& b, long long x0, long long y0, long long x1, long long y1) {
   return b.left < x1 && x0 < b.right && b.top < y1 && y0 < b.bottom;
 }
+
+// An entity an area query met, with the box it met it by.
+struct met_entity {
+  entity* object;
+  fine_box box;
+};
+
+// Asked of each entity a query meets, once per query, with its box; must
+// not query the index.
+using entity_filter = function_ref<bool(const entity&, const fine_box&)>;
 
 class object_index {
  public:
@@ -54,6 +65,10 @@ class object_index {
   // list order; false (out left alone) when the rectangle covers so many
   // cells that walking the list is cheaper (the caller walks it then).
   bool query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
+  // The same, keeping only the entities keep accepts, with no handles
+  // made: for callers that look at a few of many candidates.
+  bool query(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
+             std::vector<met_entity>& out);
 
  private:
   struct cell_range {
@@ -70,19 +85,34 @@ class object_index {
     cell_range range{};
     int aside_position = -1;
     bool changing_box = false;
+  };
+
+  // What a query reads of every candidate, kept apart from the entries and
+  // the objects so that turning one down touches neither: the box the entry
+  // was last filed or moved with. That is the object's present box, as the
+  // filing already assumes (a box changes only through a move, at a
+  // reindex, or in an aside entry, which is tested on its present box).
+  struct candidate {
+    fine_box box{};
     std::uint32_t stamp = 0;  // the last query that met it
   };
 
   int entry_of(list_type::iterator node) const;
   void number_entries(list_type& list);
   std::uint64_t order_between(list_type& list, list_type::iterator node);
-  std::optional<cell_range> cells_of(const entry& e) const;
+  std::optional<cell_range> cells_of(const entry& e, const fine_box& b) const;
   void file(int id);
   void unfile(int id);
   std::vector<int>& bucket(long long cx, long long cy);
-  void collect(int id, long long x0, long long y0, long long x1, long long y1);
+  // Fills found_ with the met entities keep accepts (all without keep),
+  // sorted by order key; false as query.
+  bool gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep);
+  // Adds the entry if its box meets the rectangle, from its filed box
+  // first when it is filed under cells.
+  void collect(int id, bool filed, long long x0, long long y0, long long x1, long long y1, const entity_filter* keep);
 
   std::vector<entry> entries_;
+  std::vector<candidate> candidates_;  // one per entry
   int free_entries_ = -1;
   int entry_count_ = 0;
   // Entry ids by a hash of the cell; a bucket can hold several cells, and
@@ -91,7 +121,7 @@ class object_index {
   std::vector<int> aside_;
   std::uint32_t query_stamp_ = 0;
   // Scratch of query: the entries met, with their order keys.
-  std::vector<std::pair<std::uint64_t, entity*>> found_;
+  std::vector<std::pair<std::uint64_t, met_entity>> found_;
 };
 
 }  // namespace corvane::vantrel

@@ -1,5 +1,6 @@
 #include "game/world/object_lists.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -38,6 +39,11 @@ std::vector<object_ptr> alive_objects(const object_list_type& list) {
   for (const object_ptr& p : list)
     if (static_cast<const entity&>(*p).alive()) alive.push_back(p);
   return alive;
+}
+
+[[maybe_unused]] [[noreturn]] void index_disagrees() {
+  log(log_critical, "The object index and the query list disagree; a box changed without a move.");
+  std::abort();
 }
 
 template <typename OnErase>
@@ -122,10 +128,32 @@ std::vector<object_ptr> objects_in_rect_indexed(long long x0, long long y0, long
 void objects_in_rect(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
   objects_in_rect_indexed(x0, y0, x1, y1, out);
 #ifdef CORVANE_CHECK_OBJECT_INDEX
-  if (out != objects_in_rect_by_scan(x0, y0, x1, y1)) {
-    log(log_critical, "The object index and the query list disagree; a box changed without a move.");
-    std::abort();
+  if (out != objects_in_rect_by_scan(x0, y0, x1, y1)) index_disagrees();
+#endif
+}
+
+namespace {
+
+void entities_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
+                              std::vector<met_entity>& out) {
+  out.clear();
+  for (const object_ptr& p : storage().queried) {
+    auto& e = static_cast<entity&>(*p);
+    const fine_box box = fine_box_of(e);
+    if (e.alive() && box_meets(box, x0, y0, x1, y1) && keep(e, box)) out.push_back({&e, box});
   }
+}
+
+}  // namespace
+
+void entities_in_rect(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
+                      std::vector<met_entity>& out) {
+  if (!storage().index.query(x0, y0, x1, y1, keep, out)) entities_in_rect_by_scan(x0, y0, x1, y1, keep, out);
+#ifdef CORVANE_CHECK_OBJECT_INDEX
+  std::vector<met_entity> walked;
+  entities_in_rect_by_scan(x0, y0, x1, y1, keep, walked);
+  auto same = [](const met_entity& a, const met_entity& b) { return a.object == b.object; };
+  if (!std::equal(out.begin(), out.end(), walked.begin(), walked.end(), same)) index_disagrees();
 #endif
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/script/object.hpp"
+#include "game/world/object_index.hpp"
 
 namespace corvane::vantrel {
 class entity;
@@ -39,6 +40,11 @@ std::vector<object_ptr> objects_in_rect(int x0, int y0, int x1, int y1);
 // The same into out, whose storage is reused; bounds wide enough for any
 // region the probes scan.
 void objects_in_rect(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
+// The same, keeping only the entities keep accepts, with their boxes, into
+// out, whose storage is reused; no handles are made, so keep must not query
+// the lists nor change them, and out is valid until the lists next change.
+void entities_in_rect(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
+                      std::vector<met_entity>& out);
 // The same with the bounds in pixels.
 std::vector<object_ptr> objects_in_pixel_rect(int x0, int y0, int x1, int y1);
 // Every alive object of the object list, in list order.

@@ -2,6 +2,7 @@
 
 #include "game/world/entity.hpp"
 #include "game/world/object_lists.hpp"
+#include "game/world/scratch_list.hpp"
 
 namespace corvane::vantrel {
 
@@ -10,6 +11,28 @@ namespace {
 // 64-bit, so no size a class reports can overflow the sums below.
 long long pixel_left(const entity& e) { return static_cast<long long>(e.pixel_x()) - e.hot_spot_x(); }
 long long pixel_top(const entity& e) { return static_cast<long long>(e.pixel_y()) - e.hot_spot_y(); }
+
+struct pixel_rect {
+  long long left, top, right, bottom;
+};
+
+// The pixel box of a fine box: floor(x / 8) - hot spot is floor((x - 8 *
+// hot spot) / 8), and the fine sides lie 8 * width and 8 * height apart.
+pixel_rect pixel_rect_of(const fine_box& b) {
+  const long long left = b.left >> 3, top = b.top >> 3;
+  return {left, top, left + (b.right - b.left) / 8, top + (b.bottom - b.top) / 8};
+}
+
+// The diagonal tests, for boxes whose sides overlap: u = x + y bounds the
+// top-left and bottom-right cuts, v = x - y the bottom-left and top-right
+// ones.
+bool cuts_overlap(const pixel_rect& a, long long a_cut, const pixel_rect& b, long long b_cut) {
+  if (b.left + b.top + b_cut >= a.right + a.bottom - a_cut) return false;
+  if (a.left + a.top + a_cut >= b.right + b.bottom - b_cut) return false;
+  if (b.left - b.bottom + b_cut >= a.right - a.top - a_cut) return false;
+  if (a.left - a.bottom + a_cut >= b.right - b.top - b_cut) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -22,24 +45,27 @@ bool overlaps(const entity& a, const entity& b) {
   const long long a_top = pixel_top(a), a_bottom = a_top + a.height();
   const long long b_top = pixel_top(b), b_bottom = b_top + b.height();
   if (b_top >= a_bottom || a_top >= b_bottom) return false;
-  const long long a_cut = a.corner_cut(), b_cut = b.corner_cut();
-  // The diagonals: u = x + y bounds the top-left and bottom-right cuts,
-  // v = x - y the bottom-left and top-right ones.
-  if (b_left + b_top + b_cut >= a_right + a_bottom - a_cut) return false;
-  if (a_left + a_top + a_cut >= b_right + b_bottom - b_cut) return false;
-  if (b_left - b_bottom + b_cut >= a_right - a_top - a_cut) return false;
-  if (a_left - a_bottom + a_cut >= b_right - b_top - b_cut) return false;
-  return true;
+  return cuts_overlap({a_left, a_top, a_right, a_bottom}, a.corner_cut(), {b_left, b_top, b_right, b_bottom},
+                      b.corner_cut());
 }
 
 std::vector<object_ptr> entity::overlapping_objects() const {
-  const int left = pixel_x() - hot_spot_x(), top = pixel_y() - hot_spot_y();
-  std::vector<object_ptr> touching;
-  for (object_ptr& candidate : game::objects_in_pixel_rect(left, top, left + width(), top + height())) {
-    const auto* other = static_cast<const entity*>(candidate.get());
-    if (other != this && overlaps(*other, *this)) touching.push_back(std::move(candidate));
-  }
-  return touching;
+  // The same tests as overlaps (candidate, this), on the boxes the area
+  // query met the candidates by.
+  const pixel_rect self = pixel_rect_of(fine_box_of(*this));
+  const long long self_cut = corner_cut();
+  auto touching = [&](const entity& other, const fine_box& box) {
+    if (&other == this) return false;
+    const pixel_rect o = pixel_rect_of(box);
+    if (self.left >= o.right || o.left >= self.right || self.top >= o.bottom || o.top >= self.bottom) return false;
+    return cuts_overlap(o, other.corner_cut(), self, self_cut);
+  };
+  scratch_list<met_entity> met;
+  game::entities_in_rect(8 * self.left, 8 * self.top, 8 * self.right, 8 * self.bottom, touching, met.list);
+  std::vector<object_ptr> taken;
+  taken.reserve(met.list.size());
+  for (const met_entity& m : met.list) taken.emplace_back(m.object);
+  return taken;
 }
 
 }  // namespace corvane::vantrel

@@ -9,6 +9,7 @@
 #include "game/world/game_state.hpp"
 #include "game/world/object_index.hpp"
 #include "game/world/object_lists.hpp"
+#include "game/world/scratch_list.hpp"
 
 namespace corvane::vantrel {
 
@@ -23,28 +24,6 @@ long long floor_div(long long a, long long b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
-
-// The area query's answer of one scan. Handed from scan to scan, so the
-// probes of a tick reuse one buffer; a scan started while another runs
-// finds it taken and makes its own.
-class scratch_objects {
- public:
-  scratch_objects() { list.swap(spare()); }
-  ~scratch_objects() {
-    list.clear();
-    if (list.capacity() > spare().capacity()) list.swap(spare());
-  }
-  scratch_objects(const scratch_objects&) = delete;
-  scratch_objects& operator=(const scratch_objects&) = delete;
-
-  std::vector<object_ptr> list;
-
- private:
-  static std::vector<object_ptr>& spare() {
-    static std::vector<object_ptr> v;
-    return v;
-  }
-};
 
 }  // namespace
 
@@ -131,15 +110,15 @@ void entity::scan_edges(const scan_region& r, const edge_selection& selection, e
   }
 
   if (selection.object_sides != 0) {
-    scratch_objects met;
-    game::objects_in_rect(r.x0, r.y0, r.x1, r.y1, met.list);
-    if (met.list.empty()) return;
+    // Only the sides of objects that block this one: never its own, and
+    // only when one of the two is solid.
     const bool solid = is_solid();
+    auto blocks = [&](const entity& other, const fine_box&) { return &other != this && (solid || other.is_solid()); };
+    scratch_list<met_entity> met;
+    game::entities_in_rect(r.x0, r.y0, r.x1, r.y1, blocks, met.list);
     const unsigned wanted = selection.object_sides;
-    for (const object_ptr& p : met.list) {
-      const auto& other = static_cast<const entity&>(*p);
-      if (&other == this || !(solid || other.is_solid())) continue;
-      const fine_box b = fine_box_of(other);
+    for (const met_entity& m : met.list) {
+      const fine_box& b = m.box;
       if ((wanted & box_side::bottom) && handler({b.left, b.bottom, direction::right, b.right - b.left})) return;
       if ((wanted & box_side::left) && handler({b.left, b.top, direction::down, b.bottom - b.top})) return;
       if ((wanted & box_side::top) && handler({b.right, b.top, direction::left, b.right - b.left})) return;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "util/function_ref.hpp"
+
 namespace corvane::vantrel {
 
 inline constexpr int cell_units = 256;
@@ -57,18 +59,8 @@ struct edge_selection {
 tile_edge cell_bit_edge(unsigned bit, int column, int row);
 
 // The handler of a scan: called once per edge found; returning true ends
-// the scan. A non-owning reference to a callable, so scans allocate nothing.
-class edge_handler {
- public:
-  template <typename F>
-  edge_handler(F& f) : target(&f), call([](void* t, const tile_edge& e) { return (*static_cast<F*>(t))(e); }) {}
-
-  bool operator()(const tile_edge& e) const { return call(target, e); }
-
- private:
-  void* target;
-  bool (*call)(void*, const tile_edge&);
-};
+// the scan. A non-owning reference, so scans allocate nothing.
+using edge_handler = function_ref<bool(const tile_edge&)>;
 
 // A region of the world in 1/8 pixel, x1 and y1 exclusive.
 struct scan_region {

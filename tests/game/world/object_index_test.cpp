@@ -67,6 +67,19 @@ TEST_F(ObjectIndex, AnswersExactlyAsTheWalkOfTheQueryListInListOrder) {
       const auto indexed = game::objects_in_rect_indexed(x0 * 8, y0 * 8, x1 * 8, y1 * 8);
       ASSERT_EQ(indexed, game::objects_in_rect_by_scan(x0 * 8, y0 * 8, x1 * 8, y1 * 8))
           << "step " << step << " rect " << x0 << " " << y0 << " " << x1 << " " << y1;
+      // The probes' form of the query: a filter, and each object with its box.
+      auto wide = [](const entity& e, const fine_box& b) { return e.width() > 20 && b.right - b.left > 160; };
+      std::vector<met_entity> kept;
+      game::entities_in_rect(x0 * 8, y0 * 8, x1 * 8, y1 * 8, wide, kept);
+      std::vector<object*> expected, got;
+      for (const object_ptr& p : indexed)
+        if (static_cast<const entity&>(*p).width() > 20) expected.push_back(p.get());
+      for (const met_entity& m : kept) {
+        got.push_back(m.object);
+        const fine_box b = fine_box_of(*m.object);
+        ASSERT_TRUE(b.left == m.box.left && b.top == m.box.top && b.right == m.box.right && b.bottom == m.box.bottom);
+      }
+      ASSERT_EQ(got, expected) << "step " << step;
       ++queries;
       met += static_cast<int>(indexed.size());
     }
