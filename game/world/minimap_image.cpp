@@ -71,14 +71,13 @@ minimap_room make_room(const SDL_Surface& picture, rectangle r) {
 
 }  // namespace
 
-minimap_image load_minimap_image(const std::string& name) {
-  const std::string path = "minimaps/" + name;
-  const surface_ptr picture = decode_picture(resource_archive.read(path + ".bmp"));
-  const std::vector<rectangle> rectangles = read_room_list(resource_archive.read_text(path + ".txt"));
+minimap_image decode_minimap_image(const std::string& name, const std::string& picture_bytes,
+                                   const std::string& room_list) {
+  const surface_ptr picture = decode_picture(picture_bytes);
   minimap_image image;
   image.width = picture->w;
   image.height = picture->h;
-  for (const rectangle& listed : rectangles) {
+  for (const rectangle& listed : read_room_list(room_list)) {
     const rectangle r{std::max(listed.x0, 0), std::max(listed.y0, 0), std::min(listed.x1, picture->w - 1),
                       std::min(listed.y1, picture->h - 1)};
     if (r.x1 < r.x0 || r.y1 < r.y0) {
@@ -89,6 +88,12 @@ minimap_image load_minimap_image(const std::string& name) {
     image.rooms.push_back(make_room(*picture, r));
   }
   return image;
+}
+
+minimap_image load_minimap_image(const std::string& name) {
+  const std::string path = "minimaps/" + name;
+  const std::string picture = resource_archive.read(path + ".bmp");
+  return decode_minimap_image(name, picture, resource_archive.read_text(path + ".txt"));
 }
 
 }  // namespace corvane::vantrel

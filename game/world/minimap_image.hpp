@@ -28,12 +28,16 @@ struct minimap_image {
   int height = 0;
 };
 
-// Reads both files from resource_archive. A missing file throws the
-// archive's file_not_found, a picture SDL cannot read std::runtime_error
-// with SDL's text. The room list is whitespace-separated decimal numbers,
-// four per inclusive rectangle x0 y0 x1 y1; it ends at the first group that
-// cannot be read whole. A rectangle is clipped to the picture; one left
-// with nothing keeps its room number, gets empty bitmaps and is logged.
+// The rooms of a picture (a BMP file's bytes) and its room list: whitespace-
+// separated decimal numbers, four per inclusive rectangle x0 y0 x1 y1, up
+// to the first group that cannot be read whole. A picture SDL cannot read
+// throws std::runtime_error with SDL's text. A rectangle is clipped to the
+// picture; one left with nothing keeps its room number, gets empty bitmaps
+// and is logged. The name is the map's, for the log.
+minimap_image decode_minimap_image(const std::string& name, const std::string& picture, const std::string& room_list);
+
+// Both files of the map from resource_archive, decoded; a missing one
+// throws the archive's file_not_found.
 minimap_image load_minimap_image(const std::string& name);
 
 }  // namespace corvane::vantrel
