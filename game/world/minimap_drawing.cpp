@@ -1,6 +1,8 @@
 // The minimap in the game screen's top-right corner, and the process-wide
 // cache of the maps' pictures it draws from.
 #include <map>
+#include <string>
+#include <utility>
 
 #include "game/ui/bitmap_drawing.hpp"
 #include "game/ui/sdl_guard.hpp"
@@ -29,11 +31,7 @@ const minimap_image& image_of(const std::string& name) {
   if (const auto found = cache.find(name); found != cache.end()) return found->second;
   minimap_image loaded = load_minimap_image(name);
   // The bitmaps may hold driver copies: they go before the display.
-  static bool hook_registered = false;
-  if (!hook_registered) {
-    hook_registered = true;
-    add_shutdown_hook(clear_image_cache);
-  }
+  add_shutdown_hook(clear_image_cache);
   return cache.emplace(name, std::move(loaded)).first->second;
 }
 
