@@ -67,8 +67,9 @@ inline bool pattern_opaque(int x, int y) {
 }
 
 inline void mount_creature_tiles() {
-  static const tile_content* const files = [] {
-    auto* f = new tile_content;
+  // Kept for the process: the tile set cache keeps what it loaded.
+  static const tile_content files;
+  static const bool written = [] {
     content::tile_set_file big(32, 32);
     std::vector<std::uint32_t> pattern(32 * 32), corner(32 * 32);
     for (int y = 0; y < 32; ++y)
@@ -82,16 +83,16 @@ inline void mount_creature_tiles() {
     big.add_tile(clear_tile, {static_cast<std::uint16_t>(clear)});
     big.add_tile(pattern_tile, {static_cast<std::uint16_t>(patterned)});
     big.add_tile(corner_tile, {static_cast<std::uint16_t>(cornered)});
-    f->put_tileset("creature32", big);
+    files.put_tileset("creature32", big);
     content::tile_set_file small(16, 16);
     small.add_tile(0, {static_cast<std::uint16_t>(small.add_filled_picture(sprite_colour))});
-    f->put_tileset("creature16", small);
+    files.put_tileset("creature16", small);
     content::tile_set_file wide(16, 8);
     wide.add_tile(0, {static_cast<std::uint16_t>(wide.add_filled_picture(sprite_colour))});
-    f->put_tileset("creature16x8", wide);
-    return f;
+    files.put_tileset("creature16x8", wide);
+    return true;
   }();
-  (void)files;
+  (void)written;
 }
 
 inline sprite_layer layer_of(const char* set, int tile, int x_offset = 0, int y_offset = 0, bool effects = true,

@@ -50,7 +50,8 @@ std::vector<piece> recorded_pieces() {
 // spread; the pieces fly out from (100, 50) by factor 2.
 TEST_F(CreaturePieces, CoverTheOpaqueCellsInOrderWithTheGeneratorsNumbers) {
   const auto c = make_creature(100, 50, {layer_of("creature32", pattern_tile)});
-  constexpr unsigned seed = 1234;
+  // The default seed: the generator test finds its place in that stream.
+  constexpr unsigned seed = 5489;
   game::seams::reseed_random(seed);
   c->split_into_pieces("white_gib", "ash", 2);
 
