@@ -392,6 +392,20 @@ seed_list tile_map_seeds() {
           {"other_set.vantrel_map", content::tile_map_file("forest", {"gt", "wg"}, legend).bytes()}};
 }
 
+// Room list, NUL, picture: two rooms of a 12 x 6 keep, one past its edge.
+seed_list minimap_seeds() {
+  pixel_array keep(0, 0, 12, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool wall = x == 0 || y == 0 || x == 11 || y == 5;
+      keep(x, y) = wall ? 0xa0a0a0u : x < 6 ? 0xff00ffu : 0x000080u;
+    }
+  const std::string picture = encode_bmp(keep);
+  return {{"two_rooms", std::string("0 0 5 5\n6 0 11 5\n") + '\0' + picture},
+          {"clipped", std::string("-3 2 40 3  20 20 30 30  1 1 2") + '\0' + picture},
+          {"no_picture", std::string("0 0 1 1") + '\0'}};
+}
+
 const std::map<std::string, std::function<seed_list()>> writers = {
     {"game_state_stream", game_state_stream_seeds},
     {"number_text", number_text_seeds},
@@ -416,6 +430,7 @@ const std::map<std::string, std::function<seed_list()>> writers = {
     {"isong", isong_seeds},
     {"tile_set", tile_set_seeds},
     {"tile_map", tile_map_seeds},
+    {"minimap", minimap_seeds},
 };
 
 }  // namespace

@@ -89,9 +89,10 @@ class deserializer {
   // entity reference.
   template <typename Container>
   void read_entity_list(Container& list);
-  // Each slot gets a new record built by T's constructor from the reader.
-  template <typename T>
-  void read_shared_vector(std::vector<std::shared_ptr<T>>& records);
+  // Each slot gets a new record built by its class's constructor from the
+  // reader, held by a new shared handle (std:: or boost::shared_ptr).
+  template <typename Handle>
+  void read_shared_vector(std::vector<Handle>& records);
   void read_string_vector(std::vector<std::string>& strings);
   // The set and map readers clear their target first and take a count of 0
   // or less as empty. A repeated pair is kept once; a repeated name keeps
@@ -136,10 +137,10 @@ void deserializer::read_entity_list(Container& list) {
   for (auto& h : list) read_entity_ref(h);
 }
 
-template <typename T>
-void deserializer::read_shared_vector(std::vector<std::shared_ptr<T>>& records) {
+template <typename Handle>
+void deserializer::read_shared_vector(std::vector<Handle>& records) {
   records.resize(read_count());
-  for (auto& record : records) record = std::make_shared<T>(*this);
+  for (auto& record : records) record = Handle(new typename Handle::element_type(*this));
 }
 
 }  // namespace corvane::vantrel

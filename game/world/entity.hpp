@@ -188,6 +188,9 @@ class entity : public object {
  private:
   friend class object_index;
 
+  // The script method "speak": replaces every open bubble by this object's.
+  void speak(const std::vector<value>& args);
+
   int x_ = 0;
   int y_ = 0;
   int previous_x_ = 0;

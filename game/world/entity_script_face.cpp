@@ -1,9 +1,39 @@
 // What scripts can ask of and set on every entity, by the name's id.
+#include <utility>
+
+#include <boost/make_shared.hpp>
+
 #include "game/world/entity.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/speech_bubble.hpp"
 #include "names/predefined_ids.hpp"
 
 namespace corvane::vantrel {
+
+namespace {
+
+// The arguments of "speak": text, colour [, listener, code [, answer...]].
+constexpr std::size_t first_answer = 4;
+
+}  // namespace
+
+void entity::speak(const std::vector<value>& args) {
+  entity_ptr listener;
+  int code = 0;
+  std::vector<std::string> answers;
+  if (args.size() >= first_answer) {
+    listener = dynamic_cast<entity*>(args[2].object_ref().get());
+    code = args[3].to_int();
+    for (std::size_t i = first_answer; i < args.size(); ++i) answers.push_back(args[i].to_string());
+  }
+  // Converted before the list changes, so a bad colour leaves it alone.
+  const int colour = args.size() >= 2 ? args[1].to_int() : 0;
+  auto& bubbles = game::current().speech_bubbles;
+  bubbles.clear();
+  if (args.size() < 2) return;
+  bubbles.push_back(boost::make_shared<speech_bubble>(entity_ptr(this), 0, 0, args[0].to_string(), colour, false,
+                                                      listener, code, std::move(answers)));
+}
 
 value entity::call_method(qstring name, const std::vector<value>& args) {
   switch (name.id()) {
@@ -34,9 +64,7 @@ value entity::call_method(qstring name, const std::vector<value>& args) {
     case names::id_class_name:
       return make_string("");
     case names::id_speak:
-      // Every open bubble goes; the new one, from two arguments on, waits for
-      // the speech-bubble window to exist.
-      game::current().speech_bubbles.clear();
+      speak(args);
       return {};
     default:
       return object::call_method(name, args);

@@ -1,0 +1,99 @@
+#include "game/world/minimap_image.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "game/ui/resource_archive.hpp"
+#include "util/image/multi_array.hpp"
+#include "util/log_format.hpp"
+
+namespace corvane::vantrel {
+
+namespace {
+
+using surface_ptr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+[[noreturn]] void raise_sdl_text() { throw std::runtime_error(SDL_GetError()); }
+
+// The picture as 0x00RRGGBB pixels, whatever its file's format.
+surface_ptr decode_picture(const std::string& bytes) {
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!stream) raise_sdl_text();
+  const surface_ptr decoded(SDL_LoadBMP_RW(stream, 1), SDL_FreeSurface);
+  if (!decoded) raise_sdl_text();
+  surface_ptr converted(SDL_CreateRGBSurface(0, decoded->w, decoded->h, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0),
+                        SDL_FreeSurface);
+  if (!converted) raise_sdl_text();
+  if (SDL_BlitSurface(decoded.get(), nullptr, converted.get(), nullptr) != 0) raise_sdl_text();
+  return converted;
+}
+
+struct rectangle {
+  int x0, y0, x1, y1;  // inclusive
+};
+
+std::vector<rectangle> read_room_list(const std::string& text) {
+  std::vector<rectangle> rectangles;
+  std::istringstream in(text);
+  rectangle r{};
+  while (in >> r.x0 >> r.y0 >> r.x1 >> r.y1) rectangles.push_back(r);
+  return rectangles;
+}
+
+constexpr std::uint32_t see_through = 0xff000000;
+constexpr std::uint32_t black = 0x00000000;
+constexpr std::uint32_t dark_blue = 0x00000080;
+
+// The picture's colours that mark a room's floor.
+bool is_floor(std::uint32_t rgb) { return rgb == 0xff00ff || rgb == 0x000080; }
+
+std::uint32_t normal_colour(std::uint32_t rgb) { return rgb == 0 ? see_through : is_floor(rgb) ? black : rgb; }
+std::uint32_t highlighted_colour(std::uint32_t rgb) { return rgb == 0 ? see_through : is_floor(rgb) ? dark_blue : rgb; }
+
+minimap_room make_room(const SDL_Surface& picture, rectangle r) {
+  const int w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
+  pixel_array normal(0, 0, w, h), highlighted(0, 0, w, h);
+  const auto* pixels = static_cast<const std::uint32_t*>(picture.pixels);
+  const int per_row = picture.pitch / 4;
+  for (int row = 0; row < h; ++row)
+    for (int column = 0; column < w; ++column) {
+      const std::uint32_t rgb = pixels[(r.y0 + row) * per_row + r.x0 + column] & 0x00ffffff;
+      normal(column, row) = normal_colour(rgb);
+      highlighted(column, row) = highlighted_colour(rgb);
+    }
+  return {quorvellis::bitmap(normal), quorvellis::bitmap(highlighted), r.x0, r.y0};
+}
+
+}  // namespace
+
+minimap_image decode_minimap_image(const std::string& name, const std::string& picture_bytes,
+                                   const std::string& room_list) {
+  const surface_ptr picture = decode_picture(picture_bytes);
+  minimap_image image;
+  image.width = picture->w;
+  image.height = picture->h;
+  for (const rectangle& listed : read_room_list(room_list)) {
+    const rectangle r{std::max(listed.x0, 0), std::max(listed.y0, 0), std::min(listed.x1, picture->w - 1),
+                      std::min(listed.y1, picture->h - 1)};
+    if (r.x1 < r.x0 || r.y1 < r.y0) {
+      log_format(log_warning, "Minimap room %s of '%s' lies outside its picture", image.rooms.size(), name);
+      image.rooms.emplace_back();
+      continue;
+    }
+    image.rooms.push_back(make_room(*picture, r));
+  }
+  return image;
+}
+
+minimap_image load_minimap_image(const std::string& name) {
+  const std::string path = "minimaps/" + name;
+  const std::string picture = resource_archive.read(path + ".bmp");
+  return decode_minimap_image(name, picture, resource_archive.read_text(path + ".txt"));
+}
+
+}  // namespace corvane::vantrel
