@@ -28,6 +28,12 @@ int actor_services::inventory_count(int) { unavailable("inventory_count"); }
 
 bool actor_services::use_item(int) { unavailable("use_item"); }
 
+object_ptr actor_services::create_particle(const std::string&, int, int, int, int, const object_ptr&) {
+  unavailable("create_particle");
+}
+
+object_ptr actor_services::make_bubble(int, int) { unavailable("make_bubble"); }
+
 actor_services_registration::actor_services_registration(factory_fn factory, const char* name)
     : factory(factory), name(name), next(list_head) {
   list_head = this;

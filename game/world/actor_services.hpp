@@ -29,6 +29,15 @@ class actor_services {
   virtual int inventory_count(int item);
   // Runs the item's "use" script; true when it was used.
   virtual bool use_item(int item);
+  // A new particle of the named type at pixel (x, y) moving by (dx, dy),
+  // following `attached` when it is not null; the caller adds it to the
+  // world. A type the particle data lacks throws std::runtime_error
+  // "Illegal particle type: '<type>'".
+  virtual object_ptr create_particle(const std::string& type, int x, int y, int dx, int dy,
+                                     const object_ptr& attached);
+  // A rising air bubble at pixel (x, y), without a flag id; the caller adds
+  // it to the world.
+  virtual object_ptr make_bubble(int x, int y);
 };
 
 class actor_services_registration {

@@ -17,4 +17,6 @@ unsigned random(unsigned n) {
   return n == 0 ? x : x % n;
 }
 
+void seams::reseed_random(unsigned seed) { generator.seed(seed); }
+
 }  // namespace corvane::vantrel::game

@@ -109,6 +109,12 @@ void close_all_doors();
 // output, modulo n when n is not 0.
 unsigned random(unsigned n);
 
+namespace seams {
+// Tests only: starts the game's generator again from seed, so a test can
+// know the numbers that come.
+void reseed_random(unsigned seed);
+}  // namespace seams
+
 // The view, in level pixels. set_view leaves nothing to scroll between the
 // frames of this tick; scroll_view moves from the previous view.
 void set_view(int x, int y);

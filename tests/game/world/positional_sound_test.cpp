@@ -3,55 +3,23 @@
 #include <utility>
 #include <vector>
 
-#include "audio/device.hpp"
-#include "game/ui/resource_archive.hpp"
-#include "game/ui/settings_folder.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "game/world/game_state.hpp"
-#include "support/sound_fixtures.hpp"
-#include "support/temp_folder.hpp"
+#include "recording_sound.hpp"
 
 namespace corvane::vantrel {
 namespace {
 
-// Streams that only remember the volumes Sound::play gives them.
-struct recording_stream : audio::stream {
-  using audio::stream::stream;
-  void stop() override {}
-  void lock() override {}
-  void unlock() override {}
-  std::pair<int, int> volumes() const { return {volume_left, volume_right}; }
-};
-
-struct recording_output : audio::device_impl {
-  audio::stream_ptr play(audio::source* src) override {
-    streams.emplace_back(new recording_stream(src));
-    return streams.back();
-  }
-  std::vector<boost::intrusive_ptr<recording_stream>> streams;
-};
-
-class PositionalSound : public testing::SettingsFolderTest {
+class PositionalSound : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::SettingsFolderTest::SetUp();
-    sounds.put("sounds/step.opus", audio::testing::encode_opus(audio::testing::wav_tone(0.05, 440, 2)));
-    resource_archive.add_directory(sounds.path().string());
-    // Made after the built-in drivers, so found first by the output.
-    audio::device_impl_registration::head();
-    static const audio::device_impl_registration recording(
-        []() -> audio::device_impl* { return new recording_output; }, "sdl");
-    init_sound();
-    output = dynamic_cast<recording_output*>(sound_device().impl.get());
+    sound.put_effect("step");
+    output = sound.output;
     game::set_view(0, 0);
   }
-  void TearDown() override {
-    sound_device().close();
-    testing::SettingsFolderTest::TearDown();
-  }
 
-  corvane::testing::temp_folder sounds;
-  recording_output* output = nullptr;
+  testing::recording_sound sound;
+  testing::recording_output* output = nullptr;
 };
 
 TEST_F(PositionalSound, EachEarHearsTheSourceFallingWithTheSquareOfItsDistance) {

@@ -44,7 +44,8 @@ inline boost::intrusive_ptr<probe_entity> make_prober(int left, int top, int w =
 // The grid's legend: '.' empty, '#' full block, 't' top side only, 'l'
 // left side only, 'b' bottom side only, '/' floor rising to the right
 // (0x10), '\' floor rising to the left (0x20), 'w' water, 'c' a ceiling for
-// crawlers; each cell 256 units square, the tiles 32 pixels.
+// crawlers, 'f' burning ground; each cell 256 units square, the tiles 32
+// pixels.
 class ProbeTest : public WorldTest {
  protected:
   void TearDown() override {
@@ -71,6 +72,7 @@ class ProbeTest : public WorldTest {
     const std::map<char, content::map_cell_legend> legend = {
         {'.', cell(0)},    {'#', cell(0x0f)}, {'t', cell(0x01)},   {'l', cell(0x02)}, {'b', cell(0x04)},
         {'/', cell(0x10)}, {'\\', cell(0x20)}, {'w', cell(0, 0x01)}, {'c', cell(0, 0x08)},
+        {'f', cell(0, 0x10)},
     };
     map = std::make_unique<TileMap>("probe_map", content::tile_map_file("probe_tiles", std::move(rows), legend).bytes());
     auto level = boost::make_shared<Level>();

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ class recording_actors : public actor_services {
     used.push_back(item);
     return true;
   }
+  // Types outside particle_types throw as the particle data does.
+  object_ptr create_particle(const std::string& type, int x, int y, int dx, int dy,
+                             const object_ptr& attached) override;
+  object_ptr make_bubble(int x, int y) override;
+
+  struct particle {
+    std::string type;
+    int x, y, dx, dy;
+    object_ptr attached;
+    object_ptr made;
+  };
 
   // What happened, in order: "player x y facing", "shadow" (with the player
   // already in the object list).
@@ -28,6 +40,10 @@ class recording_actors : public actor_services {
   std::map<std::string, int> items{{"HEALING_POTION", 0}, {"MANA_POTION", 1}};
   std::map<int, int> counts;
   std::vector<int> used;
+  std::set<std::string> particle_types{"blood", "gib", "acid_gib", "frozen_shard", "white_gib", "black_gib", "ash"};
+  std::vector<particle> particles;
+  // The bubbles made, each at its pixel position.
+  std::vector<object_ptr> bubbles;
 };
 
 // The registered double.
