@@ -18,8 +18,10 @@ namespace corvane::vantrel::testing {
 
 class InputTicksTest : public ::testing::Test {
  protected:
+  // Mounted before the members of derived fixtures, which may load fonts.
+  InputTicksTest() { mount_ui_fixtures(); }
+
   void SetUp() override {
-    mount_ui_fixtures();
     release_all();
     for (int i = 0; i < Input::joystick_action_count; ++i) Input::joystick_buttons[i] = i;
   }

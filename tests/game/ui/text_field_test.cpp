@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct key_case {
   // Of the last key.
   int expected_result;
 };
+
+// Tests are named by the case.
+void PrintTo(const key_case& c, std::ostream* out) { *out << c.name; }
 
 constexpr int backspace = 8, del = 127, enter = 13, keypad_enter = 0x40000058, escape = 27, home = 0x4000004a,
               end = 0x4000004d, right = 0x4000004f, left = 0x40000050;
