@@ -14,6 +14,7 @@
 #include "game/ui/loop_seams.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/settings.hpp"
+#include "idle_input.hpp"
 #include "software_screen.hpp"
 #include "support/ui_fixture_tiles.hpp"
 #include "support/ui_harness.hpp"
@@ -40,8 +41,7 @@ class InputSetup : public testing::SoftwareScreenTest {
   }
 
   static void idle() {
-    for (auto& flags : Input::sources) std::fill(std::begin(flags), std::end(flags), false);
-    Input::reset();
+    testing::release_all_input();
     Input::initialize();
   }
   // Stores the settings and applies them as at start-up.

@@ -11,6 +11,7 @@
 #include "game/ui/settings.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "recording_audio.hpp"
+#include "idle_input.hpp"
 #include "software_screen.hpp"
 #include "sound_files.hpp"
 #include "support/ui_harness.hpp"
@@ -28,12 +29,14 @@ class SoundMenu : public testing::SoftwareScreenTest {
  protected:
   void SetUp() override {
     SoftwareScreenTest::SetUp();
+    testing::release_all_input();
     if (testing::opus_tone().empty()) GTEST_SKIP() << "opusenc cannot be run";
     testing::sound_files();
     stop_music();
   }
   void TearDown() override {
     stop_music();
+    testing::release_all_input();
     SoftwareScreenTest::TearDown();
   }
 
