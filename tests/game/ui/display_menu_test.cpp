@@ -18,7 +18,6 @@
 #include "game/ui/options_menu.hpp"
 #include "game/ui/settings.hpp"
 #include "quorvellis/display.hpp"
-#include "idle_input.hpp"
 #include "software_screen.hpp"
 #include "support/ui_harness.hpp"
 

@@ -14,7 +14,6 @@
 #include "game/ui/loop_seams.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/settings.hpp"
-#include "idle_input.hpp"
 #include "software_screen.hpp"
 #include "support/ui_fixture_tiles.hpp"
 #include "support/ui_harness.hpp"

@@ -11,7 +11,6 @@
 #include "game/ui/settings.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "recording_audio.hpp"
-#include "idle_input.hpp"
 #include "software_screen.hpp"
 #include "sound_files.hpp"
 #include "support/ui_harness.hpp"
