@@ -207,17 +207,24 @@ TEST_F(InputSetup, TheRowsWrapAround) {
   EXPECT_EQ(pad_window.selected, 0);
 }
 
+// Up to six entries, 116 high: the chooser's content steps well before
+// update 45.
+constexpr int chooser_update = 45;
+
 TEST_F(InputSetup, ControllerNamesCountDevicesOfTheSameCutName) {
   const std::string long_name = "A Controller With A Very Long Product Name";
-  pads.attach({"Pad", "Pad", "Pad 2", long_name});
+  // 27 bytes and a two-byte character: the cut falls inside it.
+  const std::string split_name = std::string(27, 'P') + "\xc3\xa9";
+  pads.attach({"Pad", "Pad", "Pad 2", long_name, split_name});
   EXPECT_EQ(controller_name(0), "Pad #1");
   EXPECT_EQ(controller_name(1), "Pad #2");
   EXPECT_EQ(controller_name(2), "Pad 2 #1");
   EXPECT_EQ(controller_name(3), long_name.substr(0, 28) + " #1");
+  EXPECT_EQ(controller_name(4), split_name.substr(0, 28) + " #1");
+  // The chooser draws the broken character without failing.
+  press(chooser_update, SDLK_ESCAPE);
+  EXPECT_NO_THROW(select_controller());
 }
-
-// Five entries, 97 high: the chooser's content steps well before update 45.
-constexpr int chooser_update = 45;
 
 TEST_F(InputSetup, ChoosingAPadOpensAndStoresItAndKeyboardClosesIt) {
   pads.attach({"Pad", "Pad"});
