@@ -168,9 +168,7 @@ void open_controller(std::string wanted) {
   std::optional<int> last_match;
   int matches = 0;
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-    const char* raw = SDL_JoystickNameForIndex(i);
-    const std::string name = std::string(raw ? raw : "").substr(0, device_name_length);
-    if (name != wanted) continue;
+    if (joystick_device_name(i) != wanted) continue;
     if (++matches == occurrence) {
       Input::joystick = SDL_JoystickOpen(i);
       return;
@@ -186,6 +184,11 @@ struct update_counter {
 };
 
 }  // namespace
+
+std::string joystick_device_name(int device_index) {
+  const char* raw = SDL_JoystickNameForIndex(device_index);
+  return std::string(raw ? raw : "").substr(0, device_name_length);
+}
 
 void Input::update(Interaction* interaction, bool wait) {
   const update_counter counted;

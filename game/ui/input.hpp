@@ -76,6 +76,12 @@ class Input {
   static void reset();
   static void initialize();
   static void shutdown();
+  // The "Input" options menu (input_setup.cpp).
+  static void configure();
 };
+
+// The joystick's name as the settings know it: SDL's name cut to its first
+// 28 bytes, "" for a device without one.
+std::string joystick_device_name(int device_index);
 
 }  // namespace corvane::vantrel

@@ -30,6 +30,12 @@ int menu_row_height() {
   return height;
 }
 
+// Looked up on each draw: a reference kept across draws would outlive the
+// tile cache, which each SDL guard's end empties.
+void draw_menu_cursor(int x, int y) {
+  tile_ref("misc16x16", 1).draw(x, y, static_cast<int>(clock_ms() / cursor_frame_ms), 0, 255);
+}
+
 menu_list::menu_list(const std::vector<std::string>& labels, int selected) : selected(selected) {
   for (const std::string& label : labels) add_text(label);
 }
@@ -53,9 +59,7 @@ int menu_list::height() const { return static_cast<int>(items.size()) * menu_row
 void menu_list::draw(int x, int y) const {
   const int row = menu_row_height();
   const int at = clamped(selected, items.size());
-  // Looked up on each draw: a reference kept across draws would outlive the
-  // tile cache, which each SDL guard's end empties.
-  tile_ref("misc16x16", 1).draw(x, y + at * row + 1, static_cast<int>(clock_ms() / cursor_frame_ms), 0, 255);
+  draw_menu_cursor(x, y + at * row + 1);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const int index = static_cast<int>(i);
     items[i]->draw(x + cursor_column, y + index * row, std::abs(index - at));

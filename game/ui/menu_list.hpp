@@ -45,4 +45,8 @@ class menu_list {
 // The height of one entry's row: computed on first use, then kept.
 int menu_row_height();
 
+// The selection cursor, tile 1 of "misc16x16", its top-left corner at
+// (x, y), one animation frame per 20 ms.
+void draw_menu_cursor(int x, int y);
+
 }  // namespace corvane::vantrel

@@ -1,6 +1,8 @@
 // The game's named sounds: effects ("sounds/<name>.opus") and songs
 // ("music/<name>.it") from resource_archive, loaded on first play, played
-// through the process-wide audio output with two channel volumes.
+// through the process-wide audio output with two channel volumes; the one
+// current song, and the two switches of section "audio" that turn effects
+// and music on or off.
 #pragma once
 
 #include <string>
@@ -37,10 +39,30 @@ class Sound {
 
 // The effect of that name, made (not loaded) on first request.
 boost::shared_ptr<Sound> get_sound(const std::string& name);
+// The song of that name, made on first request; none for the empty name.
+boost::shared_ptr<Sound> get_music(const std::string& name);
+
+// Makes the song the current music. The current song again keeps playing;
+// an empty one stops the music. While music is off the song is only
+// recorded, so switching music on starts it.
+void play_music(const boost::shared_ptr<Sound>& song);
+void play_music_named(const std::string& name);
+// Stops the current song and forgets it.
+void stop_music();
 
 // Reads the switches "effects" and "music" of the settings' "audio" section
 // (only "off" is off) and opens the audio output when either is on.
 void init_sound();
+// Closes the audio output at the end of the run; the sounds stay.
+void shutdown_sound();
+
+bool sound_effects_on();
+bool music_on();
+// The switches of the sound window. The output is closed while both are
+// off and opened again when either comes back on; music coming on starts
+// the current song from its beginning. Neither touches the settings.
+void switch_sound_effects(bool on);
+void switch_music(bool on);
 
 // The process-wide audio output.
 audio::device& sound_device();
@@ -49,5 +71,12 @@ audio::device& sound_device();
 // next driver the device opens.
 void pause_sound();
 void resume_sound();
+
+// A diagnostic of the Opus path: "sounds/step.opus" read and decoded whole,
+// each stage logged. Errors pass on.
+void run_opus_test();
+
+// lo when v < lo, else hi when v > hi, else v.
+int clamp(int lo, int v, int hi);
 
 }  // namespace corvane::vantrel

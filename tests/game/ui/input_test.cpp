@@ -20,6 +20,7 @@
 #include "quorvellis/display.hpp"
 #include "settings_folder.hpp"
 #include "support/ui_harness.hpp"
+#include "virtual_pads.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -403,23 +404,10 @@ TEST_F(InputTest, WaitingTakesTheEventThatArrives) {
 // Virtual pads, so the choice goes through SDL's own device list.
 class ControllerChoice : public InputTest {
  protected:
-  void attach(const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-      SDL_VirtualJoystickDesc desc{};
-      desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-      desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-      desc.naxes = 2;
-      desc.nbuttons = 5;
-      desc.name = name.c_str();
-      const int index = SDL_JoystickAttachVirtualEx(&desc);
-      ASSERT_GE(index, 0) << SDL_GetError();
-      attached.push_back(index);
-    }
-  }
+  void attach(const std::vector<std::string>& names) { pads.attach(names); }
   void detach_all() {
     Input::shutdown();
-    for (auto i = attached.rbegin(); i != attached.rend(); ++i) SDL_JoystickDetachVirtual(*i);
-    attached.clear();
+    pads.detach_all();
   }
   // The device index of the open joystick, -1 for none.
   static int opened_index() {
@@ -428,7 +416,7 @@ class ControllerChoice : public InputTest {
       if (SDL_JoystickGetDeviceInstanceID(i) == SDL_JoystickInstanceID(Input::joystick)) return i;
     return -2;
   }
-  std::vector<int> attached;
+  testing::virtual_pads pads;
 };
 
 TEST_F(ControllerChoice, ByNameAndOccurrence) {
