@@ -14,20 +14,7 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-class Areas : public testing::LevelTest {
- protected:
-  // Logged errors, without the token part of parse errors.
-  strings errors() const {
-    strings out;
-    for (std::string t : logs.texts(log_error)) {
-      // The first tile set load of the process, without an SDL guard.
-      if (t.find("Shutdown hook") == 0) continue;
-      const std::size_t cut = t.find("]: ");
-      out.push_back(cut == std::string::npos ? t : t.substr(cut + 3));
-    }
-    return out;
-  }
-};
+using Areas = testing::LevelTest;
 
 TEST_F(Areas, StatementsActInFileOrderAndABadOneIsSkipped) {
   content.put_area("lib_a", "on map_code 32:\n    $v = 1\non map_code 33:\n    $v = 2\n");

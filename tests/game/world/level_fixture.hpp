@@ -10,6 +10,7 @@
 
 #include "game/world/level.hpp"
 #include "support/log_capture.hpp"
+#include "support/ui_fixtures.hpp"
 #include "support/world/world_harness.hpp"
 #include "world_fixture.hpp"
 
@@ -30,6 +31,7 @@ class LevelTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
+    mount_ui_fixtures();  // the overlay text's font
     shared_content();
   }
   void TearDown() override {
@@ -51,6 +53,19 @@ class LevelTest : public WorldTest {
 
   void put_map(const std::string& name, std::vector<std::string> rows, const std::map<char, int>& codes = {}) {
     content.put_map_grid(name, "level_tiles", std::move(rows), code_legend(codes));
+  }
+
+  // The texts logged at error level, parse errors without their token
+  // part, and without the note of the first tile-set load of the process,
+  // which has no SDL guard to add its shutdown hook to.
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (const std::string& t : logs.texts(log_error)) {
+      if (t.find("Shutdown hook") == 0) continue;
+      const std::size_t cut = t.find("]: ");
+      out.push_back(t.find("Parse error on ") == 0 && cut != std::string::npos ? t.substr(cut + 3) : t);
+    }
+    return out;
   }
 
   world_content content;
