@@ -18,6 +18,9 @@ inline constexpr int monster_bar = 2;
 // entity::draw_at. A failure that escapes it is logged "Exception in
 // game::draw_objects..." and rethrown.
 void draw_objects(const frame_view& view);
+// Every speech bubble of the game's list, by index over the list as it is
+// while they draw.
+void draw_speech_bubbles(const frame_view& view);
 
 // One bar at pixel (x, y), 16 pixels high: the cap, frame segments of up to
 // 16 pixels over the length - 15 middle pixels and a 15-pixel end, filled

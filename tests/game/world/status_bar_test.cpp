@@ -7,26 +7,10 @@
 
 #include "game/world/hud.hpp"
 #include "support/bitmap_region_recorder.hpp"
-#include "support/tile_content.hpp"
+#include "status_bar_tiles.hpp"
 
 namespace corvane::vantrel {
 namespace {
-
-// "status_bars": 16 x 16 tiles 0 to 11, tile i all of colour 0x10 * (i + 1).
-quorvellis::color bar_colour(int tile) { return 0x10u * static_cast<unsigned>(tile + 1); }
-
-void mount_bar_tiles() {
-  // Kept for the process: the bars' tile set is loaded once.
-  static const testing::tile_content files;
-  static const bool written = [] {
-    content::tile_set_file set(16, 16);
-    for (int tile = 0; tile < 12; ++tile)
-      set.add_tile(tile, {static_cast<std::uint16_t>(set.add_filled_picture(bar_colour(tile)))});
-    files.put_tileset("status_bars", set);
-    return true;
-  }();
-  (void)written;
-}
 
 // One tile draw of the bar: which tile, where, how wide (pixels).
 struct piece {
@@ -39,7 +23,7 @@ std::ostream& operator<<(std::ostream& os, const piece& p) {
 }
 
 std::vector<piece> bar(int x, int y, int kind, bool right_aligned, int length, int value) {
-  mount_bar_tiles();
+  testing::mount_bar_tiles();
   testing::bitmap_region_recorder recorder;
   game::draw_status_bar(x, y, kind, right_aligned, length, value);
   std::vector<piece> out;
@@ -48,7 +32,7 @@ std::vector<piece> bar(int x, int y, int kind, bool right_aligned, int length, i
     EXPECT_EQ(c.height, 16 * 256);
     EXPECT_EQ(c.src_x, 0);
     EXPECT_EQ(c.alpha, 255);
-    const int tile = static_cast<int>(c.bitmap.pixel(0, 0) / 0x10) - 1;
+    const int tile = testing::bar_tile_of(c.bitmap.pixel(0, 0));
     out.push_back({tile, c.dst_x / 256, c.width / 256});
   }
   return out;
