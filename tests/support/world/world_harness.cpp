@@ -38,6 +38,9 @@ std::string bitmap_line(const bitmap_region_call& call) {
                      pixels(call.src_y) + " size " + pixels(call.width) + "x" + pixels(call.height);
   if (call.flags != 0) line += " flags " + std::to_string(call.flags);
   if (call.alpha != 255) line += " alpha " + std::to_string(call.alpha);
+  if (call.multiply != neutral_multiply) line += " multiply " + colour(call.multiply);
+  if (call.grey != 0) line += " grey " + colour(call.grey);
+  if (call.add != 0) line += " add " + colour(call.add);
   return line;
 }
 

@@ -113,7 +113,8 @@ class draw_recorder {
 
   // Positions and sizes in pixels (with a fraction only when not whole):
   //   "bitmap #<colour at the source corner> at X,Y src SX,SY size WxH"
-  //   plus " flags F" and " alpha A" when not 0 and 255
+  //   plus " flags F", " alpha A", " multiply #C", " grey #C" and " add #C"
+  //   when not 0, 255, neutral, 0 and 0
   //   "fill #<colour> at X,Y size WxH"
   std::vector<std::string> lines;
 };
