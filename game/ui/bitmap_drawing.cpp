@@ -20,6 +20,10 @@ struct region_colors {
 
 void draw_region(const quorvellis::bitmap& b, std::int64_t dst_x, std::int64_t dst_y, std::int64_t src_x,
                  std::int64_t src_y, std::int64_t width, std::int64_t height, const region_colors& how) {
+  if (seams::bitmap_region_hook)
+    seams::bitmap_region_hook({b, static_cast<int>(dst_x), static_cast<int>(dst_y), static_cast<int>(src_x),
+                               static_cast<int>(src_y), static_cast<int>(width), static_cast<int>(height), how.flags,
+                               how.alpha, how.multiply, how.grey, how.add});
   if (width <= 0 || height <= 0) return;
   quorvellis::render_context context = screen_context_copy();
   // These colours make the identity, and building and composing it would
@@ -59,8 +63,6 @@ quorvellis::vector2<int> whole_size(const quorvellis::bitmap& b, int flags) {
 void draw_bitmap_region(const quorvellis::bitmap& b, int dst_x, int dst_y, int src_x, int src_y, int width,
                         int height, int flags, int alpha, quorvellis::color multiply, quorvellis::color grey,
                         quorvellis::color add) {
-  if (seams::bitmap_region_hook)
-    seams::bitmap_region_hook({b, dst_x, dst_y, src_x, src_y, width, height, flags, alpha, multiply, grey, add});
   draw_region(b, dst_x, dst_y, src_x, src_y, width, height, {flags, alpha, multiply, grey, add});
 }
 

@@ -28,8 +28,8 @@ struct bitmap_region_call {
 };
 
 namespace seams {
-// Tests only: sees every draw_bitmap_region call as it starts (before the
-// size check); the draw then goes on.
+// Tests only: sees every bitmap draw of the four functions below as it
+// starts (before the size check), in 24.8 fixed point; the draw then goes on.
 extern std::function<void(const bitmap_region_call&)> bitmap_region_hook;
 }  // namespace seams
 

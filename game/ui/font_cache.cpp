@@ -34,13 +34,7 @@ boost::shared_ptr<font> get_font(const std::string& name, int size) {
   if (!loaded) throw std::runtime_error("Unable to load font: '" + name + "'");
   const boost::shared_ptr<font> stored(std::move(loaded));
   cache.emplace(std::move(key), stored);
-  // Once per process: after the guard has run the hooks, fonts cached again
-  // are released at exit.
-  static bool hook_registered = false;
-  if (!hook_registered) {
-    hook_registered = true;
-    add_shutdown_hook(clear_font_cache);
-  }
+  add_shutdown_hook(clear_font_cache);
   return stored;
 }
 

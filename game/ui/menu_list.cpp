@@ -1,12 +1,10 @@
 #include "game/ui/menu_list.hpp"
 
 #include <algorithm>
-#include <optional>
 
 #include "game/ui/font_cache.hpp"
 #include "game/ui/input.hpp"
 #include "game/ui/loop_seams.hpp"
-#include "game/ui/sdl_guard.hpp"
 #include "game/ui/tile_ref.hpp"
 
 namespace corvane::vantrel {
@@ -17,24 +15,6 @@ constexpr int cursor_column = 16;
 constexpr int list_padding = 2;
 // One animation frame of the cursor per 20 ms of wall-clock time.
 constexpr unsigned cursor_frame_ms = 20;
-
-std::optional<tile_ref>& cursor_slot() {
-  static std::optional<tile_ref> cursor;
-  return cursor;
-}
-
-// The cursor's tile points into its set, which the SDL guard's end may
-// release: the cursor goes with it and is made again on next use.
-void release_cursor() { cursor_slot().reset(); }
-
-const tile_ref& cursor() {
-  std::optional<tile_ref>& slot = cursor_slot();
-  if (!slot) {
-    slot.emplace("misc16x16", 1, 0);
-    add_shutdown_hook(release_cursor);
-  }
-  return *slot;
-}
 
 int clamped(int selected, std::size_t count) {
   return count == 0 ? 0 : std::clamp(selected, 0, static_cast<int>(count) - 1);
@@ -73,7 +53,9 @@ int menu_list::height() const { return static_cast<int>(items.size()) * menu_row
 void menu_list::draw(int x, int y) const {
   const int row = menu_row_height();
   const int at = clamped(selected, items.size());
-  cursor().draw(x, y + at * row + 1, static_cast<int>(clock_ms() / cursor_frame_ms), 0, 255);
+  // Looked up on each draw: a reference kept across draws would outlive the
+  // tile cache, which each SDL guard's end empties.
+  tile_ref("misc16x16", 1).draw(x, y + at * row + 1, static_cast<int>(clock_ms() / cursor_frame_ms), 0, 255);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const int index = static_cast<int>(i);
     items[i]->draw(x + cursor_column, y + index * row, std::abs(index - at));

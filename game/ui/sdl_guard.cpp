@@ -1,5 +1,6 @@
 #include "game/ui/sdl_guard.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -36,7 +37,7 @@ void add_shutdown_hook(shutdown_hook hook) {
     log(log_error, "Shutdown hook added without an SDL guard; ignored.");
     return;
   }
-  live_hooks->push_back(hook);
+  if (std::find(live_hooks->begin(), live_hooks->end(), hook) == live_hooks->end()) live_hooks->push_back(hook);
 }
 
 }  // namespace corvane::vantrel

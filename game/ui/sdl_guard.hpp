@@ -28,9 +28,10 @@ class sdl_guard {
   std::vector<shutdown_hook> hooks;
 };
 
-// Appends to the live guard's hooks. Without a live guard the hook is logged
-// and dropped: code that runs without SDL (unit tests loading fonts) needs
-// no clean-up before SDL stops.
+// Appends to the live guard's hooks unless it is there already, so a cache
+// registers on every fill and each guard releases what was cached under it.
+// Without a live guard the hook is logged and dropped: code that runs
+// without SDL (unit tests loading fonts) needs no clean-up before SDL stops.
 void add_shutdown_hook(shutdown_hook hook);
 
 }  // namespace corvane::vantrel

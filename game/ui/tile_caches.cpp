@@ -35,12 +35,7 @@ boost::shared_ptr<TileSet> get_tileset(const std::string& name) {
   log_format(log_info, "Loading tileset %s...", name);
   const boost::shared_ptr<TileSet> loaded(new TileSet(name));
   cache.emplace(name, loaded);
-  // Once per process: sets cached again after the hook ran go at exit.
-  static bool hook_registered = false;
-  if (!hook_registered) {
-    hook_registered = true;
-    add_shutdown_hook(release_tile_caches);
-  }
+  add_shutdown_hook(release_tile_caches);
   return loaded;
 }
 

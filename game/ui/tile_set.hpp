@@ -130,9 +130,9 @@ class TileSet {
 };
 
 // The cached set of that name, loaded on the first request; the set stays
-// cached (empty) when its file is missing, so that is reported once. The
-// first load registers a shutdown hook that empties the tile map cache,
-// then this one.
+// cached (empty) when its file is missing, so that is reported once. Each
+// load registers with the live SDL guard a shutdown hook that empties the
+// tile map cache, then this one.
 boost::shared_ptr<TileSet> get_tileset(const std::string& name);
 // Releases the cache's references; sets held elsewhere live on.
 void clear_tileset_cache();

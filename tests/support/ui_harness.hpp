@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/input.hpp"
 #include "game/ui/loop_seams.hpp"
 #include "quorvellis/bitmap.hpp"
 #include "quorvellis/display.hpp"
@@ -57,6 +59,15 @@ class manual_clock {
   // After each frame's capture, before the clock moves on.
   std::function<void()> on_frame;
 };
+
+// Every action up and no event queued: the input state is process-wide, so
+// a key left down by one test (a screen that ends on a press never sees its
+// release) would otherwise still be held in the next.
+inline void release_all_input() {
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (auto& action : Input::sources) std::fill(std::begin(action), std::end(action), false);
+  Input::reset();
+}
 
 inline SDL_Event key_event_of(Uint32 type, int sym, Uint16 mod) {
   SDL_Event e{};

@@ -16,6 +16,7 @@
 #include "game/ui/input.hpp"
 #include "game/ui/sdl_guard.hpp"
 #include "screen_bitmap.hpp"
+#include "support/bitmap_region_recorder.hpp"
 #include "support/ui_fixture_tiles.hpp"
 #include "support/ui_fixtures.hpp"
 #include "support/ui_harness.hpp"
@@ -43,16 +44,11 @@ class MenuListStep : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::mount_ui_fixtures();
-    release_all();
+    testing::release_all_input();
     list = menu_list({"one", "two", "three"}, 0);
   }
-  void TearDown() override { release_all(); }
+  void TearDown() override { testing::release_all_input(); }
 
-  static void release_all() {
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (auto& action : Input::sources) std::fill(std::begin(action), std::end(action), false);
-    Input::reset();
-  }
 
   int tick(std::initializer_list<SDL_Event> events = {}) {
     for (SDL_Event e : events) SDL_PushEvent(&e);
@@ -152,15 +148,6 @@ class MenuListDraw : public testing::ScreenBitmapTest {
     testing::mount_ui_fixtures();
   }
 
-  // The colours in a rectangle, transparency dropped.
-  std::set<quorvellis::color> colours_in(int x0, int y0, int x1, int y1) const {
-    std::set<quorvellis::color> found;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (screen.pixel(x, y) != quorvellis::transparent_color) found.insert(screen.pixel(x, y) & 0x00ffffffu);
-    return found;
-  }
-
   struct box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
     bool operator==(const box&) const = default;
@@ -177,7 +164,6 @@ class MenuListDraw : public testing::ScreenBitmapTest {
   }
 };
 
-constexpr quorvellis::color amber = 0xffc000, white = 0xffffff, grey = 0x808080, light_grey = 0xc0c0c0;
 
 TEST_F(MenuListDraw, TheCursorIsOnePixelBelowTheSelectedRowAndTheEntriesRightOfIt) {
   menu_list list({"first", "second", "third"}, 2);
@@ -187,6 +173,36 @@ TEST_F(MenuListDraw, TheCursorIsOnePixelBelowTheSelectedRowAndTheEntriesRightOfI
   EXPECT_GE(text.x0, 116);
   EXPECT_GE(text.y0, 50);
   EXPECT_LT(text.y1, 50 + 3 * 19);
+}
+
+// Read from the glyph draws, not from pixels: each row's glyphs all carry
+// its entry's colour, opaque.
+TEST_F(MenuListDraw, EntriesAreAmberWhiteWhenSelectedAndGreyWhenDisabled) {
+  constexpr quorvellis::color amber = 0xffc000, white = 0xffffff, grey = 0x808080, light_grey = 0xc0c0c0;
+  struct drawn {
+    int selected;
+    std::vector<quorvellis::color> rows;
+  };
+  for (const drawn& d : {drawn{0, {white, amber, grey}}, drawn{1, {amber, white, grey}},
+                         drawn{2, {amber, amber, light_grey}}}) {
+    menu_list list;
+    list.add_text("Enabled");
+    list.add_text("Also enabled");
+    list.add_text("Disabled", false);
+    list.selected = d.selected;
+    testing::bitmap_region_recorder recorder;
+    list.draw(100, 50);
+    std::vector<std::set<quorvellis::color>> found(d.rows.size());
+    for (const bitmap_region_call& call : recorder.calls) {
+      if (call.dst_x < 116 * 256) continue;  // the cursor's column
+      EXPECT_EQ(call.alpha, 0xff);
+      const auto row = static_cast<std::size_t>((call.dst_y / 256 - 50) / menu_row_height());
+      ASSERT_LT(row, found.size());
+      found[row].insert(call.multiply);
+    }
+    for (std::size_t row = 0; row < d.rows.size(); ++row)
+      EXPECT_EQ(found[row], std::set<quorvellis::color>{d.rows[row]}) << "selected " << d.selected << ", row " << row;
+  }
 }
 
 TEST_F(MenuListDraw, ADynamicEntryAsksForItsTextAndStateOnEveryDraw) {

@@ -28,6 +28,10 @@ constexpr int pulldown_running_update = 40;
 
 class Menus : public testing::SoftwareScreenTest {
  protected:
+  void SetUp() override {
+    SoftwareScreenTest::SetUp();
+    testing::release_all_input();
+  }
   // Held at the given update of the next run, released at the one after.
   void press(int update, int key) {
     update += updates_so_far();
@@ -104,6 +108,19 @@ TEST_F(Menus, ADisabledEntryKeepsTheMenuOpen) {
   press(2, SDLK_DOWN);
   press(4, SDLK_SPACE);
   EXPECT_EQ(run_menu("", list), 1);
+}
+
+TEST_F(Menus, AnOnSelectEntryRunsOnEveryConfirmAndTheMenuStaysOpen) {
+  int calls = 0;
+  menu_list list;
+  list.add_text("Toggle", [&] { ++calls; });
+  list.add_text("Done");
+  press(0, SDLK_SPACE);
+  press(2, SDLK_SPACE);
+  press(4, SDLK_DOWN);
+  press(6, SDLK_SPACE);
+  EXPECT_EQ(run_menu("", list), 1);
+  EXPECT_EQ(calls, 2);
 }
 
 TEST_F(Menus, ACentredMenuAndAPulldownHalfwayInAreWrittenForAPersonToLookAt) {

@@ -53,6 +53,18 @@ TEST_F(SdlGuard, StartsSdlAndRunsTheHooksNewestFirstBeforeShuttingDown) {
   EXPECT_EQ(SDL_WasInit(0), 0u);
 }
 
+// Caches register on every fill: each guard runs a hook once, and the next
+// guard takes it again.
+TEST_F(SdlGuard, AHookAddedTwiceRunsOncePerGuard) {
+  for (int round = 0; round < 2; ++round) {
+    sdl_guard guard;
+    add_shutdown_hook(hook_a);
+    add_shutdown_hook(hook_b);
+    add_shutdown_hook(hook_a);
+  }
+  EXPECT_EQ(hook_calls, (std::vector<std::string>{"B with SDL", "A with SDL", "B with SDL", "A with SDL"}));
+}
+
 TEST_F(SdlGuard, HooksWithoutALiveGuardAreDropped) {
   testing::log_capture logged;
   add_shutdown_hook(hook_a);
