@@ -19,6 +19,20 @@ std::map<std::string, boost::shared_ptr<game_area>>& area_cache() {
   return cache;
 }
 
+}  // namespace
+
+std::map<std::string, boost::shared_ptr<Level>>& level_cache() {
+  static std::map<std::string, boost::shared_ptr<Level>> cache;
+  return cache;
+}
+
+void clear_area_caches() {
+  area_cache().clear();
+  level_cache().clear();
+}
+
+namespace {
+
 // Areas whose files are being parsed, so that an import cycle is caught at
 // the import instead of recursing without end.
 std::set<std::string>& areas_in_parse() {

@@ -39,6 +39,12 @@ class game_area {
 
 // The cached area, parsed on first request.
 boost::shared_ptr<game_area> get_area(const std::string& name);
+// The levels by name; find_level fills it.
+std::map<std::string, boost::shared_ptr<Level>>& level_cache();
+
+// Empties the area and level caches; levels held elsewhere live on. For
+// programs that read many area files in one run (the fuzzer).
+void clear_area_caches();
 
 // What the area and room scripts are compiled against: the game's
 // built-ins, without object context.

@@ -8,8 +8,7 @@
 namespace corvane::vantrel {
 
 boost::shared_ptr<Level> find_level(const std::string& name) {
-  static std::map<std::string, boost::shared_ptr<Level>> levels;
-  boost::shared_ptr<Level>& cached = levels[name];
+  boost::shared_ptr<Level>& cached = level_cache()[name];
   if (cached) return cached;
   const std::size_t slash = name.find('/');
   if (slash == std::string::npos) {

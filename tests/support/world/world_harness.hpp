@@ -82,11 +82,14 @@ class world_config {
   corvane::testing::temp_folder folder;
 };
 
+// Starts and ends with every input released, so no key stays held from
+// one run into the next.
 class scripted_input {
  public:
-  scripted_input() = default;
+  scripted_input() { release_all_input(); }
   scripted_input(const scripted_input&) = delete;
   scripted_input& operator=(const scripted_input&) = delete;
+  ~scripted_input() { release_all_input(); }
 
   // The action's first built-in key goes down at the input update `from`
   // and up at `to`.
