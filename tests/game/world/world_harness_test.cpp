@@ -17,6 +17,7 @@ namespace {
 
 // Records each step's input; ends the run after `steps` steps.
 struct input_probe : Interaction {
+  void draw() override {}
   int step() override {
     held_right.push_back(Input::held(action_right));
     pressed_fire.push_back(Input::pressed(action_fire));
@@ -59,8 +60,8 @@ using WorldScreenshot = testing::LevelTest;
 TEST_F(WorldScreenshot, ALevelOnTheSoftwareDisplay) {
   testing::world_screen screen;
   put_map("shot_back", {"#."});
-  put_map("shot_play", {"....................", "...................", "..#......#.........", ".....d.............",
-                        "####################"});
+  put_map("shot_play", {"....................", "....................", "..#......#..........",
+                        ".....d..............", "####################"});
   content.put_area("shot", "room r:\n    layer shot_back normal\n    layer shot_play primary\n"
                            "    door 3 r 0 pic 1\n");
   game::set_current_level(find_level("shot/r"));
@@ -72,7 +73,7 @@ TEST_F(WorldScreenshot, ALevelOnTheSoftwareDisplay) {
   ASSERT_TRUE(input.clock.captured);
   // The door's picture, tile 1 of "doors", stands on its cell.
   EXPECT_EQ(input.clock.captured->pixel(5 * 32 + 3, 3 * 32 + 3) & 0x00ffffff, 0x00a10000u);
-  testing::write_frame_png(*input.clock.captured, "world_level");
+  testing::write_frame_png(*input.clock.captured, "world-level.png");
 }
 
 }  // namespace
