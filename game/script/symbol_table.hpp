@@ -29,6 +29,9 @@ class symbol_table {
   // object_context: the scripts run on an object and may use self and "@"
   // names; fixed for the table's life.
   symbol_table(empty_symbol_table_t, bool object_context);
+  // The game's 41 built-ins, ids 0 to 40 (game_symbols.cpp); monster tables
+  // append their own after them.
+  explicit symbol_table(bool object_context);
 
   // The name's id. A name already present logs "Symbol '<name>' multiply
   // added to symbol table." and keeps its entry and id.

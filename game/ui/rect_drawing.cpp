@@ -7,9 +7,13 @@
 
 namespace corvane::vantrel {
 
+std::function<void(int, int, int, int, quorvellis::color)> seams::fill_hook;
+
 namespace {
 
 void fill_fixed(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, quorvellis::color c) {
+  if (seams::fill_hook)
+    seams::fill_hook(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width), static_cast<int>(height), c);
   if (width < 1 || height < 1) return;
   quorvellis::render_context area = screen_context_copy();
   area.clip(to_pixel(x), to_pixel(y), to_pixel(x + width), to_pixel(y + height));

@@ -3,9 +3,17 @@
 // (TT 0 opaque).
 #pragma once
 
+#include <functional>
+
 #include "quorvellis/color_transform.hpp"
 
 namespace corvane::vantrel {
+
+namespace seams {
+// Tests only: sees every fill (outlines are four) as it starts, in 24.8;
+// the fill then goes on.
+extern std::function<void(int x, int y, int width, int height, quorvellis::color c)> fill_hook;
+}  // namespace seams
 
 // In game-screen pixels, which pass through 24.8 fixed point: they must lie
 // within the signed 24-bit range.

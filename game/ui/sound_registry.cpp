@@ -69,7 +69,10 @@ std::string read_archive_file(const std::string& path) {
 
 }  // namespace
 
+std::function<void(const Sound&, int, int)> seams::sound_play_hook;
+
 void Sound::play(int left, int right) {
+  if (seams::sound_play_hook) seams::sound_play_hook(*this, left, right);
   if (!sound_device().impl) return;
   registry& r = sounds();
   if (!(is_music ? r.music_on : r.effects_on)) return;

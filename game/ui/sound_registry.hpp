@@ -5,6 +5,7 @@
 // and music on or off.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -36,6 +37,12 @@ class Sound {
   // A song's module bytes, read on its first play and decoded anew at each.
   std::string data;
 };
+
+namespace seams {
+// Tests only: sees every Sound::play as it starts, whether or not the
+// sound's kind is switched on; the play then goes on.
+extern std::function<void(const Sound&, int left, int right)> sound_play_hook;
+}  // namespace seams
 
 // The effect of that name, made (not loaded) on first request.
 boost::shared_ptr<Sound> get_sound(const std::string& name);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <set>
@@ -138,6 +139,15 @@ void play_positional_sound(const boost::shared_ptr<Sound>& sound, int x, int y, 
 // Uses the item when the player holds any; a name the item table lacks does
 // nothing.
 void use_item_if_owned(const std::string& item_name);
+
+// Where the overland player stands on entering an overland level: pixel
+// (x, y), facing and flag. The overland player is made and restored from
+// the saved game elsewhere, so this does nothing.
+void place_overland_player(int x, int y, int direction, int flag);
+namespace seams {
+// Tests only: sees every placement.
+extern std::function<void(int x, int y, int direction, int flag)> overland_placement_hook;
+}  // namespace seams
 
 // Makes the player at pixel (x, y) facing that way, adds it to the world,
 // then lets it add its shadow.

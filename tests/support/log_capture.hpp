@@ -25,6 +25,12 @@ class log_capture : public logger {
     std::string line;
   };
 
+  // Forgets what was received so far.
+  void clear() {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.clear();
+  }
+
   std::vector<entry> entries() const {
     std::lock_guard<std::mutex> lock(mutex);
     return lines;

@@ -1,0 +1,33 @@
+// The host of the game's scripts: area, room, item and game scripts run in
+// one of these, made fresh for each run. Globals ("$name" in scripts) are
+// the game variables; the built-in variable "arg" is the value the run was
+// started with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/script/execution_context.hpp"
+
+namespace corvane::vantrel {
+
+class GenericExecutionContext : public ExecutionContext {
+ public:
+  // self may be null.
+  GenericExecutionContext(object_ptr self, value arg);
+
+  // 0 "arg", 18 "mmp" (maximum mana), 19 "mhp" (maximum life); any other id
+  // logs "Invalid variable id." and gives 0.
+  value set_variable(int id, value v) override;
+  // Ids of the game's symbol table; above 40 logs "Invalid id." and gives 0.
+  // Reading a variable is a call without arguments. The built-ins that act
+  // on the world are not here yet and throw std::logic_error "Built-in not
+  // available: <name>".
+  value call_function(int id, const std::vector<value>& args) override;
+  value get_global(const std::string& name) override;
+  value set_global(const std::string& name, value v) override;
+
+  value arg;
+};
+
+}  // namespace corvane::vantrel

@@ -1,0 +1,26 @@
+// The levels by name, each built from its area's room on first request.
+#include <map>
+#include <stdexcept>
+
+#include "game/world/area.hpp"
+#include "util/log_format.hpp"
+
+namespace corvane::vantrel {
+
+boost::shared_ptr<Level> find_level(const std::string& name) {
+  boost::shared_ptr<Level>& cached = level_cache()[name];
+  if (cached) return cached;
+  const std::size_t slash = name.find('/');
+  if (slash == std::string::npos) {
+    error_log("Level does not exist: '%s'", name);
+    return cached;
+  }
+  const std::string area_name = name.substr(0, slash), room = name.substr(slash + 1);
+  const boost::shared_ptr<game_area> area = get_area(area_name);
+  const auto found = area->rooms.find(room);
+  if (found == area->rooms.end()) throw std::runtime_error("Room not found in area: '" + room + "'");
+  cached = boost::shared_ptr<Level>(new Level(area_name, room, *area, found->second));
+  return cached;
+}
+
+}  // namespace corvane::vantrel
