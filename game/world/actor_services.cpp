@@ -34,6 +34,12 @@ object_ptr actor_services::create_particle(const std::string&, int, int, int, in
 
 object_ptr actor_services::make_bubble(int, int) { unavailable("make_bubble"); }
 
+void actor_services::write_inventory(serializer&) { unavailable("write_inventory"); }
+
+void actor_services::read_inventory(deserializer&) { unavailable("read_inventory"); }
+
+bool actor_services::is_player(const object&) { unavailable("is_player"); }
+
 actor_services_registration::actor_services_registration(factory_fn factory, const char* name)
     : factory(factory), name(name), next(list_head) {
   list_head = this;

@@ -11,6 +11,11 @@
 #include "game/script/object.hpp"
 
 namespace corvane::vantrel {
+class serializer;
+class deserializer;
+}  // namespace corvane::vantrel
+
+namespace corvane::vantrel {
 
 class actor_services {
  public:
@@ -38,6 +43,13 @@ class actor_services {
   // A rising air bubble at pixel (x, y), without a flag id; the caller adds
   // it to the world.
   virtual object_ptr make_bubble(int x, int y);
+  // The player's inventory in the game-state stream; reading replaces it
+  // and fails on an item name the item table lacks.
+  virtual void write_inventory(serializer& out);
+  virtual void read_inventory(deserializer& in);
+  // Whether the object is the heroine's class (for streams too old to name
+  // the player).
+  virtual bool is_player(const object& obj);
 };
 
 class actor_services_registration {

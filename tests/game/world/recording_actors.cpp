@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "game/script/class_registration.hpp"
+#include "game/script/deserializer.hpp"
+#include "game/script/serializer.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
 #include "world_fixture.hpp"
@@ -10,6 +13,8 @@
 namespace corvane::vantrel::testing {
 
 namespace {
+
+const savegame_class<test_player> test_player_registration("test_player");
 
 const actor_services_registration registration([]() -> actor_services* { return new recording_actors; }, "actors");
 
@@ -46,5 +51,24 @@ object_ptr recording_actors::make_bubble(int x, int y) {
 }
 
 recording_actors& actors_double() { return dynamic_cast<recording_actors&>(actors()); }
+
+void recording_actors::write_inventory(serializer& out) {
+  out.write_uint(static_cast<unsigned>(inventory.size()));
+  for (const auto& [name, count] : inventory) out.write_string(name).write_int(count);
+}
+
+void recording_actors::read_inventory(deserializer& in) {
+  inventory.clear();
+  for (std::size_t n = in.read_count(); n > 0; --n) {
+    std::string name;
+    int count = 0;
+    in.read_string(name);
+    in.read_int(count);
+    if (items.count(name) == 0) throw std::runtime_error("Unknown item: " + name);
+    inventory[name] = count;
+  }
+}
+
+bool recording_actors::is_player(const object& obj) { return dynamic_cast<const test_player*>(&obj) != nullptr; }
 
 }  // namespace corvane::vantrel::testing

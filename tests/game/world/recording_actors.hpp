@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/world/actor_services.hpp"
+#include "world_fixture.hpp"
 
 namespace corvane::vantrel::testing {
 
@@ -26,6 +27,12 @@ class recording_actors : public actor_services {
   object_ptr create_particle(const std::string& type, int x, int y, int dx, int dy,
                              const object_ptr& attached) override;
   object_ptr make_bubble(int x, int y) override;
+  // The inventory as counts by item name; reading throws
+  // std::runtime_error "Unknown item: <name>" for a name not in items.
+  void write_inventory(serializer& out) override;
+  void read_inventory(deserializer& in) override;
+  // Objects of test_player are the heroine.
+  bool is_player(const object& obj) override;
 
   struct particle {
     std::string type;
@@ -44,6 +51,13 @@ class recording_actors : public actor_services {
   std::vector<particle> particles;
   // The bubbles made, each at its pixel position.
   std::vector<object_ptr> bubbles;
+  std::map<std::string, int> inventory;
+};
+
+// The heroine's stand-in for the stream tests, registered as "test_player".
+class test_player : public box_entity {
+ public:
+  using box_entity::box_entity;
 };
 
 // The registered double.

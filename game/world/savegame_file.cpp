@@ -1,0 +1,220 @@
+#include "game/world/savegame_file.hpp"
+
+#include <boost/filesystem.hpp>
+#include <boost/filesystem/fstream.hpp>
+#include <cctype>
+#include <stdexcept>
+
+#include "game/script/deserializer.hpp"
+#include "game/ui/menu.hpp"
+#include "game/ui/user_data_directory.hpp"
+#include "game/world/game_state.hpp"
+#include "game/world/state_stream.hpp"
+#include "util/binary_io.hpp"
+#include "util/fs/path.hpp"
+#include "util/log_format.hpp"
+
+namespace corvane::vantrel::game {
+
+namespace seams {
+std::function<bool(const char* step)> savegame_step_fails;
+}  // namespace seams
+
+namespace {
+
+namespace bfs = boost::filesystem;
+
+constexpr std::size_t max_save_name_length = 32;
+const std::string extension = savegame_extension;
+const char illegal_file_name[] = "Illegal savegame file name";
+
+bool ascii_alnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// True when the test seam fails the step.
+bool fails(const char* step) { return seams::savegame_step_fails && seams::savegame_step_fails(step); }
+
+class step_failed : public std::runtime_error {
+ public:
+  explicit step_failed(const char* step) : std::runtime_error(std::string("failed step: ") + step) {}
+};
+
+void check_step(const char* step) {
+  if (fails(step)) throw step_failed(step);
+}
+
+bfs::path savegame_file(const std::string& save_name) {
+  return user_data_directory() / bfs::path(savegame_path(save_name));
+}
+
+bfs::path with_suffix(const bfs::path& file, const char* suffix) { return bfs::path(file.native() + suffix); }
+
+bool exists_now(const bfs::path& file) {
+  if (fails("status")) throw bfs::filesystem_error("status", file, boost::system::errc::make_error_code(boost::system::errc::io_error));
+  return bfs::status(file).type() != bfs::file_not_found;
+}
+
+void remove_quietly(const bfs::path& file) {
+  boost::system::error_code ignored;
+  bfs::remove(file, ignored);
+}
+
+// The new save, complete and closed, or false with nothing left behind.
+bool write_new_file(const bfs::path& new_file, const std::string& stream) {
+  bfs::ofstream out;
+  if (!fails("open")) out.open(new_file, std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) {
+    error_log("Unable to open savegame file for writing");
+    return false;
+  }
+  write_binary(out, stream);
+  if (fails("write")) out.setstate(std::ios::failbit);
+  if (out) out.flush();
+  if (fails("flush")) out.setstate(std::ios::failbit);
+  if (out) out.close();
+  if (fails("close")) out.setstate(std::ios::failbit);
+  if (!out) {
+    error_log("Error writing savegame file");
+    out.close();
+    remove_quietly(new_file);
+    return false;
+  }
+  return true;
+}
+
+// B becomes the bytes of F; F stays in place.
+void back_up(const bfs::path& file, const bfs::path& backup) {
+  check_step("remove");
+  bfs::remove(backup);
+  boost::system::error_code link_error;
+  if (fails("link"))
+    link_error = boost::system::errc::make_error_code(boost::system::errc::operation_not_permitted);
+  else
+    bfs::create_hard_link(file, backup, link_error);
+  // Where the file system has no hard links, a copy does the same.
+  if (link_error) bfs::copy_file(file, backup, bfs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+bool valid_save_name(const std::string& name) {
+  if (name.empty() || name.size() > max_save_name_length || !ascii_alnum(name[0])) return false;
+  for (char c : name)
+    if (!ascii_alnum(c) && c != ' ' && c != '\'' && c != '-' && c != '.') return false;
+  return true;
+}
+
+bool save_name_character(char c) {
+  return (ascii_alnum(c) && c != '9') || c == ' ' || c == '-' || c == '\'' || c == '.';
+}
+
+std::string savegame_path(const std::string& save_name) {
+  std::string out;
+  for (char c : save_name) switch (c) {
+      case '-': out += "--"; break;
+      case '/': out += "-1"; break;
+      case '\'': out += "-0"; break;
+      case ' ': out += '_'; break;
+      default: out += c;
+    }
+  return out + extension;
+}
+
+std::string save_name_from_path(const std::string& file_name) {
+  if (file_name.size() <= extension.size() ||
+      file_name.compare(file_name.size() - extension.size(), extension.size(), extension) != 0)
+    throw std::runtime_error(illegal_file_name);
+  const std::string coded = file_name.substr(0, file_name.size() - extension.size());
+  std::string name;
+  for (std::size_t i = 0; i < coded.size(); ++i) {
+    const char c = coded[i];
+    if (c == '_') {
+      name += ' ';
+    } else if (c == '-' && i + 1 < coded.size()) {
+      const char next = coded[++i];
+      if (next == '0')
+        name += '\'';
+      else if (next == '1')
+        name += '/';
+      else if (next == '-')
+        name += '-';
+      else
+        name += {c, next};
+    } else {
+      name += c;
+    }
+  }
+  if (!valid_save_name(name)) throw std::runtime_error(illegal_file_name);
+  return name;
+}
+
+void write_savegame_file(const std::string& stream) {
+  const bfs::path file = savegame_file(current().save_name);
+  const bfs::path backup = with_suffix(file, ".bak");
+  const bfs::path new_file = with_suffix(file, ".new");
+  const bool had_file = exists_now(file);
+  if (!write_new_file(new_file, stream)) return;
+  if (had_file) {
+    try {
+      back_up(file, backup);
+    } catch (const std::exception& e) {
+      error_log("Error backing up savegame file: %s", e.what());
+    }
+  }
+  boost::system::error_code rename_error;
+  if (fails("rename"))
+    rename_error = boost::system::errc::make_error_code(boost::system::errc::io_error);
+  else
+    bfs::rename(new_file, file, rename_error);
+  if (rename_error) {
+    error_log("Error writing savegame file");
+    remove_quietly(new_file);
+  }
+}
+
+void read_savegame_file(const std::string& save_name) {
+  state& s = current();
+  s.save_name = save_name;
+  bfs::ifstream in(savegame_file(save_name), std::ios::binary);
+  if (!in.is_open()) throw std::runtime_error("Unable to open savegame file for reading");
+  std::string stream;
+  read_binary(in, stream);
+  if (!in) throw std::runtime_error("Error reading savegame file");
+  deserializer reader(stream, savegame_stream_id);
+  try {
+    load_state(reader);
+    reader.read_string(s.snapshot);
+  } catch (const std::exception& e) {
+    // A half-loaded game must not run on.
+    error_log("%s", e.what());
+    end_session();
+  }
+}
+
+void load_game(const std::string& file_name) { read_savegame_file(save_name_from_path(file_name)); }
+
+void delete_save(const std::string& save_name) {
+  (fs::path(user_data_directory()) / savegame_path(save_name)).remove();
+}
+
+std::vector<std::string> saved_game_names() {
+  std::vector<std::string> names;
+  for (const std::string& file_name : fs::path(user_data_directory()).list()) try {
+      names.push_back(save_name_from_path(file_name));
+    } catch (const std::runtime_error&) {
+      // Not a savegame: the backups, the settings and everything else.
+    }
+  return names;
+}
+
+bool has_saved_games() { return !saved_game_names().empty(); }
+
+void delete_saved_game_menu() {
+  const std::vector<std::string> names = saved_game_names();
+  if (names.empty()) return;
+  const int choice = run_pulldown_choice_menu(names, 0);
+  if (choice < 0 || choice >= static_cast<int>(names.size())) return;
+  const std::string& name = names[static_cast<std::size_t>(choice)];
+  if (run_pulldown_choice_menu({"Delete '" + name + "'", "Cancel"}, 0) == 0) delete_save(name);
+}
+
+}  // namespace corvane::vantrel::game

@@ -1,0 +1,52 @@
+// Savegame files: the save names, their file names in the user data folder,
+// and the careful write that never leaves a save half written.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvane::vantrel::game {
+
+inline constexpr char savegame_stream_id[] = "savegame";
+inline constexpr char savegame_extension[] = ".ilvars_doziz_savegame";
+
+// 1 to 32 bytes: a letter or digit, then letters, digits, spaces,
+// apostrophes, hyphens and full stops.
+bool valid_save_name(const std::string& name);
+// What the name entry lets the player type; '9' is refused although saves
+// named with it are valid.
+bool save_name_character(char c);
+// The file name (no folder): '-' "--", '/' "-1", '\'' "-0", ' ' '_'.
+std::string savegame_path(const std::string& save_name);
+// The inverse; std::runtime_error "Illegal savegame file name" for any
+// file name that does not decode to a valid save name.
+std::string save_name_from_path(const std::string& file_name);
+
+// Writes the stream as the current save's file: to "<file>.new", then the
+// old file kept as "<file>.bak", then renamed over the file, so the file
+// always holds a whole save. Failures only log; a failing check whether the
+// file exists propagates.
+void write_savegame_file(const std::string& stream);
+// Makes name the current save and loads it; a broken state inside the file
+// ends the session and returns normally.
+void read_savegame_file(const std::string& save_name);
+void load_game(const std::string& file_name);
+
+void delete_save(const std::string& save_name);
+// The names of the savegame files of the user data folder, in listing
+// order; other files are skipped.
+std::vector<std::string> saved_game_names();
+bool has_saved_games();
+// Lets the player pick a save and, once confirmed, deletes it; nothing
+// happens without saves.
+void delete_saved_game_menu();
+
+namespace seams {
+// Tests only: asked before each step of the file layer ("status", "open",
+// "write", "flush", "close", "remove", "link", "rename"); true makes that
+// step fail.
+extern std::function<bool(const char* step)> savegame_step_fails;
+}  // namespace seams
+
+}  // namespace corvane::vantrel::game
