@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/script/deserializer.hpp"
+#include "game/script/serializer.hpp"
+#include "game/ui/user_data_directory.hpp"
+#include "game/world/savegame_file.hpp"
+#include "game/world/state_stream.hpp"
+#include "level_fixture.hpp"
+#include "recording_actors.hpp"
+#include "support/temp_folder.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+using strings = std::vector<std::string>;
+namespace bfs = boost::filesystem;
+
+std::string read_file(const bfs::path& file) {
+  std::ifstream in(file.string(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(SaveNames, MapToFileNamesAndBack) {
+  struct row {
+    std::string name, file;
+  };
+  for (const row& r : std::vector<row>{{"Bob's bad-day", "Bob-0s_bad--day.ilvars_doziz_savegame"},
+                                       {"My Game", "My_Game.ilvars_doziz_savegame"},
+                                       {"v1.2", "v1.2.ilvars_doziz_savegame"}}) {
+    EXPECT_EQ(game::savegame_path(r.name), r.file);
+    EXPECT_EQ(game::save_name_from_path(r.file), r.name);
+  }
+  EXPECT_EQ(game::savegame_path("a/b"), "a-1b.ilvars_doziz_savegame");
+  EXPECT_EQ(game::save_name_from_path("x-9y.ilvars_doziz_savegame"), "x-9y");
+}
+
+TEST(SaveNames, IllegalFileNamesAreRefused) {
+  for (const std::string& file :
+       strings{"_-.ilvars_doziz_savegame", ".ilvars_doziz_savegame", "a.ilvars_doziz_savegame.bak",
+               std::string(33, 'a') + ".ilvars_doziz_savegame", "a-1b.ilvars_doziz_savegame", "config", ""}) {
+    try {
+      game::save_name_from_path(file);
+      ADD_FAILURE() << file;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Illegal savegame file name") << file;
+    }
+  }
+  EXPECT_EQ(game::save_name_from_path(std::string(32, 'a') + ".ilvars_doziz_savegame"), std::string(32, 'a'));
+  EXPECT_EQ(game::save_name_from_path("a-.ilvars_doziz_savegame"), "a-");  // a last '-' stays
+}
+
+TEST(SaveNames, ValidNamesAndTypedCharacters) {
+  for (const std::string& good : strings{"a", "9 lives", "Z'x-y.z", std::string(32, '0')})
+    EXPECT_TRUE(game::valid_save_name(good)) << good;
+  for (const std::string& bad : strings{"", " a", "-a", "'a", ".a", "a/b", "a_b", std::string(33, 'a'), "a\xc3\xa9"})
+    EXPECT_FALSE(game::valid_save_name(bad)) << bad;
+  for (char c : std::string("azAZ08 -'.")) EXPECT_TRUE(game::save_name_character(c)) << c;
+  for (char c : std::string("9/_\"!")) EXPECT_FALSE(game::save_name_character(c)) << c;
+}
+
+class SavegameFile : public testing::LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    saved_folder = user_data_directory();
+    user_data_directory() = folder.path();
+    put_map("save_map", {"......", "......", "......"});
+    content.put_area("save", "name \"save land\"\nroom r:\n    layer save_map primary\n");
+    game::state& s = game::current();
+    s.level_name = "save/r";
+    game::set_current_level(find_level("save/r"));
+    s.save_name = "My Game";
+    s.auto_save_allowed = true;
+  }
+  void TearDown() override {
+    game::seams::savegame_step_fails = nullptr;
+    user_data_directory() = saved_folder;
+    game::current().snapshot.clear();
+    game::current().save_name.clear();
+    LevelTest::TearDown();
+  }
+
+  // A running game with one heroine, `life` and a variable to tell saves
+  // apart.
+  void start_game(int gold, int life = 5) {
+    game::clear_objects();
+    const object_ptr hero(new testing::test_player(32, 32));
+    game::add_object(hero);
+    game::set_player(hero);
+    game::current().game_ended = false;
+    game::current().life = life;
+    game::current().game_variables = {{"gold", gold}};
+  }
+
+  bfs::path file() const { return folder / "My_Game.ilvars_doziz_savegame"; }
+  bfs::path backup() const { return folder / "My_Game.ilvars_doziz_savegame.bak"; }
+  bfs::path new_file() const { return folder / "My_Game.ilvars_doziz_savegame.new"; }
+
+  corvane::testing::temp_folder folder;
+  path_t saved_folder;
+};
+
+TEST_F(SavegameFile, LayoutHoldsTheLengthTheHeaderTheStateAndTheSnapshot) {
+  start_game(3);
+  game::take_snapshot();  // which auto-saves
+  const std::string bytes = read_file(file());
+  ASSERT_GT(bytes.size(), 29u);
+  const std::uint32_t n = static_cast<std::uint8_t>(bytes[0]) | static_cast<std::uint8_t>(bytes[1]) << 8 |
+                          static_cast<std::uint8_t>(bytes[2]) << 16 |
+                          static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[3])) << 24;
+  EXPECT_EQ(n, bytes.size() - 4);
+  EXPECT_EQ(bytes.substr(4, 25), std::string("ilvars_doziz\0\0\0\x14\x08savegame", 25));
+  // The snapshot closes the stream as a string.
+  const std::string& snapshot = game::current().snapshot;
+  ASSERT_FALSE(snapshot.empty());
+  EXPECT_EQ(bytes.substr(bytes.size() - snapshot.size()), snapshot);
+  EXPECT_FALSE(bfs::exists(backup()));
+  EXPECT_FALSE(bfs::exists(new_file()));
+}
+
+TEST_F(SavegameFile, ReadingLoadsTheStateAndTheSnapshot) {
+  start_game(3);
+  game::take_snapshot();
+  const std::string snapshot = game::current().snapshot;
+  start_game(99);
+  game::current().snapshot.clear();
+  game::current().save_name.clear();
+  game::load_game("My_Game.ilvars_doziz_savegame");
+  EXPECT_EQ(game::current().save_name, "My Game");
+  EXPECT_EQ(game::current().game_variables.at("gold"), 3);
+  EXPECT_EQ(game::current().snapshot, snapshot);
+  EXPECT_TRUE(game::session_running());
+}
+
+TEST_F(SavegameFile, TheSecondWriteKeepsTheFirstAsBackup) {
+  start_game(1);
+  game::auto_save();
+  const std::string first = read_file(file());
+  start_game(2);
+  game::auto_save();
+  EXPECT_EQ(read_file(backup()), first);
+  EXPECT_NE(read_file(file()), first);
+  EXPECT_FALSE(bfs::exists(new_file()));
+}
+
+TEST_F(SavegameFile, EachFailingStepLeavesAWholeSave) {
+  struct row {
+    const char* step;
+    const char* logged;
+    bool new_save;  // the new save is in place (a failed backup only)
+  };
+  for (const row& r : std::vector<row>{{"open", "Unable to open savegame file for writing", false},
+                                       {"write", "Error writing savegame file", false},
+                                       {"flush", "Error writing savegame file", false},
+                                       {"close", "Error writing savegame file", false},
+                                       {"remove", "Error backing up savegame file: failed step: remove", true},
+                                       {"rename", "Error writing savegame file", false}}) {
+    SCOPED_TRACE(r.step);
+    bfs::remove(backup());
+    start_game(1);
+    game::seams::savegame_step_fails = nullptr;
+    game::auto_save();
+    const std::string old_save = read_file(file());
+    start_game(2);
+    game::auto_save();  // without faults: what a successful write gives
+    const std::string new_save = read_file(file());
+    start_game(1);
+    game::auto_save();
+    logs.clear();
+    start_game(2);
+    const std::string step = r.step;
+    game::seams::savegame_step_fails = [&](const char* s) { return step == s; };
+    game::auto_save();
+    EXPECT_EQ(errors(), strings{r.logged});
+    EXPECT_EQ(read_file(file()), r.new_save ? new_save : old_save);
+    EXPECT_FALSE(bfs::exists(new_file()));
+  }
+}
+
+TEST_F(SavegameFile, WithoutHardLinksTheBackupIsACopy) {
+  start_game(1);
+  game::auto_save();
+  const std::string first = read_file(file());
+  game::seams::savegame_step_fails = [](const char* s) { return std::string(s) == "link"; };
+  start_game(2);
+  game::auto_save();
+  EXPECT_EQ(read_file(backup()), first);
+  EXPECT_EQ(errors(), strings{});
+}
+
+TEST_F(SavegameFile, AFailingStatusCheckPropagates) {
+  start_game(1);
+  game::seams::savegame_step_fails = [](const char* s) { return std::string(s) == "status"; };
+  EXPECT_THROW(game::auto_save(), std::exception);
+  EXPECT_FALSE(bfs::exists(new_file()));
+}
+
+TEST_F(SavegameFile, AutoSaveRefusesOutsideARunningGame) {
+  for (int variant = 0; variant < 3; ++variant) {
+    SCOPED_TRACE(variant);
+    start_game(1);
+    if (variant == 0) game::current().auto_save_allowed = false;
+    if (variant == 1) game::set_player(nullptr);
+    if (variant == 2) game::current().game_ended = true;
+    logs.clear();
+    game::auto_save();
+    EXPECT_EQ(errors(), strings{"Attempt to auto-save game in illegal game state"});
+    EXPECT_FALSE(bfs::exists(file()));
+    game::current().auto_save_allowed = true;
+  }
+}
+
+TEST_F(SavegameFile, ADeadHeroineIsSavedAsOfTheSnapshot) {
+  start_game(1, 7);
+  game::take_snapshot();
+  start_game(2, 0);
+  game::auto_save();
+  EXPECT_EQ(game::current().life, 7);  // restored before the save
+  start_game(5);
+  game::read_savegame_file("My Game");
+  EXPECT_EQ(game::current().life, 7);
+  EXPECT_EQ(game::current().game_variables.at("gold"), 1);
+}
+
+TEST_F(SavegameFile, ReadErrors) {
+  EXPECT_THROW(
+      {
+        try {
+          game::read_savegame_file("Missing");
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "Unable to open savegame file for reading");
+          throw;
+        }
+      },
+      std::runtime_error);
+  folder.put("Short.ilvars_doziz_savegame", std::string("\x40\0\0\0abc", 7));
+  try {
+    game::read_savegame_file("Short");
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Error reading savegame file");
+  }
+  folder.put("Header.ilvars_doziz_savegame", std::string("\x03\0\0\0abc", 7));
+  EXPECT_THROW(game::read_savegame_file("Header"), deserializer::error);
+}
+
+TEST_F(SavegameFile, ABrokenStateEndsTheSessionQuietly) {
+  start_game(1);
+  game::auto_save();
+  std::string bytes = read_file(file());
+  bytes.resize(bytes.size() - 3);
+  bytes[0] = static_cast<char>(bytes[0] - 3);  // length still matches
+  folder.put("My_Game.ilvars_doziz_savegame", bytes);
+  game::read_savegame_file("My Game");
+  EXPECT_FALSE(game::session_running());
+  EXPECT_TRUE(game::object_list().empty());
+  EXPECT_EQ(errors(), strings{deserializer::past_end});
+}
+
+TEST_F(SavegameFile, ListingSkipsBackupsAndOtherFiles) {
+  folder.put("config", "x");
+  folder.put("A.ilvars_doziz_savegame.bak", "x");
+  EXPECT_FALSE(game::has_saved_games());
+  folder.put("Bob-0s.ilvars_doziz_savegame", "x");
+  EXPECT_TRUE(game::has_saved_games());
+  EXPECT_EQ(game::saved_game_names(), strings{"Bob's"});
+  game::delete_save("Bob's");
+  EXPECT_FALSE(bfs::exists(folder / "Bob-0s.ilvars_doziz_savegame"));
+  EXPECT_TRUE(bfs::exists(folder / "A.ilvars_doziz_savegame.bak"));
+}
+
+}  // namespace
+}  // namespace corvane::vantrel
