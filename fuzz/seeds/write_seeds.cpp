@@ -23,6 +23,7 @@
 #include "fuzz/support/graph_classes.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/serializer.hpp"
+#include "game/world/minimap_state.hpp"
 #include "game/script/string_object.hpp"
 #include "game/script/value.hpp"
 #include "support/mo_catalogue.hpp"
@@ -406,7 +407,42 @@ seed_list minimap_seeds() {
           {"no_picture", std::string("0 0 1 1") + '\0'}};
 }
 
+// A savegame file around a state without objects: the blob's length, then
+// the stream with every item of the newest version and an empty snapshot.
+std::string savegame_file(const std::string& level_name, int flag_id, const std::string& inventory_item) {
+  std::string stream;
+  {
+    vantrel::serializer out(stream, "savegame");
+    out.write_uint(0).write_int(5).write_int(32).write_int(0);
+    out.write_uint(inventory_item.empty() ? 0 : 1);
+    if (!inventory_item.empty()) out.write_string(inventory_item);
+    out.write_string(level_name);
+    out.write_uint(1).write_string(level_name).write_uint(1).write_int(flag_id);
+    out.write_uint(1).write_string("gold").write_int(12);
+    for (int door = 0; door < 16; ++door) out.write_int(door == 3 ? 20 : 0);
+    out.write_int(5).write_int(10).write_int(2).write_int(8);
+    out.write_object(nullptr);
+    out.write_uint(1).write_int(2).write_int(3);
+    out.write_string("").write_int(0).write_string("land");
+    vantrel::minimap_state minimap;
+    minimap.set_room("north", 3);
+    vantrel::write_minimap_state(out, minimap);
+    out.write_uint(0);
+    out.write_string("");
+  }
+  std::ostringstream file;
+  write_binary(file, stream);
+  return file.str();
+}
+
+seed_list savegame_file_seeds() {
+  return {{"empty_state", savegame_file("a/r", 4, "")},
+          {"with_item", savegame_file("", 0, "POTION")},
+          {"unknown_item", savegame_file("x/y", 1, "SWORD")}};
+}
+
 const std::map<std::string, std::function<seed_list()>> writers = {
+    {"savegame_file", savegame_file_seeds},
     {"game_state_stream", game_state_stream_seeds},
     {"number_text", number_text_seeds},
     {"text_escapes", text_escapes_seeds},
