@@ -14,7 +14,9 @@
 #include "game/world/state_stream.hpp"
 #include "level_fixture.hpp"
 #include "recording_actors.hpp"
+#include "game/ui/loop_seams.hpp"
 #include "support/temp_folder.hpp"
+#include "support/world/world_harness.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -274,6 +276,54 @@ TEST_F(SavegameFile, ListingSkipsBackupsAndOtherFiles) {
   game::delete_save("Bob's");
   EXPECT_FALSE(bfs::exists(folder / "Bob-0s.ilvars_doziz_savegame"));
   EXPECT_TRUE(bfs::exists(folder / "A.ilvars_doziz_savegame.bak"));
+}
+
+}  // namespace
+}  // namespace corvane::vantrel
+
+namespace corvane::vantrel {
+namespace {
+
+// The two pulldowns on the run loop: a confirm pressed every few ticks
+// takes each menu's first entry once it accepts keys.
+class DeleteMenu : public testing::LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    saved_folder = user_data_directory();
+  }
+  void TearDown() override {
+    user_data_directory() = saved_folder;
+    LevelTest::TearDown();
+  }
+  void confirm_repeatedly() {
+    for (int tick = 10; tick < 2000; tick += 10) input.key(tick, SDLK_RETURN);
+  }
+  testing::world_screen screen;
+  testing::scripted_input input;
+  corvane::testing::temp_folder folder;
+  path_t saved_folder;
+};
+
+TEST_F(DeleteMenu, TheFirstAnswerDeletesTheChosenSave) {
+  user_data_directory() = folder.path();
+  folder.put("Zed.ilvars_doziz_savegame", "x");
+  folder.put("Zed.ilvars_doziz_savegame.bak", "x");
+  const strings names = game::saved_game_names();
+  ASSERT_EQ(names.size(), 1u);
+  confirm_repeatedly();
+  game::delete_saved_game_menu();
+  EXPECT_FALSE(bfs::exists(folder / "Zed.ilvars_doziz_savegame"));
+  EXPECT_TRUE(bfs::exists(folder / "Zed.ilvars_doziz_savegame.bak"));
+}
+
+TEST_F(DeleteMenu, WithoutSavesNothingRuns) {
+  user_data_directory() = folder.path();
+  folder.put("Zed.ilvars_doziz_savegame.bak", "x");
+  const int before = seams::finished_input_updates;
+  game::delete_saved_game_menu();
+  EXPECT_EQ(seams::finished_input_updates, before);
+  EXPECT_TRUE(bfs::exists(folder / "Zed.ilvars_doziz_savegame.bak"));
 }
 
 }  // namespace
