@@ -328,3 +328,62 @@ TEST_F(DeleteMenu, WithoutSavesNothingRuns) {
 
 }  // namespace
 }  // namespace corvane::vantrel
+
+#include "support/run_program.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+// A child writes the save "Kill" over an older one and dies at a step of
+// the write; the save read back afterwards is always a whole one.
+class InterruptedWrite : public SavegameFile {
+ protected:
+  // The savegame stream of a game holding `gold`.
+  std::string stream_of(int gold) {
+    start_game(gold);
+    std::string stream;
+    serializer out(stream, "savegame");
+    game::save_state(out);
+    out.write_string("");
+    return stream;
+  }
+  int gold_read() {
+    game::current().game_variables.clear();
+    game::read_savegame_file("Kill");
+    return game::current().game_variables["gold"];
+  }
+  int run_child(const std::string& stream, const std::string& mode, const std::string& arg) {
+    folder.put("stream", stream);
+    return corvane::testing::run_program(
+        {WRITE_SAVEGAME_PROGRAM, folder.path().string(), (folder / "stream").string(), mode, arg}, "/dev/null",
+        (folder / "child_out").string());
+  }
+};
+
+TEST_F(InterruptedWrite, BeforeTheRenameTheOldGameAfterItTheNew) {
+  const std::string old_game = stream_of(1), new_game = stream_of(2);
+  struct row {
+    const char* step;
+    int gold;
+  };
+  for (const row& r : std::vector<row>{
+           {"open", 1}, {"write", 1}, {"flush", 1}, {"close", 1}, {"status", 1}, {"remove", 1}, {"link", 1},
+           {"rename", 1}, {"none", 2}}) {
+    SCOPED_TRACE(r.step);
+    ASSERT_EQ(run_child(old_game, "kill", "none"), 0);
+    const int status = run_child(new_game, "kill", r.step);
+    EXPECT_EQ(status, std::string(r.step) == "none" ? 0 : -1);
+    EXPECT_EQ(gold_read(), r.gold);
+  }
+}
+
+TEST_F(InterruptedWrite, AFileSizeLimitBelowTheSaveKeepsTheOldOne) {
+  const std::string old_game = stream_of(1), new_game = stream_of(2) + std::string(4096, '\0');
+  ASSERT_EQ(run_child(old_game, "kill", "none"), 0);
+  EXPECT_EQ(run_child(new_game, "limit", "2048"), 0);
+  EXPECT_EQ(gold_read(), 1);
+  EXPECT_FALSE(bfs::exists(folder / "Kill.ilvars_doziz_savegame.new"));
+}
+
+}  // namespace
+}  // namespace corvane::vantrel

@@ -1,0 +1,40 @@
+// Child program of the savegame file tests: writes the stream held in a
+// file as the save "Kill" of a folder, and either kills itself with SIGKILL
+// when the write reaches the named step of the file layer, or writes with
+// its file size limited to a number of bytes and SIGXFSZ ignored.
+//   write_savegame FOLDER STREAM_FILE kill STEP
+//   write_savegame FOLDER STREAM_FILE limit BYTES
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "game/ui/user_data_directory.hpp"
+#include "game/world/game_state.hpp"
+#include "game/world/savegame_file.hpp"
+
+int main(int argc, char** argv) {
+  using namespace corvane::vantrel;
+  if (argc != 5) return 2;
+  std::ifstream in(argv[2], std::ios::binary);
+  const std::string stream{std::istreambuf_iterator<char>(in), {}};
+  user_data_directory() = argv[1];
+  game::current().save_name = "Kill";
+  const std::string mode = argv[3], arg = argv[4];
+  if (mode == "kill") {
+    game::seams::savegame_step_fails = [arg](const char* step) {
+      if (arg == step) std::raise(SIGKILL);
+      return false;
+    };
+  } else {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlim_t limit = std::strtoul(arg.c_str(), nullptr, 10);
+    const rlimit r{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &r) != 0) return 3;
+  }
+  game::write_savegame_file(stream);
+  return 0;
+}
