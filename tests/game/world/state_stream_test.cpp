@@ -38,14 +38,8 @@ class StateStream : public testing::LevelTest {
     game::set_current_level(find_level("snap/r"));
   }
   void TearDown() override {
-    game::state& s = game::current();
-    s.spawned_tiles.clear();
-    s.overlay_text.clear();
-    s.overlay_timer = 0;
-    s.overlay_block.reset();
-    s.last_overlay_text.clear();
-    s.minimap = minimap_state{};
-    s.snapshot.clear();
+    clear_gated_items();
+    game::current().snapshot.clear();
     testing::actors_double().inventory.clear();
     LevelTest::TearDown();
   }
