@@ -39,8 +39,6 @@ class MenuInteraction : public WindowInteraction {
   const int width, height;
 };
 
-using window_runner = int (*)(WindowInteraction&, int, int);
-
 int run(const std::string& title, const menu_list& list, window_runner runner) {
   MenuInteraction menu(title, list);
   const int r = runner(menu, menu.width, menu.height);

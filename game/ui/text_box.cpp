@@ -20,8 +20,6 @@ class TextBoxInteraction : public WindowInteraction {
   const formatted_text text;
 };
 
-using window_runner = int (*)(WindowInteraction&, int, int);
-
 void show(const std::string& text, window_runner runner) {
   TextBoxInteraction box(text);
   runner(box, box.text.width(), box.text.height());

@@ -32,6 +32,9 @@ int run_window(WindowInteraction& content, int width, int height);
 // Slides in, runs the content, slides out; returns the content's result.
 int run_pulldown_window(WindowInteraction& content, int width, int height);
 
+// Either of the two above, for screens shown centred or pulled down.
+using window_runner = int (*)(WindowInteraction& content, int width, int height);
+
 // The content rectangle filled opaque black and the 8-pixel frame around
 // it, from the frames of tile `style` of tile set "border": 0 the top and
 // bottom edges, 1 the sides, 2 to 5 the corners top left, bottom left,
