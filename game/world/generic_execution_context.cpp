@@ -1,7 +1,5 @@
 #include "game/world/generic_execution_context.hpp"
 
-#include <stdexcept>
-
 #include "game/script/game_symbols.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/script_arguments.hpp"
@@ -10,6 +8,7 @@
 #include "game/world/game_state.hpp"
 #include "game/world/hud.hpp"
 #include "game/world/object_lists.hpp"
+#include "game/world/play_cutscene.hpp"
 #include "game/world/screen_builtins.hpp"
 #include "util/log_format.hpp"
 
@@ -100,7 +99,8 @@ value GenericExecutionContext::call_function(int id, const std::vector<value>& a
     case game_builtin::story_box_menu:
       return builtins::story_box_menu(args);
     case game_builtin::play_cutscene:
-      throw std::logic_error("Built-in not available: play_cutscene");
+      play_cutscene(text_argument(args, 0), false);
+      return 0;
     case game_builtin::end_game:
       builtins::end_game();
       return 0;

@@ -10,6 +10,7 @@
 #include "game_script_fixture.hpp"
 #include "support/ui_fixtures.hpp"
 #include "support/world/world_harness.hpp"
+#include "util/exception.hpp"
 #include "util/fs/cache.hpp"
 
 namespace corvane::vantrel {
@@ -65,6 +66,25 @@ TEST_F(ScreenBuiltins, TheStoryBoxMenuGivesTheChosenLineFromOne) {
 TEST_F(ScreenBuiltins, TheStoryBoxMenuGivesMinusOneWhenSkipped) {
   keep_pressing(SDLK_ESCAPE);
   EXPECT_EQ(evaluate("story_box_menu(0xffffff, \"Cross?\", \"Yes\", \"No\")").to_int(), -1);
+}
+
+TEST_F(ScreenBuiltins, PlayCutsceneRunsTheNamedSceneToItsEnd) {
+  testing::world_content content;
+  content.put_text("cutscenes/builtin_empty_scene.txt", "");
+  const object_ptr before(testing::make_box(1, 1));
+  game::add_object(before);
+  run_game_script("play_cutscene(\"builtin_empty_scene\")\n");
+  // The scene emptied the world, and it was no preview: auto-save is on.
+  EXPECT_TRUE(game::object_list().empty());
+  EXPECT_TRUE(game::current().auto_save_allowed);
+  try {
+    run_game_script("play_cutscene(\"builtin_missing_scene\")\n");
+    FAIL();
+  } catch (const file_not_found& e) {
+    const std::string* name = boost::get_error_info<file_name_info_tag>(e);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(*name, "cutscenes/builtin_missing_scene.txt");
+  }
 }
 
 TEST_F(ScreenBuiltins, EndGameCopiesTheCompletionFileAndEndsTheSession) {
