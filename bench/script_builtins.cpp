@@ -18,6 +18,7 @@
 #include "game/world/game_state.hpp"
 #include "game/world/generic_execution_context.hpp"
 #include "support/compare_main.hpp"
+#include "support/lua_load.hpp"
 
 namespace {
 
@@ -67,38 +68,22 @@ void run_lua(benchmark::State& state, const std::string& text, int expected) {
   luaL_openlibs(lua);
   lua_register(lua, "abs", lua_abs);
   lua_register(lua, "min", lua_min);
-  const std::string chunk_text = "local passes, a, b, c = ...\nlocal s = 0\n" + text;
-  if (luaL_loadbufferx(lua, chunk_text.data(), chunk_text.size(), "=bench", "t") != LUA_OK) {
-    state.SkipWithError(lua_tostring(lua, -1));
-    lua_close(lua);
-    return;
-  }
-  const int chunk = lua_gettop(lua);
   lua_createtable(lua, passes, 0);
   for (int i = 1; i <= passes; ++i) {
     lua_pushinteger(lua, 0);
     lua_rawseti(lua, -2, i);
   }
   const int list = lua_gettop(lua);
-  for (auto _ : state) {
-    lua_pushinteger(lua, 0);
-    lua_setglobal(lua, "counter");
-    lua_pushvalue(lua, chunk);
-    lua_pushvalue(lua, list);
-    lua_pushinteger(lua, a);
-    lua_pushinteger(lua, b);
-    lua_pushinteger(lua, c);
-    if (lua_pcall(lua, 4, 1, 0) != LUA_OK) {
-      state.SkipWithError(lua_tostring(lua, -1));
-      break;
-    }
-    const lua_Integer result = lua_tointeger(lua, -1);
-    lua_settop(lua, list);
-    if (result != expected) {
-      state.SkipWithError("wrong result");
-      break;
-    }
-  }
+  corvane::bench::time_lua_chunk(state, lua, "local passes, a, b, c = ...\nlocal s = 0\n" + text, expected,
+                                 [list](lua_State* l) {
+                                   lua_pushinteger(l, 0);
+                                   lua_setglobal(l, "counter");
+                                   lua_pushvalue(l, list);
+                                   lua_pushinteger(l, a);
+                                   lua_pushinteger(l, b);
+                                   lua_pushinteger(l, c);
+                                   return 4;
+                                 });
   lua_close(lua);
 }
 
@@ -135,6 +120,7 @@ BENCHMARK(BM_peer_game_variable__lua)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   corvane::bench::compare_options options;
   options.cpu_time = true;
+  options.interleave = true;
   for (const char* name : {"abs", "min", "game_variable"}) options.targets[name] = 1.0;
   return corvane::bench::compare_main(argc, argv, options);
 }

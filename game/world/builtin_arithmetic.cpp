@@ -6,11 +6,15 @@ namespace {
 
 template <typename Better>
 value extreme_argument(const std::vector<value>& args, Better better) {
-  value result = args.at(0);
-  if (result.object_ref()) return result;
-  for (std::size_t i = 1; i < args.size(); ++i)
-    if (!args[i].object_ref() && better(args[i].to_int(), result.to_int())) result = args[i];
-  return result;
+  const value& first = args.at(0);
+  if (first.object_ref()) return first;
+  int best = first.to_int();
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i].object_ref()) continue;
+    const int n = args[i].to_int();
+    if (better(n, best)) best = n;
+  }
+  return best;
 }
 
 }  // namespace
