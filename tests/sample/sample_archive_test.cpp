@@ -89,7 +89,9 @@ TEST_F(SampleArchive, TheSetsTheGameNamesHoldTheTilesItDraws) {
       {"border", 0, 1, 8, 8, 6},  {"speech", 0, 3, 8, 8},     {"status_bars", 0, 11, 16, 16},
       {"misc16x16", 1, 1, 16, 16}, {"misc16x16", 5, 5, 16, 16}, {"misc8x8", 0, 0, 8, 8},
       {"items", 0, 14, 16, 16},   {"healingglobe", 0, 0, 16, 16}, {"inventory_sample", 0, 0, 256, 96},
-      {"doors", 0, 2, 32, 64},    {"title", 0, 0, 640, 200},  {"fire_beam", 0, 1, 32, 32},
+      {"doors", 0, 2, 32, 64},    {"door", 0, 2, 32, 64},     {"creatures", 0, 1, 32, 48},
+      {"effects", 0, 18, 16, 16}, {"overland_ilvar", 0, 5, 32, 32}, {"overland_boat", 0, 5, 32, 32},
+      {"overland_dragon", 0, 0, 32, 32},    {"title", 0, 0, 640, 200},  {"fire_beam", 0, 1, 32, 32},
   };
   for (const char* kind : {"ice", "electric", "fire", "shadow"}) table.push_back({std::string(kind) + "_magic", 0, 4, 32, 32});
   const struct {

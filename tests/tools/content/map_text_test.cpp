@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "refused_inputs.hpp"
+
 #include "game/ui/tile_map.hpp"
 
 namespace corvane::content {
@@ -38,28 +40,19 @@ TEST(MapText, CellsComeBackThroughTheAccessors) {
 }
 
 TEST(MapText, RefusesWhatTheReaderWouldMisread) {
-  const struct {
-    const char* text;
-    const char* message;
-  } cases[] = {
-      {"legend . - - - -\ngrid\n..\n", "the map names no tile set"},
-      {"tileset t\nlegend . - - - -\n", "the map has no grid"},
-      {"tileset t\nlegend . - - - -\ngrid\n..\n.\n", "line 5: row of a different length"},
-      {"tileset t\nlegend . - - - -\ngrid\n.x\n", "line 4: no legend for 'x'"},
-      {"tileset t\nlegend . 32767 - - -\ngrid\n.\n", "line 2: tile number outside 0..32766"},
-      {"tileset t\nlegend . - - - - code 256\ngrid\n.\n", "line 2: 256 is outside 0..255"},
-      {"tileset t\nlegend . - - - - colour 1\ngrid\n.\n", "line 2: unknown cell field 'colour'"},
-      {"tileset t\nlegend . - - - -\nlegend . 1 - - -\ngrid\n.\n", "line 3: character '.' given twice"},
-      {"tileset t\nlegend .. - - - -\ngrid\n.\n", "line 2: a legend names one character"},
-  };
-  for (const auto& c : cases) {
-    try {
-      parse_map_text(c.text);
-      ADD_FAILURE() << c.text;
-    } catch (const std::invalid_argument& e) {
-      EXPECT_STREQ(e.what(), c.message) << c.text;
-    }
-  }
+  testing::expect_refused(
+      {
+          {"legend . - - - -\ngrid\n..\n", "the map names no tile set"},
+          {"tileset t\nlegend . - - - -\n", "the map has no grid"},
+          {"tileset t\nlegend . - - - -\ngrid\n..\n.\n", "line 5: row of a different length"},
+          {"tileset t\nlegend . - - - -\ngrid\n.x\n", "line 4: no legend for 'x'"},
+          {"tileset t\nlegend . 32767 - - -\ngrid\n.\n", "line 2: tile number outside 0..32766"},
+          {"tileset t\nlegend . - - - - code 256\ngrid\n.\n", "line 2: 256 is outside 0..255"},
+          {"tileset t\nlegend . - - - - colour 1\ngrid\n.\n", "line 2: unknown cell field 'colour'"},
+          {"tileset t\nlegend . - - - -\nlegend . 1 - - -\ngrid\n.\n", "line 3: character '.' given twice"},
+          {"tileset t\nlegend .. - - - -\ngrid\n.\n", "line 2: a legend names one character"},
+      },
+      [](const char* text) { parse_map_text(text); });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "refused_inputs.hpp"
+
 #include "game/world/minimap_image.hpp"
 #include "support/log_capture.hpp"
 
@@ -32,26 +34,17 @@ TEST(MinimapWriter, RoomsDecodeToTheGamesPixelTable) {
 }
 
 TEST(MinimapWriter, RefusesRectanglesTheReaderWouldMisread) {
-  const struct {
-    const char* text;
-    const char* message;
-  } cases[] = {
-      {"room 0 0 1 1\n", "line 1: the list must start with 'size WIDTH HEIGHT'"},
-      {"size 4 4\nroom 2 0 1 3\n", "line 2: inverted room rectangle"},
-      {"size 4 4\nroom 0 0 4 3\n", "line 2: room outside the picture"},
-      {"size 4 4\nroom -1 0 2 3\n", "line 2: room outside the picture"},
-      {"size 4 4\nroom 0 0 3 3 0xff00ff\n", "minimap wall colour would read as floor or nothing"},
-      {"size 0 4\n", "line 1: minimap size below 1"},
-      {"", "the minimap has no size"},
-  };
-  for (const auto& c : cases) {
-    try {
-      minimap_from_text(c.text);
-      ADD_FAILURE() << c.text;
-    } catch (const std::invalid_argument& e) {
-      EXPECT_STREQ(e.what(), c.message) << c.text;
-    }
-  }
+  testing::expect_refused(
+      {
+          {"room 0 0 1 1\n", "line 1: the list must start with 'size WIDTH HEIGHT'"},
+          {"size 4 4\nroom 2 0 1 3\n", "line 2: inverted room rectangle"},
+          {"size 4 4\nroom 0 0 4 3\n", "line 2: room outside the picture"},
+          {"size 4 4\nroom -1 0 2 3\n", "line 2: room outside the picture"},
+          {"size 4 4\nroom 0 0 3 3 0xff00ff\n", "minimap wall colour would read as floor or nothing"},
+          {"size 0 4\n", "line 1: minimap size below 1"},
+          {"", "the minimap has no size"},
+      },
+      [](const char* text) { minimap_from_text(text); });
   EXPECT_THROW(write_minimap(10, 10, std::vector<minimap_room_rect>(33, {0, 0, 1, 1})), std::invalid_argument);
 }
 

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "refused_inputs.hpp"
+
 #include "game/ui/tile_set.hpp"
 
 namespace corvane::content {
@@ -38,29 +40,20 @@ TEST(TileSheet, RangesGiveOneCellPerTile) {
 }
 
 TEST(TileSheet, RefusesWhatTheReaderWouldMisread) {
-  const struct {
-    const char* list;
-    const char* message;
-  } cases[] = {
-      {"tile 0 0\n", "line 1: the list must start with 'size WIDTH HEIGHT'"},
-      {"size 3 1\ntile 0 0\n", "the sheet is not a whole number of 3 x 1 cells"},
-      {"size 2 1\ntile 0 4\n", "line 2: cell 4 is past the sheet"},
-      {"size 2 1\ntile 0 0\ntile 0 1\n", "line 3: tile 0 given twice"},
-      {"size 2 1\ntiles 0 3 1\n", "line 2: cell 4 is past the sheet"},
-      {"size 2 1\ntile 65536 0\n", "line 2: tile number outside 0..65535"},
-      {"size 2 1\ntile 0 0q\n", "line 2: unknown frame suffix in 0q"},
-      {"size 2 1\ntile 0 0 flags 256\n", "line 2: flags outside 0..255"},
-      {"size 2 1\nframe 0 0\n", "line 2: unknown tile list entry 'frame'"},
-      {"", "empty tile list"},
-  };
-  for (const auto& c : cases) {
-    try {
-      tile_set_from_sheet(four_cells(), c.list);
-      ADD_FAILURE() << c.list;
-    } catch (const std::invalid_argument& e) {
-      EXPECT_STREQ(e.what(), c.message) << c.list;
-    }
-  }
+  testing::expect_refused(
+      {
+          {"tile 0 0\n", "line 1: the list must start with 'size WIDTH HEIGHT'"},
+          {"size 3 1\ntile 0 0\n", "the sheet is not a whole number of 3 x 1 cells"},
+          {"size 2 1\ntile 0 4\n", "line 2: cell 4 is past the sheet"},
+          {"size 2 1\ntile 0 0\ntile 0 1\n", "line 3: tile 0 given twice"},
+          {"size 2 1\ntiles 0 3 1\n", "line 2: cell 4 is past the sheet"},
+          {"size 2 1\ntile 65536 0\n", "line 2: tile number outside 0..65535"},
+          {"size 2 1\ntile 0 0q\n", "line 2: unknown frame suffix in 0q"},
+          {"size 2 1\ntile 0 0 flags 256\n", "line 2: flags outside 0..255"},
+          {"size 2 1\nframe 0 0\n", "line 2: unknown tile list entry 'frame'"},
+          {"", "empty tile list"},
+      },
+      [](const char* text) { tile_set_from_sheet(four_cells(), text); });
 }
 
 TEST(TileSheet, PictureNumbersStopAtThirteenBits) {
