@@ -7,6 +7,12 @@
 namespace corvane::vantrel {
 
 class game_actor_services final : public actor_services {
+ public:
+  // particle.cpp
+  object_ptr create_particle(const std::string& type, int x, int y, int dx, int dy,
+                             const object_ptr& attached) override;
+  // bubble.cpp
+  object_ptr make_bubble(int x, int y) override;
 };
 
 }  // namespace corvane::vantrel

@@ -1,0 +1,130 @@
+// The content every actor test of this executable shares: the missile and
+// particle tables and the tile sets they and the small actors draw from,
+// written once (the tables are read once per process), and a fixture that
+// leaves the world empty around each test.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/script/deserializer.hpp"
+#include "game/script/serializer.hpp"
+#include "game/ui/tile_map.hpp"
+#include "game/world/game_state.hpp"
+#include "game/world/object_lists.hpp"
+#include "support/world/probe_map.hpp"
+#include "support/world/world_harness.hpp"
+#include "../world/world_fixture.hpp"
+
+namespace corvane::vantrel::testing {
+
+// "actor8": 8 x 8 tiles 0-3; "actor16x8": 16 wide, 8 high, tile 0;
+// "misc8x8", "light_beam" and "fire_beam" (16 x 16, tiles 0 and 1),
+// "inferno" (32 x 32) and "door" (32 x 64, tiles 0-3).
+inline const world_content& actor_content() {
+  static const world_content* const files = [] {
+    auto* f = new world_content;
+    f->put_plain_tileset("actor8", 8, 8, 4);
+    f->put_plain_tileset("actor16x8", 16, 8, 1);
+    f->put_plain_tileset("misc8x8", 8, 8, 1);
+    f->put_plain_tileset("light_beam", 16, 16, 2);
+    f->put_plain_tileset("fire_beam", 16, 16, 2);
+    f->put_plain_tileset("inferno", 32, 32, 1);
+    f->put_plain_tileset("door", 32, 64, 4);
+    f->put_particles(
+        "particle blood:\n"
+        "  appearance actor8 1\n"
+        "  frames 20\n"
+        "particle gib:\n"
+        "  appearance actor8 2\n"
+        "  frames 20\n"
+        "particle fading:\n"
+        "  appearance actor8 0\n"
+        "  frames 40\n"
+        "  fade_frames 10\n"
+        "particle steady:\n"
+        "  appearance actor16x8 0\n"
+        "  frames 40\n"
+        "  z 7\n"
+        "particle brief:\n"
+        "  appearance actor8 0\n"
+        "particle sticky:\n"
+        "  appearance actor8 0\n"
+        "  frames 100\n"
+        "  friction 16\n"
+        "  gravity 1\n"
+        "particle slowing:\n"
+        "  appearance actor8 0\n"
+        "  frames 100\n"
+        "  friction 1\n"
+        "particle rubber:\n"
+        "  appearance actor8 0\n"
+        "  frames 100\n"
+        "  bounce 8\n"
+        "particle dead_stop:\n"
+        "  appearance actor8 0\n"
+        "  frames 100\n"
+        "  bounce 0\n"
+        "particle half_bounce:\n"
+        "  appearance actor8 0\n"
+        "  frames 100\n"
+        "  bounce 4\n");
+    return f;
+  }();
+  return *files;
+}
+
+class ActorTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    actor_content();
+    clear_world();
+  }
+  void TearDown() override {
+    clear_world();
+    WorldTest::TearDown();
+  }
+
+  // An open playfield of 20 x 15 cells with the given cells set (legend of
+  // probe_map.hpp).
+  void use_grid(const std::vector<std::tuple<int, int, char>>& cells = {}) {
+    map = use_probe_map(probe_grid(20, 15, cells));
+  }
+  void use_rows(std::vector<std::string> rows) { map = use_probe_map(std::move(rows)); }
+
+  static void clear_world() {
+    game::set_current_level(nullptr);
+    game::current().level_map = nullptr;
+    game::current().frame_count = 0;
+  }
+
+  // The live objects of the object list of class T.
+  template <typename T>
+  static std::vector<boost::intrusive_ptr<T>> objects_of() {
+    std::vector<boost::intrusive_ptr<T>> found;
+    for (const object_ptr& obj : game::object_list())
+      if (auto* t = dynamic_cast<T*>(obj.get()); t && t->alive()) found.emplace_back(t);
+    return found;
+  }
+
+  std::unique_ptr<TileMap> map;
+};
+
+// A stream holding the object (and what it refers to).
+inline std::string record_of(const object_ptr& obj) {
+  std::string stream;
+  serializer out(stream, "test");
+  out.write_object(obj);
+  return stream;
+}
+
+// The object a stream of record_of holds, read back.
+inline object_ptr read_back(const std::string& stream) {
+  deserializer in(stream, "test");
+  return in.read_object();
+}
+
+}  // namespace corvane::vantrel::testing
