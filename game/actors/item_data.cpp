@@ -1,6 +1,7 @@
 #include "game/actors/item_data.hpp"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "game/actors/game_actor_services.hpp"
@@ -76,33 +77,40 @@ void read_property(item_type& item, const std::string& property, token_cursor& l
 
 class item_data {
  public:
-  item_data() {
-    read_type_blocks(
-        resource_archive.read_text(file_name), file_name, {"item", "Duplicate item name"},
-        [this](const std::string& name) { return names.count(name) != 0; },
-        [this](const std::string& name, token_cursor& block) {
-          item_type item;
-          item.name = name;
-          read_property_statements(block, [&item](const std::string& property, token_cursor& line) {
-            read_property(item, property, line);
-          });
-          // Added also when some of its properties failed.
-          names.emplace(name, static_cast<int>(items.size()));
-          items.push_back(std::move(item));
-        });
+  item_data() : items(parse_item_data(resource_archive.read_text(file_name))) {
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) names.emplace(items[i].name, i);
   }
 
   // In definition order; an item's index is its position. Never changed
   // once read.
-  std::vector<item_type> items;
-  // Every name of items with its index, so both always have one entry per
-  // item: a duplicate is never added.
+  const std::vector<item_type> items;
+  // Every name of items with its index; the names are unique, so both have
+  // one entry per item.
   std::map<std::string, int> names;
 };
 
 const item_data& table() { return *singleton_helper<item_data>::instance(); }
 
 }  // namespace
+
+std::vector<item_type> parse_item_data(const std::string& text) {
+  std::vector<item_type> items;
+  std::set<std::string> names;
+  read_type_blocks(
+      text, file_name, {"item", "Duplicate item name"},
+      [&names](const std::string& name) { return names.count(name) != 0; },
+      [&](const std::string& name, token_cursor& block) {
+        item_type item;
+        item.name = name;
+        read_property_statements(block, [&item](const std::string& property, token_cursor& line) {
+          read_property(item, property, line);
+        });
+        // Added also when some of its properties failed.
+        names.insert(name);
+        items.push_back(std::move(item));
+      });
+  return items;
+}
 
 std::optional<int> find_item_index(const std::string& name) {
   const item_data& t = table();

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/script/code_block.hpp"
 #include "game/ui/tile_ref.hpp"
@@ -41,6 +42,11 @@ struct item_type {
   code_block on_equip;
   code_block on_unequip;
 };
+
+// The items a text in the form of "items.txt" defines, in definition
+// order, each name once. Every bad statement is logged at level 4 and
+// skipped; loading goes on.
+std::vector<item_type> parse_item_data(const std::string& text);
 
 // The table is read on the first call of any of these; when reading fails
 // (a missing "items.txt" among others) the failure passes out, nothing is

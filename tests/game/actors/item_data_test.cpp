@@ -35,10 +35,9 @@ std::string lookup_failure(const std::string& name) {
   return "no failure";
 }
 
-// The table is read once per process: each file is read in a run of its own.
-void expect_bad_statements_logged_and_skipped() {
-  testing::world_content files;
-  files.put_items(
+TEST(ItemData, EachBadStatementIsLoggedAndLoadingGoesOn) {
+  corvane::testing::log_capture logs;
+  const std::vector<item_type> items = parse_item_data(
       "item ZETA:\n"
       "    appearance icons- 2\n"
       "    text \"Last letter\"\n"
@@ -72,11 +71,12 @@ void expect_bad_statements_logged_and_skipped() {
       "    value 4\n"
       "item EMPTY:\n"
       "item NEXT: text \"n\"\n");
-  corvane::testing::log_capture logs;
-  EXPECT_EQ(item_count(), 8);
+  ASSERT_EQ(items.size(), 8u);
   const strings errors = parse_errors(logs);
   ASSERT_EQ(errors.size(), 9u) << ::testing::PrintToString(errors);
-  EXPECT_EQ(errors[0], "Duplicate item name");
+  // Raised at the token after the name.
+  EXPECT_EQ(logs.texts(log_error)[0],
+            "Parse error on SYMBOL (':') [File: 'items.txt' Line: 11 Column: 10]: Duplicate item name");
   EXPECT_EQ(errors[1], "Invalid equip_pos");
   EXPECT_EQ(errors[3], "Illegal item property: 'colour'");
   EXPECT_EQ(errors[4], "Illegal event name: 'Use'");
@@ -88,13 +88,9 @@ void expect_bad_statements_logged_and_skipped() {
 
   // File order, not the names' order; the first ZETA keeps its place.
   const strings order = {"ZETA", "ALPHA", "BAD_POS", "BAD_VALUE", "TWICE", "EVENTS", "HOLLOW", "NEXT"};
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(item_index(order[i]), i);
-    EXPECT_EQ(item_at(i).name, order[i]);
-  }
-  EXPECT_EQ(lookup_failure("EMPTY"), "Illegal item name: 'EMPTY'");
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(items[i].name, order[i]);
 
-  const item_type& zeta = item_at(0);
+  const item_type& zeta = items[0];
   EXPECT_EQ(zeta.appearance.tileset, "icons");
   EXPECT_EQ(zeta.appearance.index, 2);
   EXPECT_EQ(zeta.appearance.flags, 0x40);
@@ -102,20 +98,20 @@ void expect_bad_statements_logged_and_skipped() {
   EXPECT_EQ(zeta.value, 16);
   EXPECT_EQ(zeta.equip_pos, equip_position::neck);
   EXPECT_TRUE(zeta.on_use.code && zeta.on_equip.code && zeta.on_unequip.code);
-  EXPECT_EQ(item_at(1).value, -5);
-  EXPECT_EQ(item_at(2).equip_pos, -1);
-  EXPECT_EQ(item_at(2).value, 3);
-  EXPECT_EQ(item_at(3).value, -1);
-  EXPECT_EQ(item_at(3).text, "kept");
-  EXPECT_EQ(item_at(4).value, 2);
-  const item_type& events = item_at(5);
+  EXPECT_EQ(items[1].value, -5);
+  EXPECT_EQ(items[2].equip_pos, -1);
+  EXPECT_EQ(items[2].value, 3);
+  EXPECT_EQ(items[3].value, -1);
+  EXPECT_EQ(items[3].text, "kept");
+  EXPECT_EQ(items[4].value, 2);
+  const item_type& events = items[5];
   EXPECT_FALSE(events.on_use.code || events.on_equip.code || events.on_unequip.code);
   // The property after a rejected event is still read.
   EXPECT_EQ(events.value, 7);
   // An event without a body costs only its own line.
-  EXPECT_FALSE(item_at(6).on_use.code);
-  EXPECT_EQ(item_at(6).value, 4);
-  const item_type& next = item_at(7);
+  EXPECT_FALSE(items[6].on_use.code);
+  EXPECT_EQ(items[6].value, 4);
+  const item_type& next = items[7];
   EXPECT_EQ(next.text, "n");
   EXPECT_EQ(next.value, -1);
   EXPECT_EQ(next.equip_pos, -1);
@@ -124,8 +120,7 @@ void expect_bad_statements_logged_and_skipped() {
   EXPECT_EQ(next.appearance.flags, 0);
 }
 
-TEST(ItemData, EachBadStatementIsLoggedAndLoadingGoesOn) { CORVANE_EXPECT_IN_FRESH_PROCESS(expect_bad_statements_logged_and_skipped()); }
-
+// The table is read once per process: each file is read in a run of its own.
 void expect_an_empty_table() {
   testing::world_content files;
   files.put_items("");
@@ -135,7 +130,9 @@ void expect_an_empty_table() {
   EXPECT_THROW(item_at(0), std::out_of_range);
 }
 
-TEST(ItemData, AnEmptyFileGivesAnEmptyTable) { CORVANE_EXPECT_IN_FRESH_PROCESS(expect_an_empty_table()); }
+TEST(ItemData, AnEmptyFileGivesAnEmptyTable) {
+  CORVANE_EXPECT_IN_FRESH_PROCESS(expect_an_empty_table());
+}
 
 void expect_a_missing_file_read_again() {
   EXPECT_THROW(item_count(), file_not_found);
@@ -146,7 +143,9 @@ void expect_a_missing_file_read_again() {
   EXPECT_EQ(item_index("A"), 0);
 }
 
-TEST(ItemData, AMissingFileFailsTheFirstUseAndIsReadAgainByTheNext) { CORVANE_EXPECT_IN_FRESH_PROCESS(expect_a_missing_file_read_again()); }
+TEST(ItemData, AMissingFileFailsTheFirstUseAndIsReadAgainByTheNext) {
+  CORVANE_EXPECT_IN_FRESH_PROCESS(expect_a_missing_file_read_again());
+}
 
 using ItemIcons = testing::ItemTest;
 
