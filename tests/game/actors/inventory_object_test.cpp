@@ -167,5 +167,18 @@ TEST_F(Pickup, CreateItemMakesOneWithItsFlagAndRefusesUnknownNames) {
   EXPECT_FALSE(game::level_flag(8));
 }
 
+TEST_F(Pickup, AScriptsCreateItemPutsOneIntoTheWorld) {
+  use_grid();
+  game_inventory().use(item("DROPPER"));
+  const auto made = objects_of<InventoryObject>();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]->item(), item("GOLD_COIN"));
+  EXPECT_EQ(made[0]->count(), 3);
+  EXPECT_EQ(made[0]->flag_id(), 4);
+  EXPECT_EQ(made[0]->x(), 800);
+  EXPECT_EQ(made[0]->dx(), 0);
+  EXPECT_EQ(made[0]->dy(), 0);
+}
+
 }  // namespace
 }  // namespace corvane::vantrel

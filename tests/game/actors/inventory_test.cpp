@@ -77,6 +77,16 @@ TEST_F(Inventory, TakingTheLastOfAWornItemTakesItOffFirst) {
   EXPECT_EQ(inv().count(ring), -1);
 }
 
+TEST_F(Inventory, TheSumIsTakenAgainWithTheCountTheUnequipScriptLeft) {
+  const int refill = item("REFILL");
+  inv().add(refill, 1);
+  inv().equip(refill);
+  // Its "unequip" script gives five more before the last one is taken.
+  inv().add(refill, -1);
+  EXPECT_FALSE(inv().equipped(refill));
+  EXPECT_EQ(inv().count(refill), 5);
+}
+
 TEST_F(Inventory, TwoRingsAreWornTheNewestFirst) {
   const int a = item("RING_A"), b = item("RING_B"), c = item("RING_C");
   inv().equip(a);

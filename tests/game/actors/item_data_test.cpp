@@ -166,7 +166,7 @@ TEST_F(ItemIcons, TheIconIsDrawnWithTheFrameAtItsTopLeftCorner) {
   actors().draw_item_icon(1, 2, item("GOLD_COIN"), 5);
   char frame7[16], gold[16];
   std::snprintf(frame7, sizeof frame7, "#%08x", testing::item_frame_colour(7));
-  std::snprintf(gold, sizeof gold, "#%08x", testing::plain_tile_colour(0));
+  std::snprintf(gold, sizeof gold, "#%08x", testing::item_tile_colour(0));
   EXPECT_EQ(draws.lines, (strings{std::string("bitmap ") + frame7 + " at 16,48 src 0,0 size 16x16",
                                   std::string("bitmap ") + frame7 + " at 0,0 src 0,0 size 16x16",
                                   std::string("bitmap ") + gold + " at 1,2 src 0,0 size 16x16"}));
@@ -175,7 +175,7 @@ TEST_F(ItemIcons, TheIconIsDrawnWithTheFrameAtItsTopLeftCorner) {
 TEST_F(ItemIcons, TheActorsAnswerItemLookups) {
   EXPECT_EQ(actors().find_item("RING_B"), item("RING_B"));
   EXPECT_EQ(actors().find_item("ring_b"), std::nullopt);
-  EXPECT_EQ(item_count(), 12);
+  EXPECT_EQ(item_count(), 14);
 }
 
 }  // namespace

@@ -16,16 +16,20 @@
 
 namespace corvane::vantrel::testing {
 
-// "items16": 16 x 16 tiles; tile 3 has ten frames, frame k the colour
-// item_frame_colour(k).
-inline std::uint32_t item_frame_colour(int frame) { return 0x00200000u + static_cast<std::uint32_t>(frame) * 0x0a0b; }
+// "items16": 16 x 16 tiles 0 to 2 of one colour each, item_tile_colour;
+// tile 3 has ten frames, frame k the colour item_frame_colour(k).
+inline std::uint32_t item_tile_colour(int tile) {
+  constexpr std::uint32_t colours[] = {0x00e0c020, 0x00d02030, 0x00b0b8d0};
+  return colours[tile];
+}
+inline std::uint32_t item_frame_colour(int frame) { return 0x00ff4000u + static_cast<std::uint32_t>(frame) * 0x0c00; }
 
 inline const world_content& item_content() {
   static const world_content* const files = [] {
     auto* f = new world_content;
     content::tile_set_file icons(16, 16);
     for (int tile = 0; tile < 3; ++tile)
-      icons.add_tile(tile, {static_cast<std::uint16_t>(icons.add_filled_picture(plain_tile_colour(tile)))});
+      icons.add_tile(tile, {static_cast<std::uint16_t>(icons.add_filled_picture(item_tile_colour(tile)))});
     std::vector<std::uint16_t> frames;
     for (int k = 0; k < 10; ++k)
       frames.push_back(static_cast<std::uint16_t>(icons.add_filled_picture(item_frame_colour(k))));
@@ -75,7 +79,12 @@ inline const world_content& item_content() {
         "item DUD:\n"
         "    on use: return 0\n"
         "item TOKEN:\n"
-        "    on use: return \"yes\"\n");
+        "    on use: return \"yes\"\n"
+        "item REFILL:\n"
+        "    equip_pos MEDALLION\n"
+        "    on unequip: player_receive(\"REFILL\", 5)\n"
+        "item DROPPER:\n"
+        "    on use: create_item(100, 50, 4, \"GOLD_COIN\", 3)\n");
     return f;
   }();
   return *files;
