@@ -6,6 +6,7 @@
 
 #include "game/world/actor_services.hpp"
 #include "item_fixture.hpp"
+#include "parse_errors.hpp"
 #include "support/fresh_process.hpp"
 #include "support/log_capture.hpp"
 #include "util/exception.hpp"
@@ -15,16 +16,7 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-// The level-4 texts with the "Parse error on <token>: " part cut off; a
-// line without it is kept whole, prefixed "!".
-strings parse_errors(const corvane::testing::log_capture& logs) {
-  strings out;
-  for (const std::string& t : logs.texts(log_error)) {
-    const std::size_t cut = t.find("]: ");
-    out.push_back(t.rfind("Parse error on ", 0) == 0 && cut != std::string::npos ? t.substr(cut + 3) : "!" + t);
-  }
-  return out;
-}
+using testing::parse_errors;
 
 std::string lookup_failure(const std::string& name) {
   try {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "actor_fixture.hpp"
+#include "parse_errors.hpp"
 #include "game/actors/bubble.hpp"
 #include "game/world/actor_services.hpp"
 #include "game/world/creature.hpp"
@@ -15,15 +16,7 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-// The parse errors logged, without their token part.
-strings parse_errors(const corvane::testing::log_capture& logs) {
-  strings out;
-  for (const std::string& t : logs.texts(log_error)) {
-    const std::size_t cut = t.find("]: ");
-    out.push_back(cut == std::string::npos ? t : t.substr(cut + 3));
-  }
-  return out;
-}
+using testing::parse_errors;
 
 TEST(ParticleTypes, ReadEveryPropertyAndDeriveTheFadeAges) {
   const particle_types table(
