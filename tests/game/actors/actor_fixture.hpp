@@ -33,6 +33,35 @@ inline const world_content& actor_content() {
     f->put_plain_tileset("fire_beam", 16, 16, 2);
     f->put_plain_tileset("inferno", 32, 32, 1);
     f->put_plain_tileset("door", 32, 64, 4);
+    f->put_missiles(
+        "missile plain:\n"
+        "  appearance actor8 0\n"
+        "  damage 4 fire\n"
+        "  width 8\n"
+        "  height 8\n"
+        "missile LIGHT_SPARK:\n"
+        "  appearance actor8 1\n"
+        "  damage 1 light\n"
+        "missile falling:\n"
+        "  appearance actor8 0\n"
+        "  gravity\n"
+        "missile floater:\n"
+        "  appearance actor8 0\n"
+        "  gravity\n"
+        "  float\n"
+        "missile swimmer:\n"
+        "  appearance actor8 0\n"
+        "  underwater\n"
+        "missile turner:\n"
+        "  appearance actor16x8 0\n"
+        "  rotate\n"
+        "missile turner_mirrored:\n"
+        "  appearance actor16x8 0\n"
+        "  rotate\n"
+        "  mirror horiz vert\n"
+        "missile mirrored:\n"
+        "  appearance actor8 0\n"
+        "  mirror horiz vert\n");
     f->put_particles(
         "particle blood:\n"
         "  appearance actor8 1\n"
@@ -74,6 +103,27 @@ inline const world_content& actor_content() {
     return f;
   }();
   return *files;
+}
+
+// A box that records the damage it takes, of a side, damaged only when it
+// says so.
+class damage_target : public box_entity {
+ public:
+  damage_target(int x, int y, int side, bool damageable = true)
+      : box_entity(x, y), side(side), damageable(damageable) {}
+  int alignment() const override { return side; }
+  bool can_be_damaged(int) const override { return damageable; }
+  void take_damage(int amount, int type) override { damage.push_back({amount, type}); }
+
+  int side;
+  bool damageable;
+  std::vector<std::pair<int, int>> damage;
+};
+
+inline boost::intrusive_ptr<damage_target> add_target(int x, int y, int side = 0, bool damageable = true) {
+  boost::intrusive_ptr<damage_target> t(new damage_target(x, y, side, damageable));
+  game::add_object(t);
+  return t;
 }
 
 class ActorTest : public WorldTest {
@@ -119,6 +169,12 @@ inline std::string record_of(const object_ptr& obj) {
   serializer out(stream, "test");
   out.write_object(obj);
   return stream;
+}
+
+// The stream marked as written in an older version; only the fields that
+// version holds must follow the header.
+inline void set_stream_version(std::string& stream, std::uint8_t version) {
+  stream[stream_magic_size + 3] = static_cast<char>(version);
 }
 
 // The object a stream of record_of holds, read back.
