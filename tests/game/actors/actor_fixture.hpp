@@ -20,19 +20,23 @@
 
 namespace corvane::vantrel::testing {
 
-// "actor8": 8 x 8 tiles 0-3; "actor16x8": 16 wide, 8 high, tile 0;
-// "misc8x8", "light_beam" and "fire_beam" (16 x 16, tiles 0 and 1),
-// "inferno" (32 x 32) and "door" (32 x 64, tiles 0-3).
+// Tiles of one colour each: "actor8" (8 x 8, tiles 0-3), "actor16x8"
+// (16 wide, 8 high), "misc8x8", "light_beam" and "fire_beam" (16 x 16, tile
+// 0 the horizontal piece, 1 the vertical one), "inferno" (32 x 128) and
+// "door" (32 x 64, tiles 0-3).
+inline constexpr std::uint32_t light_beam_colours[] = {0x00ffffa0, 0x00f0f070};
+inline constexpr std::uint32_t door_colour = 0x00a07040;  // of every door tile
+
 inline const world_content& actor_content() {
   static const world_content* const files = [] {
     auto* f = new world_content;
-    f->put_plain_tileset("actor8", 8, 8, 4);
-    f->put_plain_tileset("actor16x8", 16, 8, 1);
-    f->put_plain_tileset("misc8x8", 8, 8, 1);
-    f->put_plain_tileset("light_beam", 16, 16, 2);
-    f->put_plain_tileset("fire_beam", 16, 16, 2);
-    f->put_plain_tileset("inferno", 32, 32, 1);
-    f->put_plain_tileset("door", 32, 64, 4);
+    f->put_plain_tileset("actor8", 8, 8, 4, {0x00e0e0e0, 0x00ff3030, 0x00b02020, 0x0080ff80});
+    f->put_plain_tileset("actor16x8", 16, 8, 1, {0x00ffd040});
+    f->put_plain_tileset("misc8x8", 8, 8, 1, {0x00c0f0ff});
+    f->put_plain_tileset("light_beam", 16, 16, 2, {light_beam_colours[0], light_beam_colours[1]});
+    f->put_plain_tileset("fire_beam", 16, 16, 2, {0x00ff8020, 0x00ff6010});
+    f->put_plain_tileset("inferno", 32, 128, 1, {0x00ff5000});
+    f->put_plain_tileset("door", 32, 64, 4, {door_colour, door_colour, door_colour, door_colour});
     f->put_missiles(
         "missile plain:\n"
         "  appearance actor8 0\n"

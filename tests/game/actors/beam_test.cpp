@@ -132,11 +132,9 @@ TEST_F(Beams, DrawSixteenPixelSegmentsEndingFlushWithTheBeam) {
     int direction, length;
     std::vector<std::string> at;
   };
-  const std::string horizontal = "bitmap #" + [] {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", testing::plain_tile_colour(0));
-    return std::string(text);
-  }();
+  char colour[16];
+  std::snprintf(colour, sizeof colour, "%08x", testing::light_beam_colours[0]);
+  const std::string horizontal = std::string("bitmap #") + colour;
   for (const draw_case& c : {draw_case{2, 40, {"at 100,92 ", "at 116,92 ", "at 124,92 "}},
                              {2, 16, {"at 100,92 "}},
                              {2, 48, {"at 100,92 ", "at 116,92 ", "at 132,92 "}},
