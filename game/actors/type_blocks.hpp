@@ -24,6 +24,11 @@ void read_type_blocks(const std::string& text, const std::string& file_name, con
                       const std::function<bool(const std::string& name)>& is_defined,
                       const std::function<void(const std::string& name, token_cursor& block)>& read_block);
 
+// Each statement of the block: a word, then read_property with the cursor
+// after it, which reads the rest of the statement, its line end included.
+void read_property_statements(
+    token_cursor& block, const std::function<void(const std::string& property, token_cursor& line)>& read_property);
+
 // Each line of the block: a word, then read_property with the cursor after
 // it, then the end of the line.
 void read_property_lines(token_cursor& block,
