@@ -14,6 +14,7 @@
 #include "game/ui/tile_map.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
+#include "support/log_capture.hpp"
 #include "support/world/probe_map.hpp"
 #include "support/world/world_harness.hpp"
 #include "../world/world_fixture.hpp"
@@ -166,6 +167,19 @@ class ActorTest : public WorldTest {
 
   std::unique_ptr<TileMap> map;
 };
+
+// The errors logged, parse errors without their token part, leaving out
+// what the tile layer says of the pictures a data file names.
+inline std::vector<std::string> logged_errors(const corvane::testing::log_capture& logs) {
+  std::vector<std::string> out;
+  for (const std::string& t : logs.texts(log_error)) {
+    if (t.find("Attempted to access") == 0 || t.find("Unable to find file") == 0 || t.find("Shutdown hook") == 0)
+      continue;
+    const std::size_t cut = t.find("]: ");
+    out.push_back(t.find("Parse error on ") == 0 && cut != std::string::npos ? t.substr(cut + 3) : t);
+  }
+  return out;
+}
 
 // A stream holding the object (and what it refers to).
 inline std::string record_of(const object_ptr& obj) {

@@ -13,19 +13,6 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-// Logged errors, parse errors without their token part, leaving out what
-// the tile layer says of the pictures the blocks name.
-strings errors_of(const corvane::testing::log_capture& logs) {
-  strings out;
-  for (const std::string& t : logs.texts(log_error)) {
-    if (t.find("Attempted to access") == 0 || t.find("Unable to find file") == 0 || t.find("Shutdown hook") == 0)
-      continue;
-    const std::size_t cut = t.find("]: ");
-    out.push_back(t.find("Parse error on ") == 0 && cut != std::string::npos ? t.substr(cut + 3) : t);
-  }
-  return out;
-}
-
 class MissileData : public testing::ActorTest {};
 
 TEST_F(MissileData, DamageDefaultsToNoneAndANumberAloneIsPhysical) {
@@ -44,7 +31,7 @@ TEST_F(MissileData, DamageDefaultsToNoneAndANumberAloneIsPhysical) {
     EXPECT_EQ(t.damage, e.damage) << e.name;
     EXPECT_EQ(t.damage_type, e.type) << e.name;
   }
-  EXPECT_EQ(errors_of(logs), strings{"Illegal damage type: 'wet'"});
+  EXPECT_EQ(testing::logged_errors(logs), strings{"Illegal damage type: 'wet'"});
 }
 
 TEST_F(MissileData, MissingSizesComeFromTheTileAndTheHotSpotIsHalfTheBox) {
@@ -103,7 +90,7 @@ TEST_F(MissileData, FlagsFollowTheirProperties) {
                             {"all", 0x27}}) {
     EXPECT_EQ(table.types.at(table.index_of(e.name)).flags, e.flags) << e.name;
   }
-  EXPECT_EQ(errors_of(logs),
+  EXPECT_EQ(testing::logged_errors(logs),
             (strings{"Illegal type of missile mirroring: foo", "Illegal type of missile mirroring: foo"}));
 }
 
@@ -123,7 +110,7 @@ TEST_F(MissileData, BadStatementsAreLoggedAndSkippedAlone) {
   EXPECT_EQ(table.types[1].damage, 2);
   EXPECT_EQ(table.types[1].height, 5);
   EXPECT_EQ(table.index_of("last"), 1);
-  const strings errors = errors_of(logs);
+  const strings errors = testing::logged_errors(logs);
   ASSERT_EQ(errors.size(), 6u) << ::testing::PrintToString(errors);
   EXPECT_EQ(errors[0], "Illegal missile property: 'wobble'");
   EXPECT_EQ(errors[1], "Duplicate missile name");

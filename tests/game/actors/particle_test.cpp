@@ -15,16 +15,6 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-// The parse errors logged, without their token part.
-strings parse_errors(const corvane::testing::log_capture& logs) {
-  strings out;
-  for (const std::string& t : logs.texts(log_error)) {
-    const std::size_t cut = t.find("]: ");
-    out.push_back(cut == std::string::npos ? t : t.substr(cut + 3));
-  }
-  return out;
-}
-
 TEST(ParticleTypes, ReadEveryPropertyAndDeriveTheFadeAges) {
   const particle_types table(
       "particle spark:\n"
@@ -78,7 +68,7 @@ TEST(ParticleTypes, EachBadStatementIsLoggedAndSkippedAlone) {
   EXPECT_EQ(table.find("drop").z, 4);
   EXPECT_EQ(table.find("last").bounce, 2);
   EXPECT_EQ(table.find("last").gravity, 3);
-  const strings errors = parse_errors(logs);
+  const strings errors = testing::logged_errors(logs);
   ASSERT_EQ(errors.size(), 6u);
   EXPECT_EQ(errors[0], "Illegal particle_property: 'colour'");
   EXPECT_EQ(errors[1], "Illegal particle_property: 'frames_'");
