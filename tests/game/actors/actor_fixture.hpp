@@ -14,25 +14,59 @@
 #include "game/ui/tile_map.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
+#include "support/log_capture.hpp"
 #include "support/world/probe_map.hpp"
 #include "support/world/world_harness.hpp"
 #include "../world/world_fixture.hpp"
 
 namespace corvane::vantrel::testing {
 
-// "actor8": 8 x 8 tiles 0-3; "actor16x8": 16 wide, 8 high, tile 0;
-// "misc8x8", "light_beam" and "fire_beam" (16 x 16, tiles 0 and 1),
-// "inferno" (32 x 32) and "door" (32 x 64, tiles 0-3).
+// Tiles of one colour each: "actor8" (8 x 8, tiles 0-3), "actor16x8"
+// (16 wide, 8 high), "misc8x8", "light_beam" and "fire_beam" (16 x 16, tile
+// 0 the horizontal piece, 1 the vertical one), "inferno" (32 x 128) and
+// "door" (32 x 64, tiles 0-3).
+inline constexpr std::uint32_t light_beam_colours[] = {0x00ffffa0, 0x00f0f070};
+inline constexpr std::uint32_t door_colour = 0x00a07040;  // of every door tile
+
 inline const world_content& actor_content() {
   static const world_content* const files = [] {
     auto* f = new world_content;
-    f->put_plain_tileset("actor8", 8, 8, 4);
-    f->put_plain_tileset("actor16x8", 16, 8, 1);
-    f->put_plain_tileset("misc8x8", 8, 8, 1);
-    f->put_plain_tileset("light_beam", 16, 16, 2);
-    f->put_plain_tileset("fire_beam", 16, 16, 2);
-    f->put_plain_tileset("inferno", 32, 32, 1);
-    f->put_plain_tileset("door", 32, 64, 4);
+    f->put_plain_tileset("actor8", 8, 8, 4, {0x00e0e0e0, 0x00ff3030, 0x00b02020, 0x0080ff80});
+    f->put_plain_tileset("actor16x8", 16, 8, 1, {0x00ffd040});
+    f->put_plain_tileset("misc8x8", 8, 8, 1, {0x00c0f0ff});
+    f->put_plain_tileset("light_beam", 16, 16, 2, {light_beam_colours[0], light_beam_colours[1]});
+    f->put_plain_tileset("fire_beam", 16, 16, 2, {0x00ff8020, 0x00ff6010});
+    f->put_plain_tileset("inferno", 32, 128, 1, {0x00ff5000});
+    f->put_plain_tileset("door", 32, 64, 4, {door_colour, door_colour, door_colour, door_colour});
+    f->put_missiles(
+        "missile plain:\n"
+        "  appearance actor8 0\n"
+        "  damage 4 fire\n"
+        "  width 8\n"
+        "  height 8\n"
+        "missile LIGHT_SPARK:\n"
+        "  appearance actor8 1\n"
+        "  damage 1 light\n"
+        "missile falling:\n"
+        "  appearance actor8 0\n"
+        "  gravity\n"
+        "missile floater:\n"
+        "  appearance actor8 0\n"
+        "  gravity\n"
+        "  float\n"
+        "missile swimmer:\n"
+        "  appearance actor8 0\n"
+        "  underwater\n"
+        "missile turner:\n"
+        "  appearance actor16x8 0\n"
+        "  rotate\n"
+        "missile turner_mirrored:\n"
+        "  appearance actor16x8 0\n"
+        "  rotate\n"
+        "  mirror horiz vert\n"
+        "missile mirrored:\n"
+        "  appearance actor8 0\n"
+        "  mirror horiz vert\n");
     f->put_particles(
         "particle blood:\n"
         "  appearance actor8 1\n"
@@ -76,6 +110,27 @@ inline const world_content& actor_content() {
   return *files;
 }
 
+// A box that records the damage it takes, of a side, damaged only when it
+// says so.
+class damage_target : public box_entity {
+ public:
+  damage_target(int x, int y, int side, bool damageable = true)
+      : box_entity(x, y), side(side), damageable(damageable) {}
+  int alignment() const override { return side; }
+  bool can_be_damaged(int) const override { return damageable; }
+  void take_damage(int amount, int type) override { damage.push_back({amount, type}); }
+
+  int side;
+  bool damageable;
+  std::vector<std::pair<int, int>> damage;
+};
+
+inline boost::intrusive_ptr<damage_target> add_target(int x, int y, int side = 0, bool damageable = true) {
+  boost::intrusive_ptr<damage_target> t(new damage_target(x, y, side, damageable));
+  game::add_object(t);
+  return t;
+}
+
 class ActorTest : public WorldTest {
  protected:
   void SetUp() override {
@@ -113,12 +168,31 @@ class ActorTest : public WorldTest {
   std::unique_ptr<TileMap> map;
 };
 
+// The errors logged, parse errors without their token part, leaving out
+// what the tile layer says of the pictures a data file names.
+inline std::vector<std::string> logged_errors(const corvane::testing::log_capture& logs) {
+  std::vector<std::string> out;
+  for (const std::string& t : logs.texts(log_error)) {
+    if (t.find("Attempted to access") == 0 || t.find("Unable to find file") == 0 || t.find("Shutdown hook") == 0)
+      continue;
+    const std::size_t cut = t.find("]: ");
+    out.push_back(t.find("Parse error on ") == 0 && cut != std::string::npos ? t.substr(cut + 3) : t);
+  }
+  return out;
+}
+
 // A stream holding the object (and what it refers to).
 inline std::string record_of(const object_ptr& obj) {
   std::string stream;
   serializer out(stream, "test");
   out.write_object(obj);
   return stream;
+}
+
+// The stream marked as written in an older version; only the fields that
+// version holds must follow the header.
+inline void set_stream_version(std::string& stream, std::uint8_t version) {
+  stream[stream_magic_size + 3] = static_cast<char>(version);
 }
 
 // The object a stream of record_of holds, read back.

@@ -6,7 +6,6 @@
 
 #include "game/world/actor_services.hpp"
 #include "item_fixture.hpp"
-#include "parse_errors.hpp"
 #include "support/fresh_process.hpp"
 #include "support/log_capture.hpp"
 #include "util/exception.hpp"
@@ -15,8 +14,6 @@ namespace corvane::vantrel {
 namespace {
 
 using strings = std::vector<std::string>;
-
-using testing::parse_errors;
 
 std::string lookup_failure(const std::string& name) {
   try {
@@ -64,7 +61,7 @@ TEST(ItemData, EachBadStatementIsLoggedAndLoadingGoesOn) {
       "item EMPTY:\n"
       "item NEXT: text \"n\"\n");
   ASSERT_EQ(items.size(), 8u);
-  const strings errors = parse_errors(logs);
+  const strings errors = testing::logged_errors(logs);
   ASSERT_EQ(errors.size(), 9u) << ::testing::PrintToString(errors);
   // Raised at the token after the name.
   EXPECT_EQ(logs.texts(log_error)[0],

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "actor_fixture.hpp"
-#include "parse_errors.hpp"
 #include "game/actors/bubble.hpp"
 #include "game/world/actor_services.hpp"
 #include "game/world/creature.hpp"
@@ -15,8 +14,6 @@ namespace corvane::vantrel {
 namespace {
 
 using strings = std::vector<std::string>;
-
-using testing::parse_errors;
 
 TEST(ParticleTypes, ReadEveryPropertyAndDeriveTheFadeAges) {
   const particle_types table(
@@ -71,7 +68,7 @@ TEST(ParticleTypes, EachBadStatementIsLoggedAndSkippedAlone) {
   EXPECT_EQ(table.find("drop").z, 4);
   EXPECT_EQ(table.find("last").bounce, 2);
   EXPECT_EQ(table.find("last").gravity, 3);
-  const strings errors = parse_errors(logs);
+  const strings errors = testing::logged_errors(logs);
   ASSERT_EQ(errors.size(), 6u);
   EXPECT_EQ(errors[0], "Illegal particle_property: 'colour'");
   EXPECT_EQ(errors[1], "Illegal particle_property: 'frames_'");
