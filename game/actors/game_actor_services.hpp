@@ -7,6 +7,30 @@
 namespace corvane::vantrel {
 
 class game_actor_services final : public actor_services {
+ public:
+  // particle.cpp
+  object_ptr create_particle(const std::string& type, int x, int y, int dx, int dy,
+                             const object_ptr& attached) override;
+  // bubble.cpp
+  object_ptr make_bubble(int x, int y) override;
+  // item_data.cpp
+  std::optional<int> find_item(const std::string& name) override;
+  void draw_item_icon(int x, int y, int item, int frame) override;
+  // inventory.cpp: the game's one inventory
+  int inventory_count(int item) override;
+  bool use_item(int item) override;
+  void write_inventory(serializer& out) override;
+  void read_inventory(deserializer& in) override;
+  void inventory_add(int item, int delta) override;
+  void equip_item(int item) override;
+  void equip_item_if_free(int item) override;
+  void unequip_item(int item) override;
+  bool item_equipped(int item) override;
+  const std::string& equipped_item(int position) override;
+  void new_inventory() override;
+  // inventory_object.cpp
+  object_ptr create_item(int x, int y, int flag_id, const std::string& name, int count, int dx,
+                         int dy) override;
 };
 
 }  // namespace corvane::vantrel

@@ -66,6 +66,12 @@ void actor_services::unequip_item(int) { unavailable("unequip_item"); }
 
 bool actor_services::item_equipped(int) { unavailable("item_equipped"); }
 
+const std::string& actor_services::equipped_item(int) { unavailable("equipped_item"); }
+
+void actor_services::new_inventory() { unavailable("new_inventory"); }
+
+void actor_services::draw_item_icon(int, int, int, int) { unavailable("draw_item_icon"); }
+
 void actor_services::run_buy_menu(const std::vector<std::string>&) { unavailable("run_buy_menu"); }
 
 bool actor_services::run_sell_menu() { unavailable("run_sell_menu"); }

@@ -78,6 +78,13 @@ class actor_services {
   // Unequips the item and runs its "unequip" script.
   virtual void unequip_item(int item);
   virtual bool item_equipped(int item);
+  // The name of the item worn at the position (0 spell, 1 medallion, 2 the
+  // first ring, 3 the second ring, 4 neck), or "" when none is.
+  virtual const std::string& equipped_item(int position);
+  // A fresh inventory holding nothing, as a new game starts with.
+  virtual void new_inventory();
+  // The item's icon with its top-left corner at pixel (x, y).
+  virtual void draw_item_icon(int x, int y, int item, int frame);
   // The shop window for those items in that order, until it is closed.
   virtual void run_buy_menu(const std::vector<std::string>& item_names);
   // The selling window; false, with no window shown, when the player holds

@@ -2,6 +2,7 @@
 
 #include "probe_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "tools/content/tile_map_writer.hpp"
 
 namespace corvane::vantrel {
 namespace {
