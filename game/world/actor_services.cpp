@@ -40,6 +40,16 @@ void actor_services::read_inventory(deserializer&) { unavailable("read_inventory
 
 bool actor_services::is_player(const object&) { unavailable("is_player"); }
 
+std::string actor_services::equipped_item(int) { unavailable("equipped_item"); }
+
+bool actor_services::item_equipped(int) { unavailable("item_equipped"); }
+
+void actor_services::draw_item_icon(int, int, int, int) { unavailable("draw_item_icon"); }
+
+void actor_services::run_inventory_menu() { unavailable("run_inventory_menu"); }
+
+void actor_services::run_free_item_cheat_menu() { unavailable("run_free_item_cheat_menu"); }
+
 actor_services_registration::actor_services_registration(factory_fn factory, const char* name)
     : factory(factory), name(name), next(list_head) {
   list_head = this;
