@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/actor_drawing.hpp"
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
@@ -32,6 +33,10 @@ class recording_entity : public box_entity {
     box_entity::deactivate();
   }
   bool always_active() const override { return always; }
+  // Its box, filled.
+  void draw_subpixel(const frame_view&, int x, int y) override {
+    game::fill_rect_wrapped(x, y, width() * 256, height() * 256, colour);
+  }
   void draw_hud() override { log->push_back("hud " + name); }
   boost::shared_ptr<Sound> music() const override { return song; }
 
@@ -40,6 +45,7 @@ class recording_entity : public box_entity {
   std::function<void(recording_entity&)> on_update;
   bool always = false;
   boost::shared_ptr<Sound> song;
+  quorvellis::color colour = 0x00e0a000;
 };
 
 class GameTest : public LevelTest {
@@ -60,7 +66,6 @@ class GameTest : public LevelTest {
     s.auto_save_allowed = true;
     s.help_hint_timer = s.overlay_timer = 0;
     s.overlay_block.reset();
-    s.pending_level_name.clear();
     s.spawn_rect = s.active_area = {};
     s.spawned_tiles.clear();
     LevelTest::TearDown();
