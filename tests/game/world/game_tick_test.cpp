@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <boost/make_shared.hpp>
+
 #include "core/type_name.hpp"
 #include "game/ui/sound_registry.hpp"
+#include "game/world/speech_bubble.hpp"
 #include "tick_fixture.hpp"
 
 namespace corvane::vantrel {
@@ -170,6 +173,20 @@ TEST_F(Tick, TheMusicIsTheFirstAliveSongElseTheLevelsElseNone) {
   play_music(get_music("boss_song"));
   game::fix_music();
   EXPECT_EQ(current_music(), nullptr);
+}
+
+TEST_F(Tick, BubblesAreSteppedOverACopyOfTheirList) {
+  start("tick_bubbles");
+  auto& speaker = add("speaker", 100, 100);
+  speaker.mark_dead();
+  // A bubble whose speaker died leaves the list on its step: walked by
+  // index, the second would be skipped.
+  auto& bubbles = game::current().speech_bubbles;
+  for (int i = 0; i < 2; ++i)
+    bubbles.push_back(boost::make_shared<speech_bubble>(entity_ptr(&speaker), 0, 0, "Bye", 0xffffff, false,
+                                                        entity_ptr(), 7, std::vector<std::string>{}));
+  game::tick();
+  EXPECT_TRUE(bubbles.empty());
 }
 
 class Camera : public testing::GameTest {};
