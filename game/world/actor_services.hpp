@@ -90,6 +90,11 @@ class actor_services {
   // The selling window; false, with no window shown, when the player holds
   // nothing to sell.
   virtual bool run_sell_menu();
+  // The inventory window over the player's inventory, until it is closed.
+  virtual void run_inventory_menu();
+  // The window that hands out any item for free (a testing aid of the
+  // game's).
+  virtual void run_free_item_cheat_menu();
 };
 
 class actor_services_registration {
