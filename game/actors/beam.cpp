@@ -85,6 +85,7 @@ void Beam::update() {
 }
 
 void Beam::draw_subpixel(const frame_view& view, int x, int y) {
+  // Looked up at each draw, like the bubble's picture.
   const tile_ref picture(kind_of(kind).tileset, vertical() ? 1 : 0);
   auto draw_at = [&](int offset) {
     const int along = offset * 256;

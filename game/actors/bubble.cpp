@@ -11,15 +11,13 @@ namespace {
 
 const savegame_class<Bubble> registration("bubble");
 
-const tile_ref& bubble_tile() {
-  static const tile_ref tile("misc8x8", 0);
-  return tile;
-}
-
 }  // namespace
 
 void Bubble::draw_subpixel(const frame_view& view, int x, int y) {
-  game::draw_tile_ref_in_water(view, bubble_tile(), x, y, view.frame_counter, 0, 255);
+  // Looked up at each draw: a reference kept for the process would hold
+  // its tile past the tile-set cache's release at shutdown.
+  const tile_ref picture("misc8x8", 0);
+  game::draw_tile_ref_in_water(view, picture, x, y, view.frame_counter, 0, 255);
 }
 
 void Bubble::update() {

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/tile_content.hpp"
 #include "support/world/probe_map.hpp"
 #include "world_fixture.hpp"
 

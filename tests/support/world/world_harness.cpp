@@ -9,6 +9,7 @@
 #include "game/ui/settings.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "game/ui/user_data_directory.hpp"
+#include "game/world/area.hpp"
 #include "tools/content/tile_set_writer.hpp"
 
 namespace corvane::vantrel::testing {
@@ -113,6 +114,9 @@ world_screen::~world_screen() {
   window_context = quorvellis::render_context();
   screen_context = quorvellis::render_context();
   display.reset();
+  // The guard's shutdown releases the tile maps, into which the cached
+  // levels point: a later test must build its levels anew.
+  clear_area_caches();
 }
 
 }  // namespace corvane::vantrel::testing

@@ -23,7 +23,9 @@
 // - sound_recorder: every Sound::play at its entry as "name left right",
 //   recorded also while audio is off.
 // - world_screen: the SDL guard, the config and a 640 x 480 display on the
-//   software driver, for runs that present frames.
+//   software driver, for runs that present frames. Its end empties the area
+//   and level caches, since the guard's shutdown releases the maps the
+//   levels point into.
 #pragma once
 
 #include <SDL.h>
