@@ -96,26 +96,7 @@ void run_lua(benchmark::State& state, const std::string& text, int expected, int
   lua_State* lua = luaL_newstate();
   luaL_openlibs(lua);
   lua_register(lua, "abs", lua_abs);
-  if (luaL_loadbufferx(lua, text.data(), text.size(), "=bench", "t") != LUA_OK) {
-    state.SkipWithError(lua_tostring(lua, -1));
-    lua_close(lua);
-    return;
-  }
-  const int chunk = lua_gettop(lua);
-  for (auto _ : state) {
-    lua_pushvalue(lua, chunk);
-    const int arguments = setup ? setup(lua) : 0;
-    if (lua_pcall(lua, arguments, 1, 0) != LUA_OK) {
-      state.SkipWithError(lua_tostring(lua, -1));
-      break;
-    }
-    const lua_Integer result = lua_tointeger(lua, -1);
-    lua_settop(lua, chunk);
-    if (result != expected) {
-      state.SkipWithError("wrong result");
-      break;
-    }
-  }
+  corvane::bench::time_lua_chunk(state, lua, text, expected, [setup](lua_State* l) { return setup ? setup(l) : 0; });
   lua_close(lua);
 }
 

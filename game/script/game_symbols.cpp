@@ -1,6 +1,8 @@
 // The vocabulary every game script is compiled against. The ids are the
 // positions in this list: the game's execution context dispatches on them,
 // so the order is fixed.
+#include "game/script/game_symbols.hpp"
+
 #include <iterator>
 
 #include "game/script/symbol_table.hpp"
@@ -59,7 +61,7 @@ constexpr game_symbol game_symbols[] = {
     {"player_unequip", false, 1, 1},
     {"log", false, 1, 1000},
 };
-static_assert(std::size(game_symbols) == 41);
+static_assert(std::size(game_symbols) == game_builtin_count);
 
 }  // namespace
 

@@ -40,9 +40,45 @@ void actor_services::read_inventory(deserializer&) { unavailable("read_inventory
 
 bool actor_services::is_player(const object&) { unavailable("is_player"); }
 
+object_ptr actor_services::create_monster(int, int, const std::string&, const value&) {
+  unavailable("create_monster");
+}
+
+object_ptr actor_services::create_monster_with_id(int, int, int, const std::string&, const value&) {
+  unavailable("create_monster_with_id");
+}
+
+object_ptr actor_services::create_corpse(int, int, int, int, const tile_ref&, int) {
+  unavailable("create_corpse");
+}
+
+object_ptr actor_services::create_item(int, int, int, const std::string&, int, int, int) {
+  unavailable("create_item");
+}
+
+void actor_services::inventory_add(int, int) { unavailable("inventory_add"); }
+
+void actor_services::equip_item(int) { unavailable("equip_item"); }
+
+void actor_services::equip_item_if_free(int) { unavailable("equip_item_if_free"); }
+
+void actor_services::unequip_item(int) { unavailable("unequip_item"); }
+
+bool actor_services::item_equipped(int) { unavailable("item_equipped"); }
+
+void actor_services::run_buy_menu(const std::vector<std::string>&) { unavailable("run_buy_menu"); }
+
+bool actor_services::run_sell_menu() { unavailable("run_sell_menu"); }
+
 actor_services_registration::actor_services_registration(factory_fn factory, const char* name)
     : factory(factory), name(name), next(list_head) {
   list_head = this;
+}
+
+int item_index(const std::string& name) {
+  const std::optional<int> item = actors().find_item(name);
+  if (!item) throw std::runtime_error("Illegal item name: '" + name + "'");
+  return *item;
 }
 
 actor_services& actors() {

@@ -7,12 +7,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/script/object.hpp"
+#include "game/script/value.hpp"
 
 namespace corvane::vantrel {
 class serializer;
 class deserializer;
+class tile_ref;
 }  // namespace corvane::vantrel
 
 namespace corvane::vantrel {
@@ -50,6 +53,36 @@ class actor_services {
   // Whether the object is the heroine's class (for streams too old to name
   // the player).
   virtual bool is_player(const object& obj);
+
+  // The creations of the scripts; the caller adds each to the world.
+  // A monster of the type at pixel (x, y), without a flag id or with one,
+  // after its "init" event ran with arg (whose failures pass out).
+  virtual object_ptr create_monster(int x, int y, const std::string& type, const value& arg);
+  virtual object_ptr create_monster_with_id(int x, int y, int flag_id, const std::string& type,
+                                            const value& arg);
+  // A falling dead body at pixel (x, y) moving by (dx, dy).
+  virtual object_ptr create_corpse(int x, int y, int dx, int dy, const tile_ref& appearance, int flag_id);
+  // count of the named item lying at pixel (x, y), moving by (dx, dy); a
+  // name the item data lacks throws std::runtime_error
+  // "Illegal item name: '<name>'".
+  virtual object_ptr create_item(int x, int y, int flag_id, const std::string& name, int count, int dx,
+                                 int dy);
+
+  // The player's inventory, by item index (find_item). Adds delta to the
+  // count, capped at 999; a count falling to 0 or below unequips first.
+  virtual void inventory_add(int item, int delta);
+  // Equips the item in its position, replacing what was there.
+  virtual void equip_item(int item);
+  // Equips the item only when its position is free.
+  virtual void equip_item_if_free(int item);
+  // Unequips the item and runs its "unequip" script.
+  virtual void unequip_item(int item);
+  virtual bool item_equipped(int item);
+  // The shop window for those items in that order, until it is closed.
+  virtual void run_buy_menu(const std::vector<std::string>& item_names);
+  // The selling window; false, with no window shown, when the player holds
+  // nothing to sell.
+  virtual bool run_sell_menu();
 };
 
 class actor_services_registration {
@@ -65,6 +98,10 @@ class actor_services_registration {
   const char* name;
   actor_services_registration* next;
 };
+
+// The item's index through find_item; a name the item table lacks throws
+// std::runtime_error "Illegal item name: '<name>'".
+int item_index(const std::string& name);
 
 // Made on first use from the newest "actors" registration, or the throwing
 // defaults when there is none; kept for the run.

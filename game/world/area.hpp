@@ -46,7 +46,7 @@ std::map<std::string, boost::shared_ptr<Level>>& level_cache();
 // programs that read many area files in one run (the fuzzer).
 void clear_area_caches();
 
-// What the area and room scripts are compiled against: the game's
+// What the area, room and game scripts are compiled against: the game's
 // built-ins, without object context.
 const symbol_table& area_symbols();
 

@@ -19,10 +19,11 @@ class GenericExecutionContext : public ExecutionContext {
   // 0 "arg", 18 "mmp" (maximum mana), 19 "mhp" (maximum life); any other id
   // logs "Invalid variable id." and gives 0.
   value set_variable(int id, value v) override;
-  // Ids of the game's symbol table; above 40 logs "Invalid id." and gives 0.
-  // Reading a variable is a call without arguments. The built-ins that act
-  // on the world are not here yet and throw std::logic_error "Built-in not
-  // available: <name>".
+  // The built-ins of the game's symbol table (game_builtin); any other id
+  // logs "Invalid id." and gives 0. Reading a variable is a call without
+  // arguments. Arguments are read with bounds checks (std::out_of_range for
+  // too few); their failures and those of the screens and actors called
+  // pass out of the script run.
   value call_function(int id, const std::vector<value>& args) override;
   value get_global(const std::string& name) override;
   value set_global(const std::string& name, value v) override;

@@ -74,3 +74,11 @@ class speech_bubble {
 };
 
 }  // namespace corvane::vantrel
+
+namespace corvane::vantrel::game {
+
+// One tick of every open bubble, over a copy of the list: a bubble closed
+// meanwhile is skipped, one opened meanwhile waits for the next tick.
+void update_speech_bubbles();
+
+}  // namespace corvane::vantrel::game

@@ -6,6 +6,7 @@
 #include "game/script/class_registration.hpp"
 #include "game/script/deserializer.hpp"
 #include "game/script/serializer.hpp"
+#include "game/ui/tile_ref.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
 #include "world_fixture.hpp"
@@ -48,6 +49,79 @@ object_ptr recording_actors::create_particle(const std::string& type, int x, int
 object_ptr recording_actors::make_bubble(int x, int y) {
   bubbles.push_back(object_ptr(make_box(x, y, 1, 1)));
   return bubbles.back();
+}
+
+namespace {
+
+// The words joined by single spaces.
+template <typename... Words>
+std::string joined(const Words&... words) {
+  std::string text;
+  ((text += (text.empty() ? "" : " ") + std::string(words)), ...);
+  return text;
+}
+
+std::string text(int n) { return std::to_string(n); }
+
+}  // namespace
+
+object_ptr recording_actors::create_monster(int x, int y, const std::string& type, const value& arg) {
+  calls.push_back(joined("create_monster", text(x), text(y), type, arg.to_string()));
+  made.push_back(object_ptr(new box_entity(x, y)));
+  return made.back();
+}
+
+object_ptr recording_actors::create_monster_with_id(int x, int y, int flag_id, const std::string& type,
+                                                    const value& arg) {
+  calls.push_back(joined("create_monster_with_id", text(x), text(y), text(flag_id), type, arg.to_string()));
+  made.push_back(object_ptr(new box_entity(x, y)));
+  return made.back();
+}
+
+object_ptr recording_actors::create_corpse(int x, int y, int dx, int dy, const tile_ref& appearance, int flag_id) {
+  calls.push_back(joined("create_corpse", text(x), text(y), text(dx), text(dy), appearance.tileset,
+                         text(appearance.index), text(appearance.flags), text(flag_id)));
+  made.push_back(object_ptr(new box_entity(x, y)));
+  return made.back();
+}
+
+object_ptr recording_actors::create_item(int x, int y, int flag_id, const std::string& name, int count, int dx,
+                                         int dy) {
+  if (items.count(name) == 0) throw std::runtime_error("Illegal item name: '" + name + "'");
+  calls.push_back(joined("create_item", text(x), text(y), text(flag_id), name, text(count), text(dx), text(dy)));
+  made.push_back(object_ptr(new box_entity(x, y)));
+  return made.back();
+}
+
+void recording_actors::inventory_add(int item, int delta) {
+  calls.push_back(joined("add", text(item), text(delta)));
+  counts[item] += delta;
+}
+
+void recording_actors::equip_item(int item) {
+  calls.push_back(joined("equip", text(item)));
+  equipped.insert(item);
+}
+
+void recording_actors::equip_item_if_free(int item) {
+  calls.push_back(joined("equip_if_free", text(item)));
+  if (slots_free) equipped.insert(item);
+}
+
+void recording_actors::unequip_item(int item) {
+  calls.push_back(joined("unequip", text(item)));
+  equipped.erase(item);
+}
+
+void recording_actors::run_buy_menu(const std::vector<std::string>& item_names) {
+  std::string line = "buy";
+  for (const std::string& name : item_names) line += " " + name;
+  calls.push_back(line);
+}
+
+bool recording_actors::run_sell_menu() {
+  calls.push_back("sell");
+  return sell_result;
 }
 
 recording_actors& actors_double() { return dynamic_cast<recording_actors&>(actors()); }

@@ -34,6 +34,31 @@ class recording_actors : public actor_services {
   // Objects of test_player are the heroine.
   bool is_player(const object& obj) override;
 
+  // Each creation is recorded in calls with its arguments ("create_monster
+  // x y type arg", "create_monster_with_id x y flag type arg",
+  // "create_corpse x y dx dy tileset index flags flag", "create_item x y flag
+  // name count dx dy") and makes a box at pixel (x, y) without a flag id,
+  // kept in made. create_item throws as the item data does for a name not
+  // in items.
+  object_ptr create_monster(int x, int y, const std::string& type, const value& arg) override;
+  object_ptr create_monster_with_id(int x, int y, int flag_id, const std::string& type,
+                                    const value& arg) override;
+  object_ptr create_corpse(int x, int y, int dx, int dy, const tile_ref& appearance, int flag_id) override;
+  object_ptr create_item(int x, int y, int flag_id, const std::string& name, int count, int dx,
+                         int dy) override;
+
+  // The inventory as counts and equipped; each change is also recorded in
+  // calls ("add item delta", "equip item", "equip_if_free item",
+  // "unequip item"). equip_item_if_free equips only while slots_free.
+  void inventory_add(int item, int delta) override;
+  void equip_item(int item) override;
+  void equip_item_if_free(int item) override;
+  void unequip_item(int item) override;
+  bool item_equipped(int item) override { return equipped.count(item) != 0; }
+  // "buy name..." recorded; "sell" recorded and sell_result returned.
+  void run_buy_menu(const std::vector<std::string>& item_names) override;
+  bool run_sell_menu() override;
+
   struct particle {
     std::string type;
     int x, y, dx, dy;
@@ -46,6 +71,10 @@ class recording_actors : public actor_services {
   std::vector<std::string> calls;
   std::map<std::string, int> items{{"HEALING_POTION", 0}, {"MANA_POTION", 1}};
   std::map<int, int> counts;
+  std::set<int> equipped;
+  bool slots_free = true;
+  bool sell_result = false;
+  std::vector<object_ptr> made;
   std::vector<int> used;
   std::set<std::string> particle_types{"blood", "gib", "acid_gib", "frozen_shard", "white_gib", "black_gib", "ash"};
   std::vector<particle> particles;
