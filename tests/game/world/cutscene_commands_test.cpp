@@ -219,6 +219,20 @@ TEST_F(Cutscene, SpeakWithAStarMakesOneCentredBubbleThatClosesByItself) {
   EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(Cutscene, WaitSpeechWithNoBubbleOpenHoldsNoLaterSpeech) {
+  auto s = scene(
+      "wait_speech\n"
+      "speak * ffffff [Hello there]\n"
+      "advance\n"
+      "play_sound cs_while_speaking\n"
+      "advance\n");
+  testing::sound_recorder sounds;
+  tick(*s);
+  tick(*s);
+  EXPECT_EQ(game::current().speech_bubbles.size(), 1u);
+  EXPECT_EQ(sounds.lines, (std::vector<std::string>{"cs_while_speaking 255 255"}));
+}
+
 TEST_F(Cutscene, SpeakToAnIdMakesOneBubblePerActorAndReplacesTheOldOnes) {
   auto s = scene(
       "create a 100 100 cs_sprites 3\n"
