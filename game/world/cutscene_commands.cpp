@@ -21,11 +21,6 @@ constexpr int default_z = 16;
 constexpr unsigned caption_columns = 38;
 constexpr int full_volume = 255;
 
-// A word then two integers, as the per-actor commands take them.
-bool read_word_and_pair(std::istringstream& line, std::string& word, int& a, int& b) {
-  return static_cast<bool>(line >> word >> a >> b);
-}
-
 // A colour reads as hexadecimal, and so does every number after it on the
 // same line.
 bool read_colour(std::istringstream& line, int& colour) { return static_cast<bool>(line >> std::hex >> colour); }
@@ -74,6 +69,17 @@ void CutsceneInteraction::run_command(const std::string& line_text) {
 template <typename F>
 void CutsceneInteraction::for_each_actor(const std::string& name, F&& f) {
   for (Entity* actor = find_actor(name); actor; actor = next_actor()) f(*actor);
+}
+
+template <typename F>
+void CutsceneInteraction::for_each_actor_with_pair(std::istringstream& line, const char* error, F&& f) {
+  std::string name;
+  int a = 0, b = 0;
+  if (!(line >> name >> a >> b)) {
+    error_log(error);
+    return;
+  }
+  for_each_actor(name, [&](Entity& actor) { f(actor, a, b); });
 }
 
 void CutsceneInteraction::level_command(std::istringstream& line) {
@@ -156,52 +162,28 @@ void CutsceneInteraction::kill_command(std::istringstream& line) {
 void CutsceneInteraction::kill_all_command(std::istringstream&) { kill_all_objects(); }
 
 void CutsceneInteraction::set_velocity_command(std::istringstream& line) {
-  std::string name;
-  int dx = 0, dy = 0;
-  if (!read_word_and_pair(line, name, dx, dy)) {
-    error_log("'set_velocity' needs id, dx, dy");
-    return;
-  }
-  for_each_actor(name, [&](Entity& actor) {
+  for_each_actor_with_pair(line, "'set_velocity' needs id, dx, dy", [](Entity& actor, int dx, int dy) {
     actor.velocity_x = dx;
     actor.velocity_y = dy;
   });
 }
 
 void CutsceneInteraction::accelerate_command(std::istringstream& line) {
-  std::string name;
-  int dx = 0, dy = 0;
-  if (!read_word_and_pair(line, name, dx, dy)) {
-    error_log("'accelerate' needs id, ddx, ddy");
-    return;
-  }
-  for_each_actor(name, [&](Entity& actor) {
+  for_each_actor_with_pair(line, "'accelerate' needs id, ddx, ddy", [](Entity& actor, int dx, int dy) {
     actor.velocity_x += dx;
     actor.velocity_y += dy;
   });
 }
 
 void CutsceneInteraction::move_command(std::istringstream& line) {
-  std::string name;
-  int dx = 0, dy = 0;
-  if (!read_word_and_pair(line, name, dx, dy)) {
-    error_log("'move' needs id, dx, dy");
-    return;
-  }
-  for_each_actor(name, [&](Entity& actor) {
+  for_each_actor_with_pair(line, "'move' needs id, dx, dy", [](Entity& actor, int dx, int dy) {
     actor.set_x(actor.pixel_x() + dx);
     actor.set_y(actor.pixel_y() + dy);
   });
 }
 
 void CutsceneInteraction::set_hot_spot_command(std::istringstream& line) {
-  std::string name;
-  int dx = 0, dy = 0;
-  if (!read_word_and_pair(line, name, dx, dy)) {
-    error_log("'set_hot_spot' needs id, dx, dy");
-    return;
-  }
-  for_each_actor(name, [&](Entity& actor) {
+  for_each_actor_with_pair(line, "'set_hot_spot' needs id, dx, dy", [](Entity& actor, int dx, int dy) {
     actor.speech_x = dx;
     actor.speech_y = dy;
   });

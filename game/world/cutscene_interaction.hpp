@@ -81,6 +81,10 @@ class CutsceneInteraction : public Interaction {
   // Calls f on every actor of that name (find_actor, next_actor).
   template <typename F>
   void for_each_actor(const std::string& name, F&& f);
+  // Reads "id a b" (logging error when it cannot) and calls f(actor, a, b)
+  // on every actor of that id.
+  template <typename F>
+  void for_each_actor_with_pair(std::istringstream& line, const char* error, F&& f);
 
   void level_command(std::istringstream& line);
   void no_level_command(std::istringstream& line);

@@ -2,10 +2,19 @@
 #include <map>
 #include <stdexcept>
 
+#include "game/ui/sdl_guard.hpp"
 #include "game/world/area.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel {
+
+namespace {
+
+// A level points into the map cache, which the SDL guard empties when it
+// ends; the levels built under that guard go with it.
+void release_levels() { level_cache().clear(); }
+
+}  // namespace
 
 boost::shared_ptr<Level> find_level(const std::string& name) {
   boost::shared_ptr<Level>& cached = level_cache()[name];
@@ -20,6 +29,7 @@ boost::shared_ptr<Level> find_level(const std::string& name) {
   const auto found = area->rooms.find(room);
   if (found == area->rooms.end()) throw std::runtime_error("Room not found in area: '" + room + "'");
   cached = boost::shared_ptr<Level>(new Level(area_name, room, *area, found->second));
+  add_shutdown_hook(release_levels);
   return cached;
 }
 

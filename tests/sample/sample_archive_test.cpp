@@ -16,12 +16,11 @@
 #include "game/ui/sdl_guard.hpp"
 #include "game/ui/tile_map.hpp"
 #include "game/ui/tile_set.hpp"
-#include "game/script/compile.hpp"
 #include "game/script/lexer.hpp"
-#include "game/script/symbol_table.hpp"
 #include "game/script/token_cursor.hpp"
 #include "game/world/area.hpp"
 #include "game/world/cutscene_script.hpp"
+#include "game/world/game_script.hpp"
 #include "game/world/level.hpp"
 #include "game/world/minimap_image.hpp"
 #include "game/world/version_text.hpp"
@@ -279,19 +278,12 @@ TEST_F(SampleArchive, TheTablesNameWhatTheGameLooksUp) {
   EXPECT_EQ(names_in("monsters/", ".txt"), (std::vector<std::string>{"cre0704b", "walker"}));
 }
 
+// Through the game's own reader, which logs and skips what fails.
 TEST_F(SampleArchive, TheGameScriptsNewGameCompiles) {
   std::string text;
   resource_archive.read_text("game.txt", text);
-  std::vector<token> tokens;
-  tokenize(text, tokens, "game.txt");
-  token_cursor c(tokens);
-  c.expect_keyword("on");
-  EXPECT_EQ(c.expect_word(), "new_game");
-  c.expect_symbol(":");
-  const symbol_table symbols(false);
-  const code_block block = compile(symbols, c.take_block(), {});
-  EXPECT_TRUE(block.code);
-  EXPECT_TRUE(c.at_end());
+  EXPECT_TRUE(parse_game_script(text).new_game.code);
+  EXPECT_TRUE(game::script().new_game.code);
 }
 
 }  // namespace

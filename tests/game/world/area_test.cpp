@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/sdl_guard.hpp"
 #include "game/ui/tile_map.hpp"
 #include "game/world/area.hpp"
 #include "level_fixture.hpp"
@@ -193,6 +194,22 @@ TEST_F(Areas, FindLevelNamesRoomsOfAreas) {
   const auto level = find_level("finding/r");
   EXPECT_EQ(find_level("finding/r"), level);
   EXPECT_EQ(errors().size(), 1u);
+}
+
+// The map a level draws belongs to the guard's caches: a level built under
+// a guard is not handed out after it, when its map is gone.
+TEST_F(Areas, TheLevelsBuiltUnderAGuardGoWithIt) {
+  put_map("guard_play", {"#."});
+  content.put_area("guarded", "room r:\n    layer guard_play primary\n");
+  {
+    const sdl_guard sdl;
+    ASSERT_TRUE(find_level("guarded/r"));
+    EXPECT_TRUE(level_cache().contains("guarded/r"));
+  }
+  EXPECT_FALSE(level_cache().contains("guarded/r"));
+  const auto level = find_level("guarded/r");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->map, get_tilemap("guard_play").get());
 }
 
 }  // namespace
