@@ -65,7 +65,7 @@ TEST_F(LevelEntry, OverlandLevelsAndEntriesThatAreNoDoorOpenNoDoor) {
 }
 
 TEST_F(LevelEntry, FailuresAreLoggedAndPassedOn) {
-  use_level("le_failing", {"a..."}, "    on entry:\n        enter_level(\"x/y\", 0)\n");
+  use_level("le_failing", {"a..."}, "    on entry:\n        div_round(1, 0)\n");  // a zero divisor raises
   try {
     game::enter_level("nowhere", 0);
     ADD_FAILURE();
