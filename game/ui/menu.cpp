@@ -7,6 +7,10 @@
 
 namespace corvane::vantrel {
 
+namespace seams {
+std::function<void(const std::string& title, const menu_list& list)> menu_hook;
+}  // namespace seams
+
 namespace {
 
 constexpr int max_title_width = 512;
@@ -41,6 +45,7 @@ class MenuInteraction : public WindowInteraction {
 
 int run(const std::string& title, const menu_list& list, window_runner runner) {
   MenuInteraction menu(title, list);
+  if (seams::menu_hook) seams::menu_hook(title, menu.list);
   const int r = runner(menu, menu.width, menu.height);
   return r > 0 ? r - 1 : r;
 }

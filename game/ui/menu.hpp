@@ -3,6 +3,7 @@
 // returns the chosen index from 0, or -1 when the menu was cancelled.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,11 @@ int run_choice_menu(const std::string& title, const std::vector<std::string>& la
 // Without a title: the entries start at the window's top.
 int run_pulldown_menu(const menu_list& list);
 int run_pulldown_choice_menu(const std::vector<std::string>& labels, int selected);
+
+namespace seams {
+// Tests only: sees each menu as it opens, with its title ("" for a
+// pulldown) and the runner's copy of the list.
+extern std::function<void(const std::string& title, const menu_list& list)> menu_hook;
+}  // namespace seams
 
 }  // namespace corvane::vantrel

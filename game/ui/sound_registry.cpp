@@ -115,6 +115,8 @@ void play_music(const boost::shared_ptr<Sound>& song) {
 
 void play_music_named(const std::string& name) { play_music(get_music(name)); }
 
+boost::shared_ptr<Sound> current_music() { return sounds().current_music; }
+
 void stop_music() {
   release_music_stream();
   sounds().current_music.reset();

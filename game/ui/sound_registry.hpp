@@ -56,6 +56,8 @@ void play_music(const boost::shared_ptr<Sound>& song);
 void play_music_named(const std::string& name);
 // Stops the current song and forgets it.
 void stop_music();
+// The song play_music made current; none after stop_music.
+boost::shared_ptr<Sound> current_music();
 
 // Reads the switches "effects" and "music" of the settings' "audio" section
 // (only "off" is off) and opens the audio output when either is on.

@@ -70,6 +70,14 @@ void actor_services::run_buy_menu(const std::vector<std::string>&) { unavailable
 
 bool actor_services::run_sell_menu() { unavailable("run_sell_menu"); }
 
+std::string actor_services::equipped_item(int) { unavailable("equipped_item"); }
+
+void actor_services::draw_item_icon(int, int, int, int) { unavailable("draw_item_icon"); }
+
+void actor_services::run_inventory_menu() { unavailable("run_inventory_menu"); }
+
+void actor_services::run_free_item_cheat_menu() { unavailable("run_free_item_cheat_menu"); }
+
 actor_services_registration::actor_services_registration(factory_fn factory, const char* name)
     : factory(factory), name(name), next(list_head) {
   list_head = this;

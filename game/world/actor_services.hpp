@@ -83,6 +83,17 @@ class actor_services {
   // The selling window; false, with no window shown, when the player holds
   // nothing to sell.
   virtual bool run_sell_menu();
+  // The name of the item the inventory has equipped at that position;
+  // empty when none.
+  virtual std::string equipped_item(int position);
+  // The item's picture with its top-left corner at pixel (x, y), animated
+  // by time.
+  virtual void draw_item_icon(int x, int y, int item, int time);
+  // The inventory window over the player's inventory, until it is closed.
+  virtual void run_inventory_menu();
+  // The window that hands out any item for free (a testing aid of the
+  // game's).
+  virtual void run_free_item_cheat_menu();
 };
 
 class actor_services_registration {

@@ -149,6 +149,17 @@ namespace seams {
 extern std::function<void(int x, int y, int direction, int flag)> overland_placement_hook;
 }  // namespace seams
 
+// Moves the game into the level "area/room" at that entry: the old objects
+// deactivated, doors reset (the entry's door left open 32 ticks unless
+// overland), the level activated, and the view placed so the player keeps
+// her place on the screen. A name find_level knows no level for throws
+// std::runtime_error "Level does not exist: '<name>'". Nothing is rolled
+// back on failure.
+void enter_level(const std::string& name, int entry);
+// Whether the object's box overlaps the active area; touching its edge is
+// not enough.
+bool in_active_area(const object_ptr& obj);
+
 // Makes the player at pixel (x, y) facing that way, adds it to the world,
 // then lets it add its shadow.
 void spawn_player(int x, int y, int facing);

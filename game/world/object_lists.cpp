@@ -19,6 +19,11 @@ struct lists {
   object_list_type queried;
   // One entry per node of queried.
   object_index index;
+  // Walks running now; while there are any, cleared entries wait in parked.
+  int walks = 0;
+  // Counts every clearing, so a walk sees the lists go from under it.
+  unsigned clearings = 0;
+  object_list_type parked;
 };
 
 lists& storage() {
@@ -83,11 +88,36 @@ void erase_dead() {
 void clear_objects() {
   lists& l = storage();
   l.index.clear();
+  ++l.clearings;
   // Released after the lists are empty, so a destructor that looks at the
   // lists finds them consistent.
   object_list_type objects = std::move(l.objects), queried = std::move(l.queried);
   l.objects.clear();
   l.queried.clear();
+  if (l.walks > 0) {
+    // The nodes move whole, so a walk's iterator stays on its node.
+    l.parked.splice(l.parked.end(), objects);
+    l.parked.splice(l.parked.end(), queried);
+  }
+}
+
+void walk_objects(const std::function<void(const object_ptr&)>& visit) {
+  lists& l = storage();
+  struct walk_scope {
+    lists& l;
+    explicit walk_scope(lists& l) : l(l) { ++l.walks; }
+    ~walk_scope() {
+      if (--l.walks > 0) return;
+      object_list_type released = std::move(l.parked);
+      l.parked.clear();
+    }
+  } scope(l);
+  const unsigned clearings = l.clearings;
+  for (auto it = l.objects.begin(); it != l.objects.end(); ++it) {
+    const object_ptr held = *it;
+    visit(held);
+    if (l.clearings != clearings) return;
+  }
 }
 
 void replace_object_list(object_list_type replacement) {

@@ -5,6 +5,7 @@
 // clear_objects, end_session and rebuild_query_list.
 #pragma once
 
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -28,8 +29,14 @@ const object_list_type& query_list();
 void add_object(const object_ptr& obj);
 // Drops the dead objects of both lists, keeping the order of the rest.
 void erase_dead();
-// Releases every handle of both lists; the player handle stays.
+// Releases every handle of both lists; the player handle stays. During a
+// walk_objects the entries are parked until the outermost walk ends, so the
+// walk's place stays valid.
 void clear_objects();
+// Visits the object list in order over the live list, holding a handle to
+// the visited object: one added after it is visited in this walk, one added
+// before it is not. Stops once the lists were cleared (or replaced) under it.
+void walk_objects(const std::function<void(const object_ptr&)>& visit);
 // The query list made anew from the object list's queryable objects, in
 // its order (after a saved state replaced the object list).
 void replace_object_list(object_list_type objects);

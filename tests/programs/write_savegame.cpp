@@ -1,9 +1,12 @@
 // Child program of the savegame file tests: writes the stream held in a
 // file as the save "Kill" of a folder, and either kills itself with SIGKILL
 // when the write reaches the named step of the file layer, or writes with
-// its file size limited to a number of bytes and SIGXFSZ ignored.
+// its file size limited to a number of bytes: with SIGXFSZ ignored, so the
+// write fails, or killing itself with SIGKILL on SIGXFSZ, so it dies with
+// the bytes up to the limit on disk and the rest unwritten.
 //   write_savegame FOLDER STREAM_FILE kill STEP
 //   write_savegame FOLDER STREAM_FILE limit BYTES
+//   write_savegame FOLDER STREAM_FILE die_past BYTES
 #include <sys/resource.h>
 
 #include <csignal>
@@ -30,7 +33,10 @@ int main(int argc, char** argv) {
       return false;
     };
   } else {
-    std::signal(SIGXFSZ, SIG_IGN);
+    if (mode == "die_past")
+      std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+    else
+      std::signal(SIGXFSZ, SIG_IGN);
     const rlim_t limit = std::strtoul(arg.c_str(), nullptr, 10);
     const rlimit r{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &r) != 0) return 3;

@@ -40,6 +40,7 @@ corvane::content::tile_set_file border() {
 corvane::content::tile_set_file misc16x16() {
   corvane::content::tile_set_file set(16, 16);
   set.add_tile(1, {static_cast<std::uint16_t>(set.add_filled_picture(fixtures::cursor_colour))});
+  set.add_tile(5, {static_cast<std::uint16_t>(set.add_filled_picture(fixtures::suppression_marker_colour))});
   return set;
 }
 

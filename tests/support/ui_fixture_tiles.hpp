@@ -15,7 +15,9 @@ inline constexpr std::uint32_t border_colours[border_tiles][border_frames] = {
     {0x00800000, 0x00008000, 0x00000080, 0x00808000, 0x00800080, 0x00008080},
 };
 
-// "misc16x16": tile 1 (the menu cursor), one frame of a 16 x 16 square.
+// "misc16x16": tile 1 (the menu cursor) and tile 5 (the marker over a
+// suppressed spell), each one frame of a 16 x 16 square.
 inline constexpr std::uint32_t cursor_colour = 0x0030a0f0;
+inline constexpr std::uint32_t suppression_marker_colour = 0x00f03060;
 
 }  // namespace corvane::vantrel::testing

@@ -5,7 +5,7 @@
 //   glyph blank.
 // - "fonts/VeraSeBd.ttf": Bitstream Vera Serif Bold, the game's text font.
 // - "tilesets/border": tiles 0 and 1, each of six 8 x 8 frames of one
-//   colour apiece, and "tilesets/misc16x16": tile 1, one 16 x 16 square;
+//   colour apiece, and "tilesets/misc16x16": tiles 1 and 5, 16 x 16 squares;
 //   the colours are in support/ui_fixture_tiles.hpp.
 #pragma once
 

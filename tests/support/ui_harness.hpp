@@ -127,6 +127,9 @@ class scripted_events {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 
+  // The number of the input update running now, as `at` counts them.
+  int update_now() const { return seams::finished_input_updates - base; }
+
   std::map<int, std::vector<SDL_Event>> at;
   std::function<void(int update)> after_push;
 

@@ -22,6 +22,7 @@ const actor_services_registration registration([]() -> actor_services* { return 
 }  // namespace
 
 object_ptr recording_actors::make_player(int x, int y, int facing) {
+  if (on_make_player) on_make_player();
   calls.push_back("player " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(facing));
   return object_ptr(new box_entity(x, y));
 }
@@ -141,6 +142,16 @@ void recording_actors::read_inventory(deserializer& in) {
     if (items.count(name) == 0) throw std::runtime_error("Unknown item: " + name);
     inventory[name] = count;
   }
+}
+
+std::string recording_actors::equipped_item(int position) {
+  const auto it = equipped_names.find(position);
+  return it == equipped_names.end() ? std::string() : it->second;
+}
+
+void recording_actors::draw_item_icon(int x, int y, int item, int time) {
+  calls.push_back("icon " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(item) + " " +
+                  std::to_string(time));
 }
 
 bool recording_actors::is_player(const object& obj) { return dynamic_cast<const test_player*>(&obj) != nullptr; }

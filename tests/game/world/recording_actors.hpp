@@ -2,6 +2,7 @@
 // for the whole test program, recording what the world asks.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -33,6 +34,14 @@ class recording_actors : public actor_services {
   void read_inventory(deserializer& in) override;
   // Objects of test_player are the heroine.
   bool is_player(const object& obj) override;
+  // From equipped_names by position, and equipped by index.
+  std::string equipped_item(int position) override;
+  bool item_equipped(int item) override { return equipped.count(item) != 0; }
+  // Recorded in calls: "icon x y item time", "inventory menu", "free item
+  // menu".
+  void draw_item_icon(int x, int y, int item, int time) override;
+  void run_inventory_menu() override { calls.push_back("inventory menu"); }
+  void run_free_item_cheat_menu() override { calls.push_back("free item menu"); }
 
   // Each creation is recorded in calls with its arguments ("create_monster
   // x y type arg", "create_monster_with_id x y flag type arg",
@@ -54,7 +63,6 @@ class recording_actors : public actor_services {
   void equip_item(int item) override;
   void equip_item_if_free(int item) override;
   void unequip_item(int item) override;
-  bool item_equipped(int item) override { return equipped.count(item) != 0; }
   // "buy name..." recorded; "sell" recorded and sell_result returned.
   void run_buy_menu(const std::vector<std::string>& item_names) override;
   bool run_sell_menu() override;
@@ -81,6 +89,9 @@ class recording_actors : public actor_services {
   // The bubbles made, each at its pixel position.
   std::vector<object_ptr> bubbles;
   std::map<std::string, int> inventory;
+  std::map<int, std::string> equipped_names;
+  // Runs as make_player is asked, before the player is made.
+  std::function<void()> on_make_player;
 };
 
 // The heroine's stand-in for the stream tests, registered as "test_player".

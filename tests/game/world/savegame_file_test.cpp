@@ -15,6 +15,7 @@
 #include "level_fixture.hpp"
 #include "recording_actors.hpp"
 #include "game/ui/loop_seams.hpp"
+#include "support/menu_answers.hpp"
 #include "support/temp_folder.hpp"
 #include "support/world/world_harness.hpp"
 
@@ -73,11 +74,15 @@ class SavegameFile : public testing::LevelTest {
     LevelTest::SetUp();
     saved_folder = user_data_directory();
     user_data_directory() = folder.path();
-    put_map("save_map", {"......", "......", "......"});
-    content.put_area("save", "name \"save land\"\nroom r:\n    layer save_map primary\n");
+    // Names of this test's own: a level cached by an earlier test may point
+    // at maps that ended with that test's SDL guard.
+    static int tests_so_far = 0;
+    const std::string area = "save" + std::to_string(++tests_so_far);
+    put_map(area + "_map", {"......", "......", "......"});
+    content.put_area(area, "name \"save land\"\nroom r:\n    layer " + area + "_map primary\n");
     game::state& s = game::current();
-    s.level_name = "save/r";
-    game::set_current_level(find_level("save/r"));
+    s.level_name = area + "/r";
+    game::set_current_level(find_level(s.level_name));
     s.save_name = "My Game";
     s.auto_save_allowed = true;
   }
@@ -284,45 +289,61 @@ TEST_F(SavegameFile, ListingSkipsBackupsAndOtherFiles) {
 namespace corvane::vantrel {
 namespace {
 
-// The two pulldowns on the run loop: a confirm pressed every few ticks
-// takes each menu's first entry once it accepts keys.
+// The two pulldowns on the run loop, answered by scripted keys.
 class DeleteMenu : public testing::LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
     saved_folder = user_data_directory();
+    user_data_directory() = folder.path();
   }
   void TearDown() override {
     user_data_directory() = saved_folder;
     LevelTest::TearDown();
   }
-  void confirm_repeatedly() {
-    for (int tick = 10; tick < 2000; tick += 10) input.key(tick, SDLK_RETURN);
-  }
   testing::world_screen screen;
   testing::scripted_input input;
+  testing::menu_answers menus{input.events};
   corvane::testing::temp_folder folder;
   path_t saved_folder;
 };
 
-TEST_F(DeleteMenu, TheFirstAnswerDeletesTheChosenSave) {
-  user_data_directory() = folder.path();
+TEST_F(DeleteMenu, ListsTheSavesAndDeletesOnTheFirstAnswer) {
   folder.put("Zed.ilvars_doziz_savegame", "x");
   folder.put("Zed.ilvars_doziz_savegame.bak", "x");
+  folder.put("Bob-0s.ilvars_doziz_savegame", "x");
   const strings names = game::saved_game_names();
-  ASSERT_EQ(names.size(), 1u);
-  confirm_repeatedly();
+  ASSERT_EQ(names.size(), 2u);
+  const std::size_t zed = names[0] == "Zed" ? 0 : 1;
+  menus.answers = {testing::choose_entry(static_cast<int>(zed)), testing::choose_entry(0)};
   game::delete_saved_game_menu();
+  ASSERT_EQ(menus.menus.size(), 2u);
+  EXPECT_EQ(menus.menus[0].labels, names);  // in listing order
+  EXPECT_EQ(menus.menus[1].labels, (strings{"Delete 'Zed'", "Cancel"}));
   EXPECT_FALSE(bfs::exists(folder / "Zed.ilvars_doziz_savegame"));
   EXPECT_TRUE(bfs::exists(folder / "Zed.ilvars_doziz_savegame.bak"));
+  EXPECT_TRUE(bfs::exists(folder / "Bob-0s.ilvars_doziz_savegame"));
+}
+
+TEST_F(DeleteMenu, CancelAtEitherQuestionKeepsTheSave) {
+  folder.put("Zed.ilvars_doziz_savegame", "x");
+  for (const auto& answers : {std::vector<std::vector<int>>{testing::choose_entry(0), testing::choose_entry(1)},
+                              std::vector<std::vector<int>>{testing::choose_entry(0), testing::cancel_menu()},
+                              std::vector<std::vector<int>>{testing::cancel_menu()}}) {
+    menus.menus.clear();
+    menus.answers = answers;
+    game::delete_saved_game_menu();
+    EXPECT_EQ(menus.menus.size(), answers.size());
+    EXPECT_TRUE(bfs::exists(folder / "Zed.ilvars_doziz_savegame"));
+  }
 }
 
 TEST_F(DeleteMenu, WithoutSavesNothingRuns) {
-  user_data_directory() = folder.path();
   folder.put("Zed.ilvars_doziz_savegame.bak", "x");
   const int before = seams::finished_input_updates;
   game::delete_saved_game_menu();
   EXPECT_EQ(seams::finished_input_updates, before);
+  EXPECT_TRUE(menus.menus.empty());
   EXPECT_TRUE(bfs::exists(folder / "Zed.ilvars_doziz_savegame.bak"));
 }
 
@@ -375,6 +396,16 @@ TEST_F(InterruptedWrite, BeforeTheRenameTheOldGameAfterItTheNew) {
     EXPECT_EQ(status, std::string(r.step) == "none" ? 0 : -1);
     EXPECT_EQ(gold_read(), r.gold);
   }
+}
+
+TEST_F(InterruptedWrite, KilledWithTheBytesHalfWrittenTheOldGameStays) {
+  const std::string old_game = stream_of(1), new_game = stream_of(2);
+  ASSERT_EQ(run_child(old_game, "kill", "none"), 0);
+  const std::size_t half = new_game.size() / 2;
+  EXPECT_EQ(run_child(new_game, "die_past", std::to_string(half)), -1);
+  // The child died inside the write: the new file holds its first half.
+  EXPECT_EQ(bfs::file_size(folder / "Kill.ilvars_doziz_savegame.new"), half);
+  EXPECT_EQ(gold_read(), 1);
 }
 
 TEST_F(InterruptedWrite, AFileSizeLimitBelowTheSaveKeepsTheOldOne) {

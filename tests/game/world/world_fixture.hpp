@@ -48,6 +48,7 @@ class WorldTest : public ::testing::Test {
     s.level_name = "test/room";
     s.view_x = s.view_y = s.previous_view_x = s.previous_view_y = 0;
     s.speech_bubbles.clear();
+    s.pending_level_name.clear();
     game::close_all_doors();
   }
 };

@@ -1,0 +1,189 @@
+// The end of the tick: the keys bound to no action, the inventory and
+// pause menus and the question after death. The actions and key events of
+// one tick are set directly; the menus run on the real loop, answered by
+// scripted keys.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+#include <string>
+#include <vector>
+
+#include "game/ui/input.hpp"
+#include "game/world/speech_bubble.hpp"
+#include "game/world/state_stream.hpp"
+#include "support/menu_answers.hpp"
+#include "tick_fixture.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+using strings = std::vector<std::string>;
+
+class GameKeys : public testing::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    testing::actors_double().items = {{"HEALING_POTION", 0}, {"ICE_MAGIC", 2}, {"MANA_POTION", 1}};
+    testing::actors_double().counts.clear();
+    testing::actors_double().used.clear();
+    // A level of each test's own: a cached one may point at maps that
+    // ended with an earlier test's SDL guard.
+    static int tests_so_far = 0;
+    use_level("keys" + std::to_string(++tests_so_far), {"...."});
+    add_player(100, 100);
+  }
+  void TearDown() override {
+    testing::actors_double().items = {{"HEALING_POTION", 0}, {"MANA_POTION", 1}};
+    testing::actors_double().counts.clear();
+    testing::actors_double().used.clear();
+    Input::reset();
+    GameTest::TearDown();
+  }
+
+  // One tick's end with these keys queued and these actions pressed (and
+  // held).
+  static void tick_end(std::initializer_list<int> keys, std::initializer_list<int> pressed = {},
+                       std::initializer_list<int> held = {}) {
+    Input::reset();
+    for (int k : keys) Input::key_events.push_back(k);
+    for (int a : pressed) Input::player_state.pressed[a] = Input::player_state.held[a] = true;
+    for (int a : held) Input::player_state.held[a] = true;
+    game::handle_menus_and_keys();
+  }
+
+  static void open_bubble() {
+    game::current().speech_bubbles.push_back(
+        boost::make_shared<speech_bubble>(entity_ptr(), 0, 0, "Hello", 0xffffff, false, entity_ptr(), 7,
+                                          std::vector<std::string>{}));
+  }
+
+  const strings& calls() const { return testing::actors_double().calls; }
+  const std::vector<int>& used() const { return testing::actors_double().used; }
+};
+
+TEST_F(GameKeys, EveryOtherKeyShowsTheHelpHint) {
+  for (int key : std::vector<int>{'7', '5', '8', '/', 'a', SDLK_F2}) {
+    game::current().help_hint_timer = 0;
+    tick_end({key});
+    EXPECT_EQ(game::current().help_hint_timer, 128) << key;
+  }
+  game::current().help_hint_timer = 0;
+  tick_end({'0', '9', SDLK_F11, SDLK_F12});  // hotkeys and the testing menus do not
+  EXPECT_EQ(game::current().help_hint_timer, 0);
+  EXPECT_EQ(calls(), strings{});
+}
+
+TEST_F(GameKeys, HotkeysUseOwnedItemsWhileThePlayerLives) {
+  tick_end({'0'});
+  EXPECT_EQ(used(), std::vector<int>{});  // no healing potion
+  testing::actors_double().counts = {{0, 1}, {2, 1}};
+  tick_end({'0', '1', '2'});  // ELECTRICAL_MAGIC is not in this item table
+  EXPECT_EQ(used(), (std::vector<int>{0, 2}));
+  game::current().life = 0;
+  tick_end({'1'});
+  EXPECT_EQ(used(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(GameKeys, TheTestingMenusNeedUpHeld) {
+  tick_end({SDLK_F12});
+  EXPECT_EQ(calls(), strings{});
+  tick_end({SDLK_F12}, {}, {action_up});
+  EXPECT_EQ(calls(), strings{"free item menu"});
+}
+
+TEST_F(GameKeys, TheInventoryOpensOnlyWhileThePlayerLivesAndNoBubbleIsOpen) {
+  tick_end({}, {action_inventory});
+  EXPECT_EQ(calls(), strings{"inventory menu"});
+  game::current().life = 0;
+  tick_end({}, {action_inventory});
+  game::current().life = 10;
+  open_bubble();
+  tick_end({'7'}, {action_inventory});
+  EXPECT_EQ(calls(), strings{"inventory menu"});
+  EXPECT_EQ(game::current().help_hint_timer, 0);
+  testing::actors_double().counts = {{0, 1}};
+  tick_end({'0'});
+  EXPECT_EQ(used(), std::vector<int>{});
+}
+
+TEST(PauseMenuTitle, ChapterNumeralAndDifficulty) {
+  struct title_case {
+    int chapter, difficulty;
+    std::string title;
+  };
+  for (const title_case& c : std::vector<title_case>{{0, 0, "Chapter I - Easy"},
+                                                     {2, 1, "Chapter III - Normal"},
+                                                     {6, 2, "Chapter VII - Hard"},
+                                                     {7, 3, "Chapter ? - ?"},
+                                                     {-1, -1, "Chapter ? - ?"},
+                                                     {3, 1000, "Chapter IV - ?"}}) {
+    game::game_variable("chapter") = c.chapter;
+    game::game_variable("difficulty") = c.difficulty;
+    EXPECT_EQ(game::pause_menu_title(), c.title);
+  }
+  game::current().game_variables.clear();
+}
+
+class GameMenus : public GameKeys {
+ protected:
+  testing::world_screen screen;
+  testing::scripted_input input;
+  testing::menu_answers menus{input.events};
+};
+
+TEST_F(GameMenus, ThePauseMenuSavesFirstAndSaveAndQuitEndsTheGame) {
+  game::game_variable("chapter") = 2;
+  game::game_variable("difficulty") = 1;
+  menus.answers = {testing::choose_entry(0)};
+  tick_end({}, {action_menu});
+  ASSERT_EQ(menus.menus.size(), 1u);
+  EXPECT_EQ(menus.menus[0].title, "Chapter III - Normal");
+  EXPECT_EQ(menus.menus[0].labels, (strings{"Save and quit", "Settings", "Instructions"}));
+  EXPECT_EQ(errors(), strings{"Attempt to auto-save game in illegal game state"});
+  EXPECT_FALSE(game::session_running());
+}
+
+TEST_F(GameMenus, TheVariableMenuListsEveryVariableByName) {
+  game::current().game_variables = {{"pear", -1}, {"apple", 3}};
+  menus.answers = {testing::cancel_menu()};
+  tick_end({SDLK_F11});
+  EXPECT_TRUE(menus.menus.empty());
+  tick_end({SDLK_F11}, {}, {action_up});
+  ASSERT_EQ(menus.menus.size(), 1u);
+  EXPECT_EQ(menus.menus[0].labels, (strings{"apple = 3", "pear = -1"}));
+}
+
+TEST_F(GameMenus, AfterDeathTryAgainRestoresTheSnapshotAndQuitSavesAndEnds) {
+  game::clear_objects();
+  const object_ptr hero(new testing::test_player(100, 100));
+  game::add_object(hero);
+  game::set_player(hero);
+  game::current().life = 7;
+  game::take_snapshot();
+  game::current().life = 0;
+  tick_end({});  // without a press nothing asks
+  EXPECT_TRUE(menus.menus.empty());
+  menus.answers = {testing::choose_entry(0)};
+  tick_end({}, {action_fire, action_any});
+  ASSERT_EQ(menus.menus.size(), 1u);
+  EXPECT_EQ(menus.menus[0].labels, (strings{"Try again", "Quit"}));
+  EXPECT_EQ(game::current().life, 7);
+  EXPECT_TRUE(game::session_running());
+  menus.answers = {testing::choose_entry(1)};
+  game::current().life = 0;
+  logs.clear();
+  tick_end({}, {action_fire, action_any});
+  EXPECT_FALSE(game::session_running());
+  EXPECT_EQ(errors(), strings{"Attempt to auto-save game in illegal game state"});
+  // Cancelling is as Quit.
+  game::set_player(hero);
+  game::add_object(hero);
+  game::current().game_ended = false;
+  menus.answers = {testing::cancel_menu()};
+  tick_end({}, {action_fire, action_any});
+  EXPECT_FALSE(game::session_running());
+}
+
+}  // namespace
+}  // namespace corvane::vantrel

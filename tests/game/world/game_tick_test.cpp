@@ -1,0 +1,233 @@
+// The tick's world steps, called directly: doors, updates around the
+// active area, level changes, music, the result of game::update, and the
+// camera with the map codes streaming around the view.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/type_name.hpp"
+#include "game/ui/sound_registry.hpp"
+#include "tick_fixture.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+using strings = std::vector<std::string>;
+
+// 60 x 40 tiles (1920 x 1280 pixels); the active area around the view at 0
+// reaches 1280 pixels right and 960 down.
+std::vector<std::string> big_rows() { return std::vector<std::string>(40, std::string(60, '.')); }
+
+class Tick : public testing::GameTest {
+ protected:
+  // The level at view 0 with the heroine inside it and the active area set.
+  void start(const std::string& area) {
+    use_level(area, big_rows());
+    add_player(320, 240);
+    game::fix_view();
+  }
+};
+
+TEST_F(Tick, AnOpenedDoorClosesOnItsThirtySecondTickWithOneEvent) {
+  testing::world_config config;
+  testing::sound_recorder sounds;
+  use_level("tick_door", {"...d", "...."}, "    door 3 tick_door/r 0 pic 0\n");
+  game::open_door(3);
+  for (int t = 1; t <= 31; ++t) game::tick();
+  EXPECT_EQ(game::current().door_timers[3], 1);
+  EXPECT_EQ(sounds.lines, strings{});
+  game::tick();
+  EXPECT_EQ(game::current().door_timers[3], 0);
+  ASSERT_EQ(sounds.lines.size(), 1u);
+  EXPECT_EQ(sounds.lines[0].rfind("close ", 0), 0u) << sounds.lines[0];
+  game::tick();
+  EXPECT_EQ(sounds.lines.size(), 1u);
+}
+
+TEST_F(Tick, ObjectsOutsideTheActiveAreaAreDeactivatedInsteadOfUpdated) {
+  start("tick_area");
+  add("inside", 100, 100);
+  add("outside", 1400, 100);
+  add("leaving", 200, 100).on_update = [](testing::recording_entity& e) { e.set_x(1500); };
+  add("always", 1400, 100).always = true;
+  game::tick();
+  EXPECT_EQ(log, (strings{"update player", "update inside", "deactivate outside", "update leaving",
+                          "deactivate leaving", "update always"}));
+  // The deactivated are erased in the same tick.
+  EXPECT_EQ(game::object_list().size(), 3u);
+}
+
+TEST_F(Tick, OnlyThePlayerUpdatesInHerPhase) {
+  start("tick_phase");
+  add("inside", 100, 100);
+  add("outside", 1400, 100);
+  game::game_variable("player_phase") = 1;
+  game::tick();
+  EXPECT_EQ(log, strings{"update player"});
+  EXPECT_EQ(game::object_list().size(), 3u);
+}
+
+TEST_F(Tick, TheDeadUpdateUntilTheyAreErasedAndKeepTheirPreviousPosition) {
+  start("tick_dead");
+  auto& dead = add("dead", 100, 100);
+  auto& moved = add("moved", 100, 100);
+  dead.mark_dead();
+  dead.set_x(110);
+  moved.set_x(110);
+  game::tick();
+  EXPECT_EQ(log, (strings{"update player", "update dead", "update moved"}));
+  EXPECT_EQ(moved.previous_x(), 110 * 8);
+  EXPECT_EQ(game::object_list().size(), 2u);
+}
+
+TEST_F(Tick, ObjectsAddedBehindTheVisitedOneUpdateThisTickTheOthersNext) {
+  start("tick_insert");
+  bool added = false;
+  add("maker", 100, 100).on_update = [&](testing::recording_entity&) {
+    if (added) return;
+    added = true;
+    add("behind", 120, 100);
+    add("ahead", 140, 100, 0);  // before everything of z 16
+  };
+  game::tick();
+  EXPECT_EQ(log, (strings{"update player", "update maker", "update behind"}));
+  log.clear();
+  game::tick();
+  EXPECT_EQ(log, (strings{"update ahead", "update player", "update maker", "update behind"}));
+}
+
+TEST_F(Tick, EndingTheSessionInsideAnUpdateStopsTheWalk) {
+  start("tick_end");
+  add("ender", 100, 100).on_update = [](testing::recording_entity&) { game::end_session(); };
+  add("later", 120, 100);
+  EXPECT_EQ(game::update(), 1);
+  EXPECT_EQ(log, (strings{"update player", "update ender"}));
+  EXPECT_TRUE(game::object_list().empty());
+}
+
+TEST_F(Tick, TheResultSaysWhetherTheGameGoesOn) {
+  use_level("tick_result", big_rows());
+  EXPECT_EQ(game::update(), 1);  // no player
+  add_player(100, 100);
+  EXPECT_EQ(game::update(), 0);
+  game::current().game_ended = true;
+  EXPECT_EQ(game::update(), 1);
+}
+
+TEST_F(Tick, AFailingUpdateIsLoggedAtEachLevel) {
+  start("tick_fail");
+  auto& bad = add("bad", 100, 100);
+  bad.on_update = [](testing::recording_entity&) { throw std::runtime_error("broken"); };
+  EXPECT_THROW(game::update(), std::runtime_error);
+  const strings e = errors();
+  ASSERT_EQ(e.size(), 3u);
+  std::ostringstream where;
+  where << static_cast<const void*>(&bad);
+  EXPECT_EQ(e[0], "Exception while updating entity " + where.str() + " of type " +
+                      raw_type_name(typeid(testing::recording_entity)) + "...");
+  EXPECT_EQ(e[1], "Exception while updating entities...");
+  EXPECT_EQ(e[2], "Exception in game::update...");
+}
+
+TEST_F(Tick, ALevelChangeAskedForByTheEnteredLevelFollowsInTheSameTick) {
+  use_level("tick_second", {"a..."});
+  use_level("tick_first", {"a..."});
+  add_player(20, 20);
+  int arrivals = 0;
+  testing::actors_double().on_make_player = [&] {
+    if (++arrivals == 1) game::set_pending_level("tick_second/r", 0);
+  };
+  game::set_pending_level("tick_first/r", 0);
+  game::tick();
+  EXPECT_EQ(arrivals, 2);
+  EXPECT_EQ(game::current().level_name, "tick_second/r");
+  EXPECT_TRUE(game::current().pending_level_name.empty());
+  // Each change auto-saves first (here refused, so only logged).
+  EXPECT_EQ(errors(), (strings{"Attempt to auto-save game in illegal game state",
+                               "Attempt to auto-save game in illegal game state"}));
+}
+
+TEST_F(Tick, TheMusicIsTheFirstAliveSongElseTheLevelsElseNone) {
+  testing::world_config config;
+  use_level("tick_tune", big_rows(), "    music level_song\n");
+  add_player(100, 100);
+  auto& dead = add("dead", 100, 100);
+  dead.song = get_music("dead_song");
+  dead.mark_dead();
+  auto& singer = add("singer", 100, 100);
+  singer.song = get_music("boss_song");
+  game::fix_music();
+  EXPECT_EQ(current_music(), get_music("boss_song"));
+  singer.song.reset();
+  game::fix_music();
+  EXPECT_EQ(current_music(), get_music("level_song"));
+  use_level("tick_quiet", big_rows());
+  game::fix_music();
+  EXPECT_EQ(current_music(), nullptr);
+  game::set_current_level(nullptr);
+  play_music(get_music("boss_song"));
+  game::fix_music();
+  EXPECT_EQ(current_music(), nullptr);
+}
+
+class Camera : public testing::GameTest {};
+
+TEST_F(Camera, TheViewKeepsThePlayerInsideItsBand) {
+  use_level("cam_band", big_rows());
+  auto& p = add_player(0, 0);
+  struct band_case {
+    int dx, dy;  // the player from the view at (500, 500)
+    int view_x, view_y;
+  };
+  for (const band_case& c : std::vector<band_case>{{401, 361, 501, 501},
+                                                   {400, 360, 500, 500},
+                                                   {240, 120, 500, 500},
+                                                   {239, 119, 499, 499},
+                                                   {300, 200, 500, 500}}) {
+    game::set_view(500, 500);
+    p.set_position((500 + c.dx) * 8, (500 + c.dy) * 8);
+    game::fix_view();
+    EXPECT_EQ(game::current().view_x, c.view_x) << c.dx;
+    EXPECT_EQ(game::current().view_y, c.view_y) << c.dy;
+  }
+  // The level's edges hold the view in.
+  p.set_position(1900 * 8, 1270 * 8);
+  game::fix_view();
+  EXPECT_EQ(game::current().view_x, 1920 - 640);
+  EXPECT_EQ(game::current().view_y, 1280 - 480);
+}
+
+TEST_F(Camera, ALevelNarrowerThanTheScreenKeepsTheViewAtZero) {
+  use_level("cam_narrow", {"..........", ".........."});
+  add_player(300, 40);
+  game::set_view(0, 0);
+  game::fix_view();
+  EXPECT_EQ(game::current().view_x, 0);
+  EXPECT_EQ(game::current().view_y, 0);
+}
+
+TEST_F(Camera, AMapCodeIsAppliedAsItComesNearAndAgainAfterItLeftTheActiveArea) {
+  std::string row(90, '.');
+  row[40] = 'X';
+  use_level("cam_codes", {row}, "", "on map_code 40:\n    $runs = $runs + 1\n", {{'X', 40}});
+  // Without a player only the map codes move with the view.
+  const auto view_at = [](int x) {
+    game::current().view_x = x;
+    game::fix_view();
+    return game::game_variable("runs");
+  };
+  EXPECT_EQ(view_at(0), 0);
+  EXPECT_EQ(view_at(320), 0);  // tile 40 starts at 1280 = 320 + 640 + 320
+  EXPECT_EQ(view_at(352), 1);
+  EXPECT_EQ(view_at(384), 1);
+  EXPECT_EQ(view_at(320), 1);
+  EXPECT_EQ(view_at(352), 1);  // hovering: still remembered
+  EXPECT_EQ(view_at(1952), 1);  // the active area now starts at tile 41
+  EXPECT_EQ(view_at(352), 2);
+  EXPECT_EQ(game::current().active_area, game::view_tile_rect(640, 480));
+}
+
+}  // namespace
+}  // namespace corvane::vantrel
