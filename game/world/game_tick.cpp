@@ -85,16 +85,6 @@ void update_objects() {
   });
 }
 
-// Over a copy: a bubble closed meanwhile is skipped, one opened meanwhile
-// waits for the next tick.
-void update_speech_bubbles() {
-  const std::vector<boost::shared_ptr<speech_bubble>> bubbles = current().speech_bubbles;
-  for (const auto& b : bubbles) {
-    const auto& live = current().speech_bubbles;
-    if (std::find(live.begin(), live.end(), b) != live.end()) b->update();
-  }
-}
-
 // The entered level's entry scripts may ask for another change.
 void change_levels() {
   state& s = current();
