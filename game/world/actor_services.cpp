@@ -56,6 +56,8 @@ object_ptr actor_services::create_item(int, int, int, const std::string&, int, i
   unavailable("create_item");
 }
 
+void actor_services::reset_inventory() { unavailable("reset_inventory"); }
+
 void actor_services::inventory_add(int, int) { unavailable("inventory_add"); }
 
 void actor_services::equip_item(int) { unavailable("equip_item"); }

@@ -68,6 +68,8 @@ class actor_services {
   virtual object_ptr create_item(int x, int y, int flag_id, const std::string& name, int count, int dx,
                                  int dy);
 
+  // Replaces the player's inventory by a new, empty one.
+  virtual void reset_inventory();
   // The player's inventory, by item index (find_item). Adds delta to the
   // count, capped at 999; a count falling to 0 or below unequips first.
   virtual void inventory_add(int item, int delta);
