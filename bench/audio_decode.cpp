@@ -18,7 +18,7 @@
 
 #include "audio/loader.hpp"
 #include "support/compare_main.hpp"
-#include "support/sound_fixtures.hpp"
+#include "tools/content/sound_writers.hpp"
 
 namespace {
 
@@ -28,12 +28,12 @@ constexpr std::int64_t request = 16384;
 constexpr std::int64_t sixty_seconds = 60LL * 48000 * 2;
 
 const std::string& opus_file() {
-  static const std::string data = testing::encode_opus(testing::wav_tone(60.0, 440.0, 2));
+  static const std::string data = corvane::content::encode_opus(corvane::content::wav_tone(60.0, 440.0, 2));
   return data;
 }
 
 const std::string& module_file() {
-  static const std::string data = testing::square_wave_module();
+  static const std::string data = corvane::content::square_wave_module();
   return data;
 }
 

@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "support/compare_main.hpp"
-#include "support/res_archive_packer.hpp"
+#include "tools/content/res_archive_writer.hpp"
 #include "util/binary_io.hpp"
 #include "util/fs/res_archive.hpp"
 
@@ -43,10 +43,10 @@ struct fixture {
     boost::filesystem::create_directories(dir);
     file_name = (dir / "bench.brindlow").string();
     std::mt19937 rng(1);
-    std::vector<corvane::testing::packed_file> files;
+    std::vector<corvane::content::packed_file> files;
     for (int i = 0; i < entry_count; ++i)
       files.emplace_back("data/entry" + std::to_string(i) + ".txt", text_like(rng, entry_size), true);
-    std::ofstream(file_name, std::ios::binary) << corvane::testing::pack_res_archive(files, {1});
+    std::ofstream(file_name, std::ios::binary) << corvane::content::pack_res_archive(files, {1});
     read_peer_index();
   }
   ~fixture() { boost::filesystem::remove_all(dir); }

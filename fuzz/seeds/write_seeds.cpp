@@ -27,8 +27,8 @@
 #include "game/script/string_object.hpp"
 #include "game/script/value.hpp"
 #include "support/mo_catalogue.hpp"
-#include "support/res_archive_packer.hpp"
-#include "support/sound_fixtures.hpp"
+#include "tools/content/res_archive_writer.hpp"
+#include "tools/content/sound_writers.hpp"
 #include "tools/content/tile_map_writer.hpp"
 #include "tools/content/tile_set_writer.hpp"
 #include "util/binary_io.hpp"
@@ -125,15 +125,15 @@ seed_list script_lexer_seeds() {
 }
 
 seed_list packed_archive_seeds() {
-  using testing::pack_layout;
-  using testing::packed_file;
+  using content::pack_layout;
+  using content::packed_file;
   const std::vector<packed_file> files = {{"readme.txt", "plain text\n"},
                                           {"data/level.dat", std::string(200, 'x') + "end", true},
                                           {"data/empty", ""}};
-  return {{"legacy", testing::pack_res_archive({files[0], files[2]})},
-          {"version0_xz", testing::pack_res_archive(files, pack_layout{0, 0})},
-          {"version1_checksums", testing::pack_res_archive(files, pack_layout{1, 0})},
-          {"version1_based", testing::pack_res_archive(files, pack_layout{1, 7})}};
+  return {{"legacy", content::pack_res_archive({files[0], files[2]})},
+          {"version0_xz", content::pack_res_archive(files, pack_layout{0, 0})},
+          {"version1_checksums", content::pack_res_archive(files, pack_layout{1, 0})},
+          {"version1_based", content::pack_res_archive(files, pack_layout{1, 7})}};
 }
 
 seed_list virtual_path_seeds() {
@@ -320,15 +320,15 @@ seed_list config_file_seeds() {
 }
 
 seed_list opus_clip_seeds() {
-  const std::string mono = audio::testing::encode_opus(audio::testing::wav_tone(0.05, 440, 1));
-  const std::string stereo = audio::testing::encode_opus(audio::testing::wav_tone(0.05, 660, 2));
+  const std::string mono = content::encode_opus(content::wav_tone(0.05, 440, 1));
+  const std::string stereo = content::encode_opus(content::wav_tone(0.05, 660, 2));
   if (mono.empty() || stereo.empty()) throw std::runtime_error("opusenc is needed for the opus seeds");
   return {{"mono.opus", mono}, {"stereo.opus", stereo}};
 }
 
 seed_list module_clip_seeds() {
-  return {{"square.mod", audio::testing::square_wave_module()},
-          {"square.it", audio::testing::impulse_tracker_module()}};
+  return {{"square.mod", content::square_wave_module()},
+          {"square.it", content::impulse_tracker_module()}};
 }
 
 seed_list isong_seeds() {

@@ -5,7 +5,7 @@
 #include <boost/filesystem.hpp>
 
 #include "audio/sample_clip.hpp"
-#include "support/sound_fixtures.hpp"
+#include "tools/content/sound_writers.hpp"
 #include "support/temp_folder.hpp"
 #include "util/exception.hpp"
 
@@ -51,7 +51,7 @@ TEST(ClipCache, ExtensionGivesSuffixAndLoadType) {
 }
 
 TEST(ClipCache, DecodeMakesSampleClips) {
-  const std::string opus = testing::encode_opus(testing::wav_tone(0.1, 440, 2));
+  const std::string opus = content::encode_opus(content::wav_tone(0.1, 440, 2));
   ASSERT_FALSE(opus.empty()) << "opusenc did not run";
   temp_folder dir;
   dir.put("tone.opus", opus);

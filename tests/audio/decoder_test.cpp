@@ -12,7 +12,7 @@
 
 #include "audio/loader.hpp"
 #include "audio/opus.hpp"
-#include "support/sound_fixtures.hpp"
+#include "tools/content/sound_writers.hpp"
 #include "support/log_capture.hpp"
 #include "util/exception.hpp"
 
@@ -22,7 +22,7 @@ namespace {
 using corvane::testing::log_capture;
 
 const std::string& one_second_tone() {
-  static const std::string opus = testing::encode_opus(testing::wav_tone(1.0, 440.0, 2));
+  static const std::string opus = content::encode_opus(content::wav_tone(1.0, 440.0, 2));
   return opus;
 }
 
@@ -77,7 +77,7 @@ TEST(OpusSource, ToneKeepsItsPitch) {
 }
 
 TEST(OpusSource, MonoFilesComeOutAsStereo) {
-  const std::string mono = testing::encode_opus(testing::wav_tone(0.5, 440.0, 1));
+  const std::string mono = content::encode_opus(content::wav_tone(0.5, 440.0, 1));
   ASSERT_FALSE(mono.empty());
   auto src = load_or_skip(mono, "opus");
   EXPECT_EQ(src->length(), 48000);
@@ -165,8 +165,8 @@ TEST_P(ModuleSource, RepeatsForEverInWholeFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ModuleSource,
-                         ::testing::Values(module_fixture{"mod", testing::square_wave_module},
-                                           module_fixture{"it", testing::impulse_tracker_module}),
+                         ::testing::Values(module_fixture{"mod", content::square_wave_module},
+                                           module_fixture{"it", content::impulse_tracker_module}),
                          [](const auto& info) { return std::string(info.param.type); });
 
 TEST(ModuleLoader, GarbageLetsLibopenmptsErrorThrough) {

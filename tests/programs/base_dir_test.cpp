@@ -5,7 +5,7 @@
 #include <boost/filesystem.hpp>
 #include <fstream>
 
-#include "support/res_archive_packer.hpp"
+#include "tools/content/res_archive_writer.hpp"
 #include "util/exception.hpp"
 #include "util/fs/cache.hpp"
 
@@ -35,7 +35,7 @@ TEST(BaseDir, RedirectsTheBaseMount) {
 }
 
 TEST(BaseDir, FindsEntriesInsidePackedArchivesBelowTheBase) {
-  put("res/pack.brindlow", testing::pack_res_archive({{"maps/x", "map bytes", true}}, {1}));
+  put("res/pack.brindlow", content::pack_res_archive({{"maps/x", "map bytes", true}}, {1}));
   EXPECT_EQ(get_node("BASE/res/pack.brindlow/maps/x")->read(), "map bytes");
   EXPECT_TRUE(get_node("BASE/res/pack.brindlow/maps/x")->exists());
   EXPECT_FALSE(get_node("BASE/res/pack.brindlow/maps/y")->exists());

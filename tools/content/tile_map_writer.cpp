@@ -10,7 +10,7 @@ namespace corvane::content {
 namespace {
 
 std::uint16_t layer_word(int tile) {
-  if (tile < no_tile || tile > 0xfffe) throw std::invalid_argument("tile number outside the map's range");
+  if (tile < no_tile || tile > max_map_tile) throw std::invalid_argument("tile number outside the map's range");
   return static_cast<std::uint16_t>(tile + 1);
 }
 

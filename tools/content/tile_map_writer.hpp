@@ -16,6 +16,7 @@
 namespace corvane::content {
 
 inline constexpr int no_tile = -1;
+inline constexpr int max_map_tile = 0x7ffe;
 
 struct map_cell_legend {
   // Tile numbers per layer 0..3, or no_tile.
@@ -30,7 +31,8 @@ struct map_cell_legend {
 class tile_map_file {
  public:
   // Rows of equal length; a character the legend lacks, rows of unequal
-  // length and tile numbers outside no_tile..65534 throw
+  // length and tile numbers outside no_tile..32766 (the stored
+  // word, tile + 1, is read as int16 as well as uint16) throw
   // std::invalid_argument when the bytes are made.
   tile_map_file(std::string tileset, std::vector<std::string> rows, std::map<char, map_cell_legend> legend);
 

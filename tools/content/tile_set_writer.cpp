@@ -22,6 +22,7 @@ tile_set_file::tile_set_file(int tile_width, int tile_height, int version)
 int tile_set_file::add_picture(std::vector<std::uint32_t> pixels) {
   if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     throw std::invalid_argument("picture of the wrong size");
+  if (pictures.size() >= max_pictures) throw std::invalid_argument("more than 8191 pictures in a tile set");
   pictures.push_back(std::move(pixels));
   return static_cast<int>(pictures.size());
 }

@@ -26,7 +26,9 @@ class tile_set_file {
 
   // Pixels row by row in the game's colours (0xTTRRGGBB, TT transparency,
   // premultiplied); the count must be width x height (std::invalid_argument
-  // otherwise). Returns the picture's number, from 1.
+  // otherwise). Returns the picture's number, from 1. Frame entries hold
+  // 13 bits of picture number: the 8,192nd picture throws
+  // std::invalid_argument.
   int add_picture(std::vector<std::uint32_t> pixels);
   // A picture of one colour.
   int add_filled_picture(std::uint32_t color);
@@ -39,6 +41,9 @@ class tile_set_file {
 
   int tile_width() const { return width; }
   int tile_height() const { return height; }
+  int picture_count() const { return static_cast<int>(pictures.size()); }
+
+  static constexpr int max_pictures = 0x1fff;
 
  private:
   struct tile_record {

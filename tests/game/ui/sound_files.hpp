@@ -6,14 +6,14 @@
 #include <string>
 
 #include "game/ui/resource_archive.hpp"
-#include "support/sound_fixtures.hpp"
+#include "tools/content/sound_writers.hpp"
 #include "support/temp_folder.hpp"
 
 namespace corvane::vantrel::testing {
 
 // The tone's bytes; empty when opusenc cannot be run.
 inline const std::string& opus_tone() {
-  static const std::string tone = audio::testing::encode_opus(audio::testing::wav_tone(0.05, 440, 2));
+  static const std::string tone = content::encode_opus(content::wav_tone(0.05, 440, 2));
   return tone;
 }
 
@@ -23,8 +23,8 @@ inline const corvane::testing::temp_folder& sound_files() {
   static const bool mounted = [] {
     folder.put("sounds/x.opus", opus_tone());
     folder.put("sounds/step.opus", opus_tone());
-    folder.put("music/y.it", audio::testing::impulse_tracker_module());
-    folder.put("music/z.it", audio::testing::impulse_tracker_module());
+    folder.put("music/y.it", content::impulse_tracker_module());
+    folder.put("music/z.it", content::impulse_tracker_module());
     resource_archive.add_directory(folder.path().string());
     return true;
   }();

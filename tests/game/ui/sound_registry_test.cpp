@@ -82,7 +82,7 @@ TEST_F(SoundRegistry, ChannelVolumesBecomeGainsOf256) {
 TEST_F(SoundRegistry, AnEffectAndASongAreReadOnceAndEachPlayIsANewStream) {
   const corvane::testing::temp_folder& files = testing::sound_files();
   files.put("sounds/read_once.opus", testing::opus_tone());
-  files.put("music/read_once.it", audio::testing::impulse_tracker_module());
+  files.put("music/read_once.it", content::impulse_tracker_module());
   get_sound("read_once")->play(255, 255);
   get_music("read_once")->play(255, 255);
   boost::filesystem::remove(files / "sounds/read_once.opus");
@@ -102,7 +102,7 @@ TEST_F(SoundRegistry, AMissingFileFailsThePlayAndTheNextPlayTriesAgain) {
     const std::size_t before = stream_count();
     EXPECT_THROW(sound->play(255, 255), file_not_found) << file;
     EXPECT_EQ(stream_count(), before);
-    testing::sound_files().put(file, file.ends_with(".it") ? audio::testing::impulse_tracker_module()
+    testing::sound_files().put(file, file.ends_with(".it") ? content::impulse_tracker_module()
                                                            : testing::opus_tone());
     EXPECT_NO_THROW(sound->play(255, 255)) << file;
     EXPECT_EQ(stream_count(), before + 1);

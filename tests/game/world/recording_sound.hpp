@@ -12,7 +12,7 @@
 #include "game/ui/settings.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "game/ui/user_data_directory.hpp"
-#include "support/sound_fixtures.hpp"
+#include "tools/content/sound_writers.hpp"
 #include "support/temp_folder.hpp"
 
 namespace corvane::vantrel::testing {
@@ -57,7 +57,7 @@ class recording_sound {
   // A short tone as "sounds/<name>.opus"; names must differ between tests
   // of one process, since the sound registry keeps what it loaded.
   void put_effect(const std::string& name) const {
-    sounds.put("sounds/" + name + ".opus", audio::testing::encode_opus(audio::testing::wav_tone(0.05, 440, 2)));
+    sounds.put("sounds/" + name + ".opus", content::encode_opus(content::wav_tone(0.05, 440, 2)));
   }
 
   corvane::testing::temp_folder settings_folder;

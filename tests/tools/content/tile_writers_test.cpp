@@ -39,14 +39,14 @@ TEST(TileSetWriter, RefusesWrongPictureSizesAndNumbers) {
 
 TEST(TileMapWriter, CellsFromTheLegendRowByRow) {
   map_cell_legend wall;
-  wall.tiles = {0, no_tile, 2, 0xfffe};
+  wall.tiles = {0, no_tile, 2, max_map_tile};
   wall.code = 0x11;
   wall.shape = 0x0f;
   wall.flags = 0x01;
   wall.upper_start = 2;
   const tile_map_file map("walls", {"#.", ".#"}, {{'#', wall}, {'.', map_cell_legend{}}});
   const std::string blank = le16(0) + le16(0) + le16(0) + le16(0) + std::string("\0\0\0\x04", 4);
-  const std::string filled = le16(1) + le16(0) + le16(3) + le16(0xffff) + "\x11\x0f\x01\x02";
+  const std::string filled = le16(1) + le16(0) + le16(3) + le16(0x7fff) + "\x11\x0f\x01\x02";
   EXPECT_EQ(map.bytes(), le32(0) + le32(5) + "walls" + le32(2) + le32(2) + filled + blank + blank + filled);
 }
 
@@ -54,7 +54,7 @@ TEST(TileMapWriter, RefusesUnknownCharactersRaggedRowsAndBadTiles) {
   EXPECT_THROW(tile_map_file("s", {"ab"}, {{'a', {}}}).bytes(), std::invalid_argument);
   EXPECT_THROW(tile_map_file("s", {"aa", "a"}, {{'a', {}}}).bytes(), std::invalid_argument);
   map_cell_legend bad;
-  bad.tiles[1] = 0xffff;
+  bad.tiles[1] = max_map_tile + 1;
   EXPECT_THROW(tile_map_file("s", {"a"}, {{'a', bad}}).bytes(), std::invalid_argument);
 }
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "support/log_capture.hpp"
-#include "support/res_archive_packer.hpp"
+#include "tools/content/res_archive_writer.hpp"
 #include "util/exception.hpp"
 #include "util/fs/generic_stream.hpp"
 #include "util/fs/res_archive.hpp"
@@ -15,9 +15,9 @@ namespace corvane::fs {
 namespace {
 
 // The packed archive keeps every default of the interface.
-std::unique_ptr<archive> packed(const std::vector<testing::packed_file>& files) {
+std::unique_ptr<archive> packed(const std::vector<content::packed_file>& files) {
   return std::make_unique<res_archive>(
-      std::make_unique<std::stringbuf>(testing::pack_res_archive(files, {1}), std::ios::in));
+      std::make_unique<std::stringbuf>(content::pack_res_archive(files, {1}), std::ios::in));
 }
 
 std::string contents(std::unique_ptr<std::streambuf> buffer) {

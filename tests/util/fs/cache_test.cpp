@@ -5,7 +5,7 @@
 #include <boost/weak_ptr.hpp>
 
 #include "support/log_capture.hpp"
-#include "support/res_archive_packer.hpp"
+#include "tools/content/res_archive_writer.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_folder.hpp"
 #include "util/exception.hpp"
@@ -14,7 +14,7 @@ namespace corvane::fs {
 namespace {
 
 using testing::log_capture;
-using testing::pack_res_archive;
+using content::pack_res_archive;
 using testing::temp_folder;
 
 std::string not_found_name(const std::string& node_name) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/log_capture.hpp"
-#include "support/res_archive_packer.hpp"
+#include "tools/content/res_archive_writer.hpp"
 #include "support/temp_folder.hpp"
 #include "util/exception.hpp"
 
@@ -11,8 +11,8 @@ namespace corvane::fs {
 namespace {
 
 using testing::log_capture;
-using testing::pack_res_archive;
-using testing::packed_file;
+using content::pack_res_archive;
+using content::packed_file;
 using testing::temp_folder;
 
 // Adds packed archives written into `folder` as m0, m1, ...

@@ -5,7 +5,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include "support/log_capture.hpp"
-#include "support/res_archive_packer.hpp"
+#include "tools/content/res_archive_writer.hpp"
 #include "support/temp_folder.hpp"
 #include "util/exception.hpp"
 #include "util/fs/file_stream.hpp"
@@ -14,7 +14,7 @@ namespace corvane::fs {
 namespace {
 
 using testing::log_capture;
-using testing::pack_res_archive;
+using content::pack_res_archive;
 using testing::temp_folder;
 
 std::vector<std::string> texts_of(const path::node_list& nodes) {

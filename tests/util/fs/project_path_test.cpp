@@ -7,14 +7,14 @@
 #include <boost/filesystem.hpp>
 
 #include "support/log_capture.hpp"
-#include "support/res_archive_packer.hpp"
+#include "tools/content/res_archive_writer.hpp"
 #include "util/fs/dir_archive.hpp"
 
 namespace corvane::fs {
 namespace {
 
 using testing::log_capture;
-using testing::pack_res_archive;
+using content::pack_res_archive;
 namespace bfs = boost::filesystem;
 
 // Projects of a name of their own below the real "BASE" folder (the test

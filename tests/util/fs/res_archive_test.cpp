@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "support/log_capture.hpp"
-#include "support/res_archive_packer.hpp"
+#include "tools/content/res_archive_writer.hpp"
 #include "util/binary_io.hpp"
 #include "util/exception.hpp"
 #include "util/lzma.hpp"
@@ -17,9 +17,9 @@
 namespace corvane::fs {
 namespace {
 
-using testing::pack_layout;
-using testing::pack_res_archive;
-using testing::packed_file;
+using content::pack_layout;
+using content::pack_res_archive;
+using content::packed_file;
 
 std::unique_ptr<std::streambuf> buffer_of(const std::string& bytes) {
   return std::make_unique<std::stringbuf>(bytes, std::ios::in);

@@ -1,0 +1,51 @@
+// The sample as a player first sees it, written as PNGs into the build tree:
+// the title picture over the cave backdrop, and the first room with the
+// heroine at her entry, the two walkers, the coin and the door.
+#include <gtest/gtest.h>
+
+#include "game/ui/resource_archive.hpp"
+#include "game/ui/sdl_guard.hpp"
+#include "game/ui/tile_map.hpp"
+#include "game/ui/tile_set.hpp"
+#include "game/ui/screen_bitmap.hpp"
+#include "support/screenshot_png.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+class SampleScreenshot : public testing::ScreenBitmapTest {
+ protected:
+  static void SetUpTestSuite() { resource_archive.add_archive(CORVANE_SAMPLE_ARCHIVE); }
+
+  sdl_guard sdl;
+};
+
+TEST_F(SampleScreenshot, TitleOverTheCave) {
+  const auto backdrop = get_tilemap("drow_cavern1");
+  backdrop->draw_pixels(0, 0, 0, 0);
+  get_tileset("title")->tile(0)->draw(0, 0, 0, 0, 255);
+  corvane::testing::write_screenshot_png(screen, "sample-title.png");
+  EXPECT_EQ(drawn().size(), 640u * 480u);
+  EXPECT_NE(screen.pixel(320, 100), screen.pixel(320, 300));
+}
+
+TEST_F(SampleScreenshot, TheFirstRoomWithItsCreatures) {
+  const auto room = get_tilemap("caverns_entrance");
+  room->draw_pixels(0, 0, 0, map_select_lower);
+  // Every object stands on the floor, its cell's centre 16 pixels above it.
+  const auto place = [&](int code, const auto& draw) {
+    for (int y = 0; y < room->height(); ++y)
+      for (int x = 0; x < room->width(); ++x)
+        if (room->code_at(x, y) == code) draw(x * 32, y * 32 + 32);
+  };
+  place(0x11, [](int x, int feet) { get_tileset("doors")->tile(0)->draw(x, feet - 64, 0, 0, 255); });
+  place(0x20, [](int x, int feet) { get_tileset("creatures")->tile(0)->draw(x, feet - 48, 0, 0, 255); });
+  place(0x21, [](int x, int feet) { get_tileset("items")->tile(0)->draw(x + 8, feet - 16, 0, 0, 255); });
+  place(0x10, [](int x, int feet) { get_tileset("young_ilvar_stand")->tile(8)->draw(x - 16, feet - 64, 0, 0, 255); });
+  room->draw_pixels(0, 0, 0, map_select_upper);
+  corvane::testing::write_screenshot_png(screen, "sample-entrance.png");
+  EXPECT_EQ(drawn().size(), 640u * 480u) << "the room covers the screen";
+}
+
+}  // namespace
+}  // namespace corvane::vantrel

@@ -1,0 +1,24 @@
+#include "tools/content/tool_main.hpp"
+
+#include <cstdio>
+#include <exception>
+
+namespace corvane::content {
+
+int run_tool(const tool_description& tool, int argc, char** argv,
+             const std::function<void(const std::vector<std::string>&)>& work) {
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (arguments.size() < tool.least_arguments || arguments.size() > tool.most_arguments) {
+    std::fprintf(stderr, "usage: %s %s\n", tool.name, tool.usage);
+    return 2;
+  }
+  try {
+    work(arguments);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", tool.name, e.what());
+    return 1;
+  }
+}
+
+}  // namespace corvane::content

@@ -1,0 +1,19 @@
+// A PNG sheet of placeholder art from shapes and letters
+// (tools/content/art_sheet.hpp); letters come from DejaVu Sans Mono.
+#include "tools/content/art_sheet.hpp"
+#include "tools/content/font_rasterizer.hpp"
+#include "tools/content/output_file.hpp"
+#include "tools/content/tool_main.hpp"
+
+namespace content = corvane::content;
+
+int main(int argc, char** argv) {
+  return content::run_tool({"mkart", "ART.txt OUTPUT.png", 2, 2}, argc, argv,
+                           [](const std::vector<std::string>& arguments) {
+                             const content::bitmap_font_glyphs glyphs =
+                                 content::rasterize_font(content::read_input_file(content::default_font_source));
+                             const corvane::pixel_array sheet =
+                                 content::draw_art_sheet(content::read_input_file(arguments[0]), glyphs);
+                             content::write_output_file(arguments[1], content::art_sheet_png(sheet));
+                           });
+}

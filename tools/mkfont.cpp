@@ -1,0 +1,17 @@
+// The 8 x 8 ".fnt" font from a scalable font (DejaVu Sans Mono unless given).
+#include "tools/content/font_rasterizer.hpp"
+#include "tools/content/output_file.hpp"
+#include "tools/content/tool_main.hpp"
+
+namespace content = corvane::content;
+
+int main(int argc, char** argv) {
+  return content::run_tool({"mkfont", "OUTPUT.fnt [FONT.ttf]", 1, 2}, argc, argv,
+                           [](const std::vector<std::string>& arguments) {
+                             const std::string source =
+                                 arguments.size() > 1 ? arguments[1] : content::default_font_source;
+                             const content::bitmap_font_glyphs glyphs =
+                                 content::rasterize_font(content::read_input_file(source));
+                             content::write_output_file(arguments[0], glyphs.fnt_bytes());
+                           });
+}

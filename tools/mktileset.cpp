@@ -1,0 +1,18 @@
+// A tile set from a PNG sheet and a tile list (tools/content/tile_sheet.hpp).
+#include "tools/content/output_file.hpp"
+#include "tools/content/tile_sheet.hpp"
+#include "tools/content/tool_main.hpp"
+#include "util/image/png.hpp"
+
+namespace content = corvane::content;
+
+int main(int argc, char** argv) {
+  return content::run_tool({"mktileset", "SHEET.png TILES.txt OUTPUT.vantrel_tileset", 3, 3}, argc, argv,
+                           [](const std::vector<std::string>& arguments) {
+                             const corvane::pixel_array sheet =
+                                 corvane::decode_png(content::read_input_file(arguments[0]));
+                             const content::tile_set_file set =
+                                 content::tile_set_from_sheet(sheet, content::read_input_file(arguments[1]));
+                             content::write_output_file(arguments[2], set.bytes());
+                           });
+}
