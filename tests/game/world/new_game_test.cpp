@@ -66,16 +66,14 @@ class NewGame : public testing::GameTest {
     input.event(tick, testing::text_input(name));
     input.key(tick + 4, SDLK_RETURN);
   }
-  bool save_on_disk(const std::string& file) const { return boost::filesystem::exists(config.folder / file); }
+  bool save_on_disk(const std::string& file) const { return boost::filesystem::exists(screen.config.folder / file); }
   // Whether the old game's state is still there.
   static bool untouched() {
     const game::state& s = game::current();
     return s.game_variables.count("old") == 1 && s.frame_count == 99 && s.life == 3;
   }
 
-  // No display: an SDL guard ending with the test would free the maps the
-  // process keeps for the shared start level.
-  testing::world_config config;
+  testing::world_screen screen;
   testing::scripted_input input;
   testing::menu_answers menus{input.events};
 };
@@ -161,7 +159,7 @@ TEST_F(NewGame, BackingOutOfAnyStepStartsNothing) {
 }
 
 TEST_F(NewGame, AnExistingNameAsksAndCancelKeepsTheTextForEditing) {
-  config.folder.put("Old.ilvars_doziz_savegame", "old save");
+  screen.config.folder.put("Old.ilvars_doziz_savegame", "old save");
   // "New Game"; "Cancel" at the question; then "Older" goes on to the
   // difficulty, which is cancelled.
   menus.answers = {testing::choose_entry(0), testing::choose_entry(1), testing::cancel_menu()};
@@ -173,11 +171,11 @@ TEST_F(NewGame, AnExistingNameAsksAndCancelKeepsTheTextForEditing) {
   EXPECT_EQ(menus.menus[1].labels, (strings{"Replace old game", "Cancel"}));
   EXPECT_EQ(menus.menus[2].labels, (strings{"Easy", "Normal", "Hard"}));
   EXPECT_EQ(game::current().save_name, "Older");
-  EXPECT_EQ(config.folder.on_disk("Old.ilvars_doziz_savegame"), "old save");
+  EXPECT_EQ(screen.config.folder.on_disk("Old.ilvars_doziz_savegame"), "old save");
 }
 
 TEST_F(NewGame, ReplacingAnExistingSaveOverwritesIt) {
-  config.folder.put("Old.ilvars_doziz_savegame", "old save");
+  screen.config.folder.put("Old.ilvars_doziz_savegame", "old save");
   menus.answers = {testing::choose_entry(0), testing::choose_entry(0), testing::choose_entry(0),
                    testing::choose_entry(0)};
   type_name("Old");
@@ -185,7 +183,7 @@ TEST_F(NewGame, ReplacingAnExistingSaveOverwritesIt) {
   ASSERT_EQ(menus.menus.size(), 4u);
   EXPECT_EQ(menus.menus[1].labels, (strings{"Replace old game", "Cancel"}));
   EXPECT_EQ(game::current().level_name, "ng_start/r");
-  EXPECT_NE(config.folder.on_disk("Old.ilvars_doziz_savegame"), "old save");
+  EXPECT_NE(screen.config.folder.on_disk("Old.ilvars_doziz_savegame"), "old save");
 }
 
 TEST_F(NewGame, ASavedGameChosenIsLoaded) {
@@ -236,15 +234,7 @@ TEST_F(NewGame, TheNameWindowTakesAtMostThirtyTwoSaveNameCharacters) {
   EXPECT_EQ(window.result, -1);  // finished: keys no longer count
 }
 
-// On a display, without the shared start level.
-class NewGameScreen : public testing::GameTest {
- protected:
-  testing::world_screen screen;
-  testing::scripted_input input;
-  testing::menu_answers menus{input.events};
-};
-
-TEST_F(NewGameScreen, ScreenshotsOfTheNameWindowAndTheDifficultyMenu) {
+TEST_F(NewGame, ScreenshotsOfTheNameWindowAndTheDifficultyMenu) {
   // The difficulty menu is shot before its answer, 60 updates after it
   // opened, cancels it.
   menus.answers = {testing::choose_entry(0), testing::cancel_menu()};
