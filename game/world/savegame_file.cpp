@@ -196,6 +196,8 @@ void delete_save(const std::string& save_name) {
   (fs::path(user_data_directory()) / savegame_path(save_name)).remove();
 }
 
+bool save_exists(const std::string& save_name) { return exists_now(savegame_file(save_name)); }
+
 std::vector<std::string> saved_game_names() {
   std::vector<std::string> names;
   for (const std::string& file_name : fs::path(user_data_directory()).list()) try {

@@ -34,6 +34,10 @@ void read_savegame_file(const std::string& save_name);
 void load_game(const std::string& file_name);
 
 void delete_save(const std::string& save_name);
+// Whether the save's file is there: any status but a missing file counts,
+// so one that cannot be read is not overwritten unasked. A failing check
+// propagates.
+bool save_exists(const std::string& save_name);
 // The names of the savegame files of the user data folder, in listing
 // order; other files are skipped.
 std::vector<std::string> saved_game_names();

@@ -35,8 +35,11 @@ class menu_answers {
 
   explicit menu_answers(scripted_events& events) {
     seams::menu_hook = [this, &events](const std::string& title, const menu_list& list) {
-      shown menu{title, {}};
-      for (const auto& item : list.items) menu.labels.push_back(menu_item_label(*item));
+      shown menu{title, {}, {}, list.selected};
+      for (const auto& item : list.items) {
+        menu.labels.push_back(menu_item_label(*item));
+        menu.enabled.push_back(item->enabled());
+      }
       menus.push_back(menu);
       if (answers.empty()) return;
       int tick = events.update_now() + settle_ticks;
@@ -55,6 +58,8 @@ class menu_answers {
   struct shown {
     std::string title;
     std::vector<std::string> labels;
+    std::vector<bool> enabled;
+    int selected;  // the entry the menu opens on
   };
   // The keys for each menu to come; a menu without answer gets no keys.
   std::vector<std::vector<int>> answers;

@@ -94,6 +94,12 @@ object_ptr recording_actors::create_item(int x, int y, int flag_id, const std::s
   return made.back();
 }
 
+void recording_actors::new_inventory() {
+  calls.push_back("new inventory");
+  counts.clear();
+  equipped.clear();
+}
+
 void recording_actors::inventory_add(int item, int delta) {
   calls.push_back(joined("add", text(item), text(delta)));
   counts[item] += delta;

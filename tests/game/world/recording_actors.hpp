@@ -60,6 +60,8 @@ class recording_actors : public actor_services {
   // calls ("add item delta", "equip item", "equip_if_free item",
   // "unequip item"). equip_item_if_free equips only while slots_free.
   void inventory_add(int item, int delta) override;
+  // Empties counts and equipped; recorded as "new inventory".
+  void new_inventory() override;
   void equip_item(int item) override;
   void equip_item_if_free(int item) override;
   void unequip_item(int item) override;
