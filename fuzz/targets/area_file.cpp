@@ -42,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   folder().put("areas/fuzz_area.txt", fuzzing::input_bytes(data, size));
   fuzzing::expect_refusal_or_success([&] {
     const boost::shared_ptr<game_area> area = get_area("fuzz_area");
-    for (const auto& [room, range] : area->rooms) {
+    // Named, not a structured binding: clang 14 cannot capture those.
+    for (const auto& entry : area->rooms) {
+      const std::string& room = entry.first;
+      const auto& range = entry.second;
       fuzzing::check(range.position <= range.last, "a room range runs backwards");
       fuzzing::expect_refusal_or_success([&] {
         const boost::shared_ptr<Level> level = find_level("fuzz_area/" + room);
