@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -20,8 +21,43 @@ using surface_ptr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 [[noreturn]] void raise_sdl_text() { throw std::runtime_error(SDL_GetError()); }
 
+std::uint32_t little_endian(const std::string& bytes, std::size_t at, int size) {
+  std::uint32_t v = 0;
+  for (int i = size - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// SDL sizes the surface from the header before it reads a pixel, so a
+// header claiming a billion rows would cost gigabytes. Uncompressed rows
+// must all be in the file; run-length data packs at most 255 pixels into
+// two bytes. Headers too short to read are left to SDL's own error.
+void check_picture_fits_file(const std::string& bytes) {
+  if (bytes.size() < 30) return;
+  const bool core_header = little_endian(bytes, 14, 4) == 12;
+  std::int64_t width, height;
+  std::uint32_t bits, compression = 0;
+  if (core_header) {
+    width = little_endian(bytes, 18, 2);
+    height = little_endian(bytes, 20, 2);
+    bits = little_endian(bytes, 24, 2);
+  } else {
+    if (bytes.size() < 34) return;
+    width = static_cast<std::int32_t>(little_endian(bytes, 18, 4));
+    height = static_cast<std::int32_t>(little_endian(bytes, 22, 4));
+    bits = little_endian(bytes, 28, 2);
+    compression = little_endian(bytes, 30, 4);
+  }
+  const std::uint64_t columns = static_cast<std::uint64_t>(std::abs(width));
+  const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(height));
+  const bool run_length = compression == 1 || compression == 2;
+  const bool fits = run_length ? columns * rows <= 128 * static_cast<std::uint64_t>(bytes.size())
+                               : (columns * std::max(bits, 1u) + 31) / 32 * 4 * rows <= bytes.size();
+  if (!fits) throw std::runtime_error("Minimap picture is larger than its file");
+}
+
 // The picture as 0x00RRGGBB pixels, whatever its file's format.
 surface_ptr decode_picture(const std::string& bytes) {
+  check_picture_fits_file(bytes);
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!stream) raise_sdl_text();
   const surface_ptr decoded(SDL_LoadBMP_RW(stream, 1), SDL_FreeSurface);

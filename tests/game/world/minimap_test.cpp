@@ -185,6 +185,22 @@ TEST_F(MinimapFiles, APictureSdlCannotReadIsARuntimeError) {
   }
 }
 
+// SDL would size the surface from the header before reading a pixel.
+TEST_F(MinimapFiles, AHeaderClaimingMoreRowsThanTheFileHoldsIsRefusedBeforeDecoding) {
+  pixel_array pixels(0, 0, 12, 6);
+  std::string bmp = encode_bmp(pixels);
+  const std::uint32_t rows = 0x3d000006;  // 49 GB of 32-bit pixels
+  for (int i = 0; i < 4; ++i) bmp[22 + static_cast<std::size_t>(i)] = static_cast<char>(rows >> (8 * i));
+  folder.put("minimaps/" + map_name() + ".bmp", bmp);
+  put_rooms(map_name(), "0 0 1 1");
+  try {
+    load_minimap_image(map_name());
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Minimap picture is larger than its file");
+  }
+}
+
 class MinimapDrawing : public MinimapFiles {
  protected:
   void SetUp() override {
