@@ -30,10 +30,10 @@ std::uint32_t little_endian(const std::string& bytes, std::size_t at, int size) 
 // SDL sizes the surface from the header before it reads a pixel, so a
 // header claiming a billion rows would cost gigabytes. Uncompressed rows
 // must all be in the file; run-length data packs at most 255 pixels into
-// two bytes. Headers too short to read are left to SDL's own error.
+// two bytes. SDL does not notice a header cut short, so that is refused too.
 void check_picture_fits_file(const std::string& bytes) {
-  if (bytes.size() < 30) return;
-  const bool core_header = little_endian(bytes, 14, 4) == 12;
+  const bool core_header = bytes.size() >= 18 && little_endian(bytes, 14, 4) == 12;
+  if (bytes.size() < (core_header ? 26u : 34u)) throw std::runtime_error("Minimap picture is truncated");
   std::int64_t width, height;
   std::uint32_t bits, compression = 0;
   if (core_header) {
@@ -41,7 +41,6 @@ void check_picture_fits_file(const std::string& bytes) {
     height = little_endian(bytes, 20, 2);
     bits = little_endian(bytes, 24, 2);
   } else {
-    if (bytes.size() < 34) return;
     width = static_cast<std::int32_t>(little_endian(bytes, 18, 4));
     height = static_cast<std::int32_t>(little_endian(bytes, 22, 4));
     bits = little_endian(bytes, 28, 2);
