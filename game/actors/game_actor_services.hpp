@@ -31,6 +31,12 @@ class game_actor_services final : public actor_services {
   // inventory_object.cpp
   object_ptr create_item(int x, int y, int flag_id, const std::string& name, int count, int dx,
                          int dy) override;
+  // inventory_window.cpp, shop_windows.cpp, free_item_window.cpp: over the
+  // game's inventory
+  void run_inventory_menu() override;
+  void run_buy_menu(const std::vector<std::string>& item_names) override;
+  bool run_sell_menu() override;
+  void run_free_item_cheat_menu() override;
 };
 
 }  // namespace corvane::vantrel

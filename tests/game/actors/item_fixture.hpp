@@ -3,7 +3,7 @@
 // its icons, and a fixture with a fresh inventory and no game variables
 // around each test. The item scripts record their runs in game variables:
 // "$trace" gains one digit per equip or unequip script run, "$used" counts
-// the potion's uses.
+// the potion's uses. A scroll is used up by its use, which gives false.
 #pragma once
 
 #include <string>
@@ -84,7 +84,17 @@ inline const world_content& item_content() {
         "    equip_pos MEDALLION\n"
         "    on unequip: player_receive(\"REFILL\", 5)\n"
         "item DROPPER:\n"
-        "    on use: create_item(100, 50, 4, \"GOLD_COIN\", 3)\n");
+        "    on use: create_item(100, 50, 4, \"GOLD_COIN\", 3)\n"
+        "item SCROLL:\n"
+        "    value 6\n"
+        "    on use:\n"
+        "        player_receive(\"SCROLL\", -1)\n"
+        "        return 0\n"
+        "item GEM:\n"
+        "    appearance items16 3\n"
+        "    text \"A small red stone that the shopkeepers of every town in the valley will gladly buy.\"\n"
+        "    value 3\n"
+        "    equip_pos NECK\n");
     return f;
   }();
   return *files;
