@@ -39,7 +39,21 @@ boost::shared_ptr<TileSet> get_tileset(const std::string& name) {
   return loaded;
 }
 
-void clear_tileset_cache() { tileset_cache().clear(); }
+namespace {
+
+unsigned& generation() {
+  static unsigned clears = 0;
+  return clears;
+}
+
+}  // namespace
+
+void clear_tileset_cache() {
+  tileset_cache().clear();
+  ++generation();
+}
+
+unsigned tileset_cache_generation() { return generation(); }
 
 boost::shared_ptr<TileMap> get_tilemap(const std::string& name) {
   auto& cache = tilemap_cache();

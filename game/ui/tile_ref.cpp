@@ -54,9 +54,10 @@ tile_ref tile_ref::parse(token_cursor& cursor) {
 }
 
 const Tile* tile_ref::tile() const {
-  if (!resolved) {
+  if (!resolved || resolved_in != tileset_cache_generation()) {
     cached = get_tileset(tileset)->tile(index);
     resolved = true;
+    resolved_in = tileset_cache_generation();
   }
   return cached.get();
 }

@@ -27,9 +27,10 @@ class tile_ref {
   // else.
   static tile_ref parse(token_cursor& cursor);
 
-  // The tile, looked up through get_tileset on the first call only; null
-  // for a missing tile. TileSet::tile's std::out_of_range passes out and
-  // nothing is kept.
+  // The tile, looked up through get_tileset on the first call, and again
+  // after the tile set cache was cleared (a tile does not keep its set
+  // alive); null for a missing tile. TileSet::tile's std::out_of_range
+  // passes out and nothing is kept.
   const Tile* tile() const;
 
   // The whole tile at pixel (x, y), the reference's flags ORed into `flags`.
@@ -52,6 +53,8 @@ class tile_ref {
 
  private:
   mutable bool resolved = false;
+  // The tileset_cache_generation of the look-up; meaningful once resolved.
+  mutable unsigned resolved_in = 0;
   // Meaningful once resolved.
   mutable boost::shared_ptr<Tile> cached;
 };

@@ -136,6 +136,9 @@ class TileSet {
 boost::shared_ptr<TileSet> get_tileset(const std::string& name);
 // Releases the cache's references; sets held elsewhere live on.
 void clear_tileset_cache();
+// Moves on with every clear_tileset_cache: what was looked up before a
+// clear may point into a set that is gone.
+unsigned tileset_cache_generation();
 
 // A set named in advance and loaded on first use.
 class tileset_handle {

@@ -8,6 +8,7 @@
 
 #include "game/actors/free_item_window.hpp"
 #include "game/actors/inventory_window.hpp"
+#include "game/actors/item_data.hpp"
 #include "game/actors/shop_windows.hpp"
 #include "game/script/deserializer.hpp"
 #include "game/script/serializer.hpp"
@@ -163,8 +164,8 @@ TEST_F(ItemWindows, SellingPaysHalfTheValueAndASoldOutCellStaysBlank) {
   // Blank but for the cursor; its neighbour still shows its icon.
   draw(window);
   EXPECT_TRUE(lit(cell_x(2), cell_y(2)));
-  EXPECT_EQ(screen.pixel(cell_x(2) + 12, cell_y(2) + 12) & 0x00ffffff, 0u);
-  EXPECT_EQ(screen.pixel(cell_x(1) + 12, cell_y(1) + 12), testing::item_tile_colour(1));
+  EXPECT_EQ(screen.pixel(cell_x(2) + 9, cell_y(2) + 9) & 0x00ffffff, 0u);
+  EXPECT_EQ(screen.pixel(cell_x(1) + 9, cell_y(1) + 9), testing::item_tile_colour(1));
 }
 
 TEST_F(ItemWindows, ADebtIsNeitherSoldNorUsed) {

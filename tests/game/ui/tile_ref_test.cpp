@@ -102,5 +102,24 @@ TEST(TileRefResolve, LooksTheTileUpOnceAndKeepsIt) {
   EXPECT_THROW(tile_ref("resolved_once", 5).tile(), std::out_of_range);
 }
 
+TEST(TileRefResolve, LooksTheTileUpAgainOnceTheSetsAreReleased) {
+  testing::tile_content files;
+  content::tile_set_file set(2, 3);
+  set.add_filled_picture(0);
+  set.add_tile(0, {1});
+  files.put_tileset("released_sets", set);
+  const tile_ref ref("released_sets", 0);
+  ASSERT_NE(ref.tile(), nullptr);
+  const tile_ref copy = ref;
+  // What an SDL guard's end does: the sets go, the tile held here stays.
+  clear_tileset_cache();
+  const boost::shared_ptr<TileSet> reloaded = get_tileset("released_sets");
+  for (const tile_ref* r : {&ref, &copy}) {
+    ASSERT_EQ(r->tile(), reloaded->tile(0).get());
+    EXPECT_EQ(&r->tile()->set(), reloaded.get());
+    EXPECT_EQ(r->tile()->set().tile_height(), 3);
+  }
+}
+
 }  // namespace
 }  // namespace corvane::vantrel
