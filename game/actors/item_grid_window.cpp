@@ -8,7 +8,6 @@
 #include "game/ui/input.hpp"
 #include "game/ui/rect_drawing.hpp"
 #include "game/ui/text_wrap.hpp"
-#include "game/world/actor_services.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel {
@@ -49,7 +48,8 @@ void BaseInventoryMenu::draw(int x, int y) {
   }
   draw_rect(x + cell_size * (selected % columns), y + cell_size * (selected / columns), cell_size, cell_size,
             cursor_colour);
-  if (const int money = funds(); money >= 0) draw_white_text(x + 4, text_top + 4, "Current funds: " + std::to_string(money));
+  if (const int money = funds(); money >= 0)
+    draw_white_text(x + 4, text_top + 4, "Current funds: " + std::to_string(money));
 }
 
 int BaseInventoryMenu::step() {
@@ -94,7 +94,5 @@ void BaseInventoryMenu::draw_white_text(int x, int y, const std::string& text) {
   if (!font_) font_ = get_font("default", 8);
   font_->draw_text(x, y, text, white_text);
 }
-
-int gold_coin_index() { return item_index("GOLD_COIN"); }
 
 }  // namespace corvane::vantrel

@@ -89,8 +89,4 @@ class BaseInventoryMenu : public WindowInteraction {
   boost::shared_ptr<font> font_;
 };
 
-// The index of "GOLD_COIN", the item that is money; std::runtime_error
-// "Illegal item name: 'GOLD_COIN'" when the item table lacks it.
-int gold_coin_index();
-
 }  // namespace corvane::vantrel

@@ -6,10 +6,15 @@
 #include "game/actors/inventory.hpp"
 #include "game/actors/item_data.hpp"
 #include "game/ui/text_box.hpp"
+#include "game/world/actor_services.hpp"
 
 namespace corvane::vantrel {
 
 namespace {
+
+// The item that is money; std::runtime_error "Illegal item name:
+// 'GOLD_COIN'" when the table lacks it, before any window opens.
+int gold_coin_index() { return item_index("GOLD_COIN"); }
 
 int sale_price(int item) { return item_at(item).value / 2; }
 

@@ -64,7 +64,8 @@ class ItemWindowRuns : public testing::ItemTest {
 };
 
 TEST_F(ItemWindowRuns, TheInventoryKeyOfTheGameOpensTheWindowOverTheCarriedItems) {
-  for (const char* name : {"GOLD_COIN", "HEALING_POTION", "RING_A", "FIRE_MAGIC", "AMULET", "GEM"}) inv().add(item(name), 1);
+  for (const char* name : {"GOLD_COIN", "HEALING_POTION", "RING_A", "FIRE_MAGIC", "AMULET", "GEM"})
+    inv().add(item(name), 1);
   inv().add(item("GOLD_COIN"), 1499);
   inv().add(item("HEALING_POTION"), 2);
   for (const char* name : {"RING_A", "FIRE_MAGIC", "GEM"}) inv().equip(item(name));
