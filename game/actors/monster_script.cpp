@@ -30,7 +30,7 @@ int distance_or(const std::vector<value>& args, int fallback) {
   return args.empty() ? fallback : eighths(int_argument(args, 0));
 }
 
-void add(entity* obj) { game::add_object(object_ptr(obj)); }
+void add_to_world(entity* obj) { game::add_object(object_ptr(obj)); }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ value Monster::call_method(qstring name, const std::vector<value>& args) {
                  : 0;
     }
     case names::id_launch_missile:
-      add(new Missile(text_argument(args, 0), at_x(1), at_y(2), wrapping_multiply(int_argument(args, 3), sign),
+      add_to_world(new Missile(text_argument(args, 0), at_x(1), at_y(2), wrapping_multiply(int_argument(args, 3), sign),
                       int_argument(args, 4), desc().alignment));
       return 0;
     case names::id_melee_strike: {
@@ -103,7 +103,7 @@ value Monster::call_method(qstring name, const std::vector<value>& args) {
       return 1;
     }
     case names::id_drop_item:
-      add(new InventoryObject(pixel_x(), pixel_y(), int_argument_or(args, 1, -1), text_argument(args, 0), 1, dx(), dy));
+      add_to_world(new InventoryObject(pixel_x(), pixel_y(), int_argument_or(args, 1, -1), text_argument(args, 0), 1, dx(), dy));
       return 0;
     case names::id_launch_fire_attack:
       return create_fire_attack(pixel_x(), wrapping_subtract(bottom(), 1), facing) ? 1 : 0;

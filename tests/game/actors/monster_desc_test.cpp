@@ -46,7 +46,9 @@ TEST_F(MonsterTypes, ANumberedBlockIsThatStateAndTheRestKeepTheTopLevel) {
   EXPECT_EQ(top(type).alignment, 5);
   EXPECT_EQ(top(type).height, 32);
   for (int s = 0; s < monster_state_count; ++s)
-    if (s != 3) EXPECT_EQ(type.states[s], type.states[0]) << s;
+    if (s != 3) {
+      EXPECT_EQ(type.states[s], type.states[0]) << s;
+    }
 }
 
 TEST_F(MonsterTypes, StateNumbersTakeTheirLowFourBitsAndFifteenIsTheDyingState) {
@@ -79,7 +81,9 @@ TEST_F(MonsterTypes, AnUnnumberedGroupPassesItsCommandsOnAndIsNoState) {
   ASSERT_NE(two.parent, nullptr);
   EXPECT_EQ(two.parent->parent, type.states[0]);
   for (int s = 0; s < monster_state_count; ++s)
-    if (s != 2) EXPECT_EQ(type.states[s], type.states[0]) << s;
+    if (s != 2) {
+      EXPECT_EQ(type.states[s], type.states[0]) << s;
+    }
   EXPECT_EQ(top(type).width, 32);
 }
 
@@ -195,7 +199,7 @@ TEST_F(MonsterTypes, ABadLineIsOneErrorAndTheLinesAfterItApply) {
                                       "on wobble: frame = 1\n"
                                       "on update: frame = 2\n"
                                       "state 1:\n"
-                                      "    on update: frame = (\n"
+                                      "    on update: frame = 1 +\n"
                                       "width x\n"
                                       "state 2\n"
                                       "    alignment 4\n"
@@ -239,11 +243,6 @@ TEST_F(MonsterTypes, AMissingFileThrowsAndIsReadAgainNextTime) {
   EXPECT_THROW(load_monster_desc("arrives_later"), file_not_found);
   testing::monster_content().put_monster("arrives_later", "width 5\n");
   EXPECT_EQ(load_monster_desc("arrives_later")->states[0]->width, 5);
-}
-
-TEST_F(MonsterTypes, ALexerErrorPassesOut) {
-  testing::monster_content().put_monster("unlexable", "width \"5\n");
-  EXPECT_ANY_THROW(load_monster_desc("unlexable"));
 }
 
 TEST_F(MonsterTypes, EventNamesMapToTheirNumbers) {

@@ -16,9 +16,21 @@
 
 namespace corvane::vantrel::testing {
 
+// Besides the types: "monster24" (24 x 24 tiles 0-2, red, green and
+// violet), "monster_eye" (4 x 4, white), "boss48" (48 x 32, dark red) and
+// "corpse16x8" (16 x 8, brown).
+inline constexpr std::uint32_t monster_colours[] = {0x00d04040, 0x0040b040, 0x009050d0};
+
 inline const world_content& monster_content() {
-  static const world_content files;
-  return files;
+  static const world_content* const files = [] {
+    auto* f = new world_content;
+    f->put_plain_tileset("monster24", 24, 24, 3, {monster_colours[0], monster_colours[1], monster_colours[2]});
+    f->put_plain_tileset("monster_eye", 4, 4, 1, {0x00ffffff});
+    f->put_plain_tileset("boss48", 48, 32, 1, {0x00801830});
+    f->put_plain_tileset("corpse16x8", 16, 8, 1, {0x00704020});
+    return f;
+  }();
+  return *files;
 }
 
 // The heroine's stand-in: of her side, with the facing and the box the
@@ -43,6 +55,7 @@ class MonsterTest : public ItemTest {
  protected:
   void SetUp() override {
     ItemTest::SetUp();
+    monster_content();
     use_grid();
   }
   void TearDown() override {

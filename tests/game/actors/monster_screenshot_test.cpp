@@ -7,6 +7,7 @@
 #include "game/ui/rect_drawing.hpp"
 #include "game/ui/render_contexts.hpp"
 #include "game/world/actor_services.hpp"
+#include "game/world/hud.hpp"
 #include "monster_fixture.hpp"
 #include "support/screenshot_png.hpp"
 
@@ -36,28 +37,32 @@ TEST_F(MonsterScreenshot, MonstersAndACorpseInARoom) {
   use_rows(rows);
   game::set_view(0, 0);
 
-  // A walker of two layers, the second a hat mirrored with it.
+  // Walkers of a body and two eyes, mirrored as they turn.
   load_type("shot_walker",
-            "width 16\nheight 16\nx_offset 8\ny_offset 8\n"
-            "appearance actor8 1 0 0 | actor8 3 4 -6\n"
-            "on init: speed = 4\n"
+            "width 24\nheight 24\nx_offset 12\ny_offset 12\n"
+            "appearance monster24 0 | monster_eye 0 14 5 | monster_eye 0 19 5\n"
+            "on init: speed = 6\n"
             "on update:\n"
             "    if apply_gravity():\n"
             "        if walk_without_falling() == 0:\n"
-            "            reverse_direction()\n");
+            "            reverse_direction()\n"
+            "state 1:\n"
+            "    appearance monster24 1 | monster_eye 0 14 5 | monster_eye 0 19 5\n");
   add("shot_walker", 120, 300);
-  const boost::intrusive_ptr<Monster> left_walker = add("shot_walker", 400, 300);
-  left_walker->dir = 0;
+  const boost::intrusive_ptr<Monster> green = add("shot_walker", 400, 300);
+  green->dir = 0;
+  green->set_state(1);
   const boost::intrusive_ptr<Monster> frozen = add("shot_walker", 240, 300);
   frozen->hp = 50;
   frozen->take_damage(20, damage_cold);
   spawn("shot_boss",
-        "boss\nwidth 32\nheight 16\nappearance actor16x8 0 0 0 | actor16x8 0 16 8\n"
+        "boss\nwidth 48\nheight 56\nx_offset 24\ny_offset 28\n"
+        "appearance boss48 0 0 24 | monster24 2 12 0 | monster_eye 0 16 8 | monster_eye 0 28 8\n"
         "on init: hp = 40\n"
         "on update: apply_gravity()\n"
-        "on draw: draw_bar(0, -6, hp * 32 / 40, 3, 0x40ff40)\n",
+        "on draw: draw_bar(0, -8, (hp * 48) / 40, 4, 0x40ff40)\n",
         520, 200);
-  game::add_object(actors().create_corpse(60, 330, 6, 0, tile_ref("actor8", 2), -1));
+  game::add_object(actors().create_corpse(60, 330, 6, 0, tile_ref("corpse16x8", 0), -1));
   tick(48);
 
   fill_rect(0, 0, 640, 384, 0x00202830);
@@ -69,14 +74,21 @@ TEST_F(MonsterScreenshot, MonstersAndACorpseInARoom) {
   for (const object_ptr& obj : game::all_objects()) static_cast<entity&>(*obj).draw_hud();
   corvane::testing::write_screenshot_png(screen, "monsters_and_corpse.png");
 
-  // The frozen walker stands tinted where it landed; the boss bar is at
-  // the top right; the corpse lies on the floor.
+  // The frozen walker stands tinted where it landed; the boss's own bar
+  // is over its head and its boss bar at the top right; the corpse lies
+  // on the floor where it slid.
   EXPECT_EQ(frozen->pixel_x(), 240);
   EXPECT_EQ(frozen->bottom(), 384);
-  EXPECT_NE(screen.pixel(236, 380), 0x00202830u);
-  EXPECT_EQ(screen.pixel(587 - 40 + 20, 20) != 0x00000000u, true);
-  EXPECT_GT(objects_of<Corpse>()[0]->pixel_x(), 60);
-  EXPECT_EQ(objects_of<Corpse>()[0]->bottom(), 384);
+  const std::uint32_t frozen_body = screen.pixel(240, 372);
+  EXPECT_NE(frozen_body, testing::monster_colours[0]);
+  EXPECT_NE(frozen_body, 0x00202830u);
+  EXPECT_EQ(screen.pixel(520, 384 - 56 - 6), 0x0040ff40u);
+  EXPECT_EQ(screen.pixel(600, 24), testing::bar_tile_colours[10]);
+  const auto corpses = objects_of<Corpse>();
+  ASSERT_EQ(corpses.size(), 1u);
+  EXPECT_EQ(corpses[0]->bottom(), 384);
+  EXPECT_EQ(corpses[0]->dx, 0);
+  EXPECT_EQ(screen.pixel(corpses[0]->pixel_x(), 380), 0x00704020u);
 }
 
 }  // namespace

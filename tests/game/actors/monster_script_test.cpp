@@ -47,6 +47,7 @@ TEST_F(MonsterScripts, AttributesReadAndWrite) {
       {"aux0 = 11", "aux0", 11},              {"aux1 = -1", "aux1", -1},
       {"state = 0", "state", 0},              {"x = 120", "x", 120},
       {"@radiance = 6", "@radiance", 6},      {"dir = 1", "@alignment", 3},
+      {"hp = 40", "(hp * 48) / 40", 48},
   };
   for (const attribute_case& c : cases) {
     evaluate(*monster, std::string(c.script));
@@ -148,8 +149,9 @@ TEST_F(MonsterScripts, LaunchesAndDropsComeOutOnTheFacingSide) {
   ASSERT_EQ(missiles.size(), 1u);
   EXPECT_EQ(missiles[0]->pixel_x(), 90);
   EXPECT_EQ(missiles[0]->pixel_y(), 140);
-  EXPECT_EQ(missiles[0]->dx(), -3);
-  EXPECT_EQ(missiles[0]->dy(), 2);
+  // Pixels per tick, kept in quarter pixels.
+  EXPECT_EQ(missiles[0]->dx(), -12);
+  EXPECT_EQ(missiles[0]->dy(), 8);
   EXPECT_EQ(missiles[0]->alignment(), 3);
 
   EXPECT_EQ(run("@emit_particle(\"steady\", 4, 2, 5, 6)"), 0);

@@ -8,6 +8,7 @@
 #include "game/world/hud.hpp"
 #include "monster_fixture.hpp"
 #include "support/fresh_process.hpp"
+#include "util/exception.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -267,7 +268,9 @@ TEST_F(Monsters, FrozenMonstersOnlyFallUnlessTheyShrugOffTheCold) {
     tick(10);
     EXPECT_EQ(variable("u"), c.updates) << c.flags;
     // Held by the cold, it still falls.
-    if (c.updates == 0) EXPECT_GT(m->y(), y);
+    if (c.updates == 0) {
+      EXPECT_GT(m->y(), y);
+    }
     m->mark_dead();
     game::erase_dead();
   }
