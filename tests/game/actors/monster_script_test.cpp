@@ -2,6 +2,8 @@
 // and built-in, run as the monster's events run them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "game/actors/beam.hpp"
 #include "game/actors/fire_attack.hpp"
 #include "game/actors/inventory_object.hpp"
@@ -194,9 +196,29 @@ TEST_F(MonsterScripts, LaunchesAndDropsComeOutOnTheFacingSide) {
   EXPECT_EQ(fires[0]->direction, 6);
   EXPECT_EQ(run("there_is_no_inferno()"), 0);
 
-  EXPECT_EQ(run("play_sound(\"step\")"), 0);
-  EXPECT_EQ(run("play_displaced_sound(\"step\", 4, 4, 10)"), 0);
   EXPECT_THROW(run("launch_missile(\"no_such_missile\", 0, 0, 0, 0)"), std::runtime_error);
+}
+
+TEST_F(MonsterScripts, SoundsPlayAtTheMonsterOrBesideItOnTheFacingSide) {
+  testing::world_config config;  // audio off: only the recorder hears
+  testing::sound_recorder sounds;
+  game::set_view(0, 0);
+  monster->set_position(320 * 8, 240 * 8);
+  EXPECT_EQ(run("play_sound(\"step\")"), 0);
+  monster->dir = 0;
+  EXPECT_EQ(run("play_displaced_sound(\"step\", 300, 0)"), 0);  // 300 pixels left of it
+  monster->dir = 1;
+  EXPECT_EQ(run("play_displaced_sound(\"step\", 300, 0, 100)"), 0);
+  ASSERT_EQ(sounds.lines.size(), 3u);
+  auto volumes = [&](std::size_t i) {
+    int left = 0, right = 0;
+    std::sscanf(sounds.lines[i].c_str(), "step %d %d", &left, &right);
+    return std::make_pair(left, right);
+  };
+  EXPECT_EQ(volumes(0).first, volumes(0).second);
+  EXPECT_GT(volumes(1).first, volumes(1).second);
+  EXPECT_LT(volumes(2).first, volumes(2).second);
+  EXPECT_LT(volumes(2).second, volumes(1).first);
 }
 
 TEST_F(MonsterScripts, FaceTurnsTowardAnEntityOnly) {
