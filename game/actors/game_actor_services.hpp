@@ -28,6 +28,11 @@ class game_actor_services final : public actor_services {
   bool item_equipped(int item) override;
   const std::string& equipped_item(int position) override;
   void new_inventory() override;
+  // monster.cpp
+  object_ptr create_monster(int x, int y, const std::string& type, const value& arg) override;
+  object_ptr create_monster_with_id(int x, int y, int flag_id, const std::string& type, const value& arg) override;
+  // corpse.cpp
+  object_ptr create_corpse(int x, int y, int dx, int dy, const tile_ref& appearance, int flag_id) override;
   // inventory_object.cpp
   object_ptr create_item(int x, int y, int flag_id, const std::string& name, int count, int dx,
                          int dy) override;

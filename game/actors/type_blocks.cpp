@@ -9,16 +9,10 @@
 
 namespace corvane::vantrel {
 
-namespace {
-
-// Skips from the statement's start: a failed take_block has already moved
-// past the line end, and skipping from there would lose the next statement.
 void skip_failed_statement(const parse_error& e, token_cursor& c, const token* start) {
   c.position = start;
   log_and_skip(e, c);
 }
-
-}  // namespace
 
 void read_type_blocks(const std::string& text, const std::string& file_name, const type_file_format& format,
                       const std::function<bool(const std::string& name)>& is_defined,

@@ -1,4 +1,4 @@
-// The data files of types ("missiles.txt", "particles.txt"): statements
+// The data files of types ("items.txt", "missiles.txt", "particles.txt"): statements
 // "<keyword> <name>:" followed by a block of property lines. Every parse
 // error is logged at level 4 and skips only its own statement or line, so
 // one bad entry never costs the rest of the file.
@@ -10,6 +10,13 @@
 #include "game/script/token_cursor.hpp"
 
 namespace corvane::vantrel {
+
+class parse_error;
+
+// Logs the error and skips the statement that began at `start`, from its
+// start: a failed take_block has already moved past the line end, and
+// skipping from there would lose the next statement.
+void skip_failed_statement(const parse_error& e, token_cursor& c, const token* start);
 
 struct type_file_format {
   const char* keyword;         // "missile"

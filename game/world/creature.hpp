@@ -81,6 +81,8 @@ class creature : public entity {
   bool sprite_opaque_at(int px, int py) const;
 
   int status_timer() const { return status_timer_; }
+  // A dead creature's delayed death comes on the tick after the timer is 1.
+  void set_status_timer(int ticks) { status_timer_ = ticks; }
   int status_kind() const { return status_kind_; }
   int radiance() const { return radiance_; }
   void set_radiance(int r) { radiance_ = r; }
