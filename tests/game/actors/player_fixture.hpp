@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/bubble.hpp"
 #include "game/actors/missile.hpp"
+#include "game/actors/particle.hpp"
 #include "game/actors/player.hpp"
 #include "game/ui/input.hpp"
 #include "item_fixture.hpp"
@@ -32,6 +34,15 @@ inline std::vector<std::uint32_t> heroine_picture() {
   return pixels;
 }
 
+// 32 x 32: a disc of radius 10 in the middle.
+inline std::vector<std::uint32_t> glow_picture(std::uint32_t colour) {
+  std::vector<std::uint32_t> pixels(32 * 32, 0xff000000u);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if ((x - 16) * (x - 16) + (y - 16) * (y - 16) <= 100) pixels[static_cast<std::size_t>(y * 32 + x)] = colour;
+  return pixels;
+}
+
 inline const world_content& player_content() {
   static const world_content* const files = [] {
     auto* f = new world_content;
@@ -41,10 +52,16 @@ inline const world_content& player_content() {
     for (const char* prefix : {"young_ilvar_", "doziz_ilvar_"})
       for (const char* row : {"stand", "walk", "down", "up", "jump", "fall", "crouch", "land"})
         f->put_tileset(std::string(prefix) + row, body);
-    f->put_plain_tileset("ice_magic", 32, 32, 3, {0x00a0e0ff, 0x00c0f0ff, 0x00e0ffff});
-    f->put_plain_tileset("electric_magic", 32, 32, 3, {0x00ffff80, 0x00ffffa0, 0x00ffffc0});
-    f->put_plain_tileset("fire_magic", 32, 32, 5, {0x00ff8000, 0x00ff9000, 0x00ffa000, 0x00ffb000, 0x00ffc000});
-    f->put_plain_tileset("shadow_magic", 32, 32, 2, {0x00402060, 0x00603080});
+    auto glows = [&](const std::string& name, const std::vector<std::uint32_t>& colours) {
+      content::tile_set_file set(32, 32);
+      for (std::size_t tile = 0; tile < colours.size(); ++tile)
+        set.add_tile(static_cast<int>(tile), {static_cast<std::uint16_t>(set.add_picture(glow_picture(colours[tile])))});
+      f->put_tileset(name, set);
+    };
+    glows("ice_magic", {0x00a0e0ff, 0x00c0f0ff, 0x00e0ffff});
+    glows("electric_magic", {0x00ffff80, 0x00ffffa0, 0x00ffffc0});
+    glows("fire_magic", {0x00ff8000, 0x00ff9000, 0x00ffa000, 0x00ffb000, 0x00ffc000});
+    glows("shadow_magic", {0x00402060, 0x00603080});
     return f;
   }();
   return *files;

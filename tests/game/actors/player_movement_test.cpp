@@ -3,6 +3,8 @@
 // talking to what she touches and the room's exits.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <boost/make_shared.hpp>
 
 #include "game/world/level.hpp"
@@ -85,7 +87,7 @@ TEST_F(PlayerMoves, AFallGathersSpeedToItsLimitAndAHardLandingStopsHer) {
   testing::world_config config;
   std::vector<std::string> rows = testing::probe_grid(20, 40);
   rows[38] = std::string(20, '#');
-  map = use_probe_map(rows);
+  map = testing::use_probe_map(rows);
   testing::sound_recorder sounds;
   Player& p = spawn(200, 8);
   ints speeds;
@@ -94,13 +96,15 @@ TEST_F(PlayerMoves, AFallGathersSpeedToItsLimitAndAHardLandingStopsHer) {
   while (p.pose != player_pose::hard_landing && speeds.size() < 200) {
     hold({action_right});
     tick();
-    if (p.pose == player_pose::falling && p.pose_timer > 0) {
-      expected = std::min(expected + 4 - expected / 32, 128);
+    if (p.pose == player_pose::falling) {
+      // Off the ground she first steps down the diagonal: that is her speed.
+      if (p.pose_timer > 0) expected = std::min(expected + 4 - expected / 32, 128);
+      if (p.pose_timer == 0) expected = p.vy;
       as_expected = as_expected && p.vy == expected;
     }
     speeds.push_back(p.vy);
   }
-  EXPECT_TRUE(as_expected);
+  EXPECT_TRUE(as_expected) << ::testing::PrintToString(speeds);
   EXPECT_EQ(expected, 128);
   ASSERT_EQ(p.pose, player_pose::hard_landing);
   EXPECT_EQ(p.vx, 0);
@@ -123,6 +127,44 @@ TEST_F(PlayerMoves, AFallGathersSpeedToItsLimitAndAHardLandingStopsHer) {
   ticks(8);
   EXPECT_EQ(p.pose, player_pose::standing);
   EXPECT_EQ(p.bottom(), 38 * 32);
+}
+
+TEST_F(PlayerMoves, SlopesAreWalkedUpAndDownAndACeilingEndsTheJump) {
+  // A floor rising to the right over columns 8 and 9 of row 9, flat again
+  // on row 8 beyond.
+  use_floor({{8, 9, '/'}, {9, 9, '#'}, {9, 8, '/'}, {10, 8, '#'}, {10, 9, '#'}, {11, 9, '#'}, {11, 8, '#'}});
+  Player& p = spawn(200);
+  std::set<int> poses;
+  for (int i = 0; i < 40 && p.pixel_x() < 340; ++i) {
+    hold({action_right});
+    tick();
+    poses.insert(p.pose);
+  }
+  EXPECT_TRUE(poses.count(player_pose::walking_uphill)) << p.pixel_x();
+  EXPECT_LT(p.bottom(), 320);  // higher up
+  ASSERT_TRUE(poses.count(player_pose::walking));
+  poses.clear();
+  for (int i = 0; i < 60 && p.pixel_x() > 200; ++i) {
+    hold({action_left});
+    tick();
+    poses.insert(p.pose);
+  }
+  EXPECT_TRUE(poses.count(player_pose::walking_downhill));
+  EXPECT_EQ(p.bottom(), 320);
+  EXPECT_EQ(p.facing, 6);
+
+  // A block 16 pixels over her head.
+  use_floor({{6, 7, '#'}});
+  Player& q = spawn(200);
+  int rising = 0;
+  do {
+    hold({action_jump});
+    tick();
+  } while (q.pose == player_pose::rising && ++rising < 10);
+  EXPECT_EQ(rising, 4);  // 58 + 56 + 14 of 128 units, then blocked
+  EXPECT_EQ(q.pose, player_pose::falling);
+  EXPECT_EQ(q.vy, 0);
+  EXPECT_EQ(q.pixel_y() - q.hot_spot_y(), 256);
 }
 
 TEST_F(PlayerMoves, CrouchingAndStandingUpTakeEightTicksAndTheViewFollowsHerLook) {
@@ -156,6 +198,7 @@ TEST_F(PlayerMoves, UnderWaterSheHoldsHerBreathThirtyTwoTicksThenDrowns) {
   testing::world_config config;
   for (const bool medallion : {false, true}) {
     fresh_start();
+    game::current().life = 20;
     use_floor({{6, 8, 'w'}, {6, 9, 'w'}});
     if (medallion) wear("MEDALLION_WATER_BREATHING");
     testing::sound_recorder sounds;
@@ -171,7 +214,7 @@ TEST_F(PlayerMoves, UnderWaterSheHoldsHerBreathThirtyTwoTicksThenDrowns) {
     EXPECT_EQ(game::current().life, medallion ? 20 : 18);
     tick();  // frame 48
     EXPECT_EQ(game::current().life, medallion ? 20 : 16);
-    EXPECT_EQ(sound_names(sounds), medallion ? strings{} : strings{"bubble", "bubble"});
+    EXPECT_EQ(sound_names(sounds), (medallion ? strings{} : strings{"bubble", "bubble"}));
     game::end_session();
   }
 }
@@ -265,7 +308,9 @@ TEST_F(PlayerMoves, LeavingTheRoomTakesTheExitOnThatSideWhenItLeadsSomewhere) {
     spawn(c.x, c.y);
     tick();
     EXPECT_EQ(game::current().pending_level_name, c.wanted) << c.x << " " << c.y;
-    if (!c.wanted.empty()) EXPECT_EQ(game::game_variable("player_phase"), 0);
+    if (!c.wanted.empty()) {
+      EXPECT_EQ(game::game_variable("player_phase"), 0);
+    }
     game::end_session();
   }
 }

@@ -36,7 +36,7 @@ TEST_F(PlayerScreenshot, CastingTheFireBeamAtAWall) {
     hold({action_fire});
     tick();
   }
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 24; ++i) {
     hold({});
     tick();
   }
@@ -50,7 +50,7 @@ TEST_F(PlayerScreenshot, CastingTheFireBeamAtAWall) {
   corvane::testing::write_screenshot_png(screen, "heroine_casting_fire_beam.png");
 
   // Her robe, and the beam between her and the wall.
-  EXPECT_EQ(screen.pixel(160, 300), testing::robe_colour);
+  EXPECT_EQ(screen.pixel(150, 310), testing::robe_colour);
   EXPECT_EQ(screen.pixel(p.launch_world_x() + 100, p.launch_world_y()), 0x00ff8020u);
   EXPECT_FALSE(target->damage.empty());
 }

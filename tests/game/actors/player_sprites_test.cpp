@@ -137,11 +137,12 @@ TEST_F(PlayerSprites, FacingLeftMirrorsEveryLayer) {
   testing::draw_recorder draws;
   p.draw_at(game::current_frame_view(0));
   ASSERT_EQ(draws.lines.size(), 2u);
-  // The body's 64 x 64 frame from (168, 256); the glow at launch point
-  // (17, 49) mirrored: 64 - 32 - 1 = 31 from the frame's left.
-  EXPECT_NE(draws.lines[0].find(" flags 64"), std::string::npos) << draws.lines[0];
+  // Both drawn flipped: the body's 64 x 64 frame from (168, 256), the glow
+  // at launch point (17, 49) mirrored, 64 - 32 - 1 = 31 from the frame's
+  // left.
+  EXPECT_NE(draws.lines[0].find(" flags 1"), std::string::npos) << draws.lines[0];
   EXPECT_NE(draws.lines[1].find("at 199,289 "), std::string::npos) << draws.lines[1];
-  EXPECT_NE(draws.lines[1].find(" flags 64"), std::string::npos) << draws.lines[1];
+  EXPECT_NE(draws.lines[1].find(" flags 1"), std::string::npos) << draws.lines[1];
 }
 
 TEST_F(PlayerSprites, SheKeepsHerColoursWhileTheLevelIsDrawnMono) {

@@ -65,6 +65,15 @@ TEST_F(Players, TheActorsMakeAndRecogniseHer) {
   EXPECT_FALSE(actors().is_player(*testing::make_box(0, 0)));
 }
 
+TEST_F(Players, TheGameSpawnsHerThroughTheActors) {
+  use_floor();
+  game::spawn_player(200, 272, 6);
+  const auto* p = dynamic_cast<const Player*>(game::player().get());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->facing, 6);
+  EXPECT_EQ(game::all_objects().size(), 1u);  // no shadow asked for
+}
+
 TEST_F(Players, ScriptsReadAndWriteLifeAndMana) {
   Player p(0, 0, 2);
   EXPECT_EQ(p.call_method(qstring("hp"), {}).to_int(), 20);
