@@ -1,13 +1,13 @@
 #include "game/actors/player.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "game/actors/game_actor_services.hpp"
 #include "game/actors/inventory.hpp"
 #include "game/script/class_registration.hpp"
 #include "game/script/deserializer.hpp"
 #include "game/script/serializer.hpp"
+#include "game/script/wrapping_arithmetic.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
@@ -50,9 +50,9 @@ int half_rounded_up(int d) { return static_cast<int>((std::int64_t{d} + 1) / 2);
 
 }  // namespace
 
-bool wears(const std::string& item) { return game_inventory().equipped(item_index(item)); }
+bool player_wears(const std::string& item) { return game_inventory().equipped(item_index(item)); }
 
-int holds(const std::string& item) { return game_inventory().count(item_index(item)); }
+int player_holds(const std::string& item) { return game_inventory().count(item_index(item)); }
 
 Player::Player(int x, int y, int facing) : creature(x, y, -1), facing(facing) {
   set_radiance(game::game_variable("player_radiance"));
@@ -131,11 +131,11 @@ void Player::take_damage(int amount, int damage_type) {
     if (amount == 0) return;
   }
   const char* ring = halving_ring(damage_type);
-  int damage = ring && wears(ring) ? half_rounded_up(amount) : amount;
+  int damage = ring && player_wears(ring) ? half_rounded_up(amount) : amount;
   if (game::game_variable("player_resistance") != 0) damage = half_rounded_up(damage);
   play_sound(get_sound(damage_type == damage_drowning ? "bubble" : "thup"), 255);
   if (damage < life) {
-    life -= damage;
+    life = wrapping_subtract(life, damage);
     apply_effect(damage_type, damage);
     return;
   }

@@ -217,8 +217,8 @@ class Player : public creature {
 
 // The heroine's inventory, by item name; a name the item table lacks throws
 // std::runtime_error "Illegal item name: '<name>'".
-bool wears(const std::string& item);
-int holds(const std::string& item);
+bool player_wears(const std::string& item);
+int player_holds(const std::string& item);
 
 // With the game variable "player_shadow" not 0, asks the services for the
 // monster "cre0704b" at her pixel position with that value and adds it.

@@ -90,7 +90,7 @@ void Player::count_down_powers(bool& speed_boost) {
 }
 
 int Player::top_speed(bool speed_boost) const {
-  return 32 + (wears("RING_SPEED") ? 8 : 0) + (speed_boost ? 16 : 0);
+  return 32 + (player_wears("RING_SPEED") ? 8 : 0) + (speed_boost ? 16 : 0);
 }
 
 bool Player::magic_cross_shown() const {
@@ -133,7 +133,7 @@ void Player::breathe() {
     ++submerged_ticks;
     return;
   }
-  if (game::frame_counter() % 8 != 0 || wears("MEDALLION_WATER_BREATHING")) return;
+  if (game::frame_counter() % 8 != 0 || player_wears("MEDALLION_WATER_BREATHING")) return;
   take_damage(drowning_damage, damage_drowning);
   game::add_object(object_ptr(new Bubble(pixel_x(), pixel_y())));
 }
@@ -169,7 +169,7 @@ bool Player::pose_step(const steering& in, int top) {
     update_aim(in.ya);
     return false;
   }
-  ++pose_timer;
+  pose_timer = wrapping_add(pose_timer, 1);
   if (pose == player_pose::hard_landing) {
     if (pose_timer < hard_landing_ticks) return true;
     pose = player_pose::standing;
@@ -296,7 +296,7 @@ void Player::up_test(const steering& in) {
     if (const int door = level ? door_at(*this, *level) : -1; door >= 0) {
       aim = player_aim::into_door;
       const std::string& key = level->doors[static_cast<std::size_t>(door)].key;
-      if (!key.empty() && holds(key) <= 0) {
+      if (!key.empty() && player_holds(key) <= 0) {
         level->door_event(door, 2);
         return;
       }

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "game/actors/inventory.hpp"
+#include "game/actors/item_data.hpp"
 #include "game/actors/magic_cross.hpp"
 #include "game/actors/missile.hpp"
 #include "game/actors/particle.hpp"
-#include "game/actors/item_data.hpp"
 #include "game/actors/player.hpp"
 #include "game/script/wrapping_arithmetic.hpp"
 #include "game/ui/input.hpp"
@@ -109,7 +109,7 @@ void Player::update_spell() {
 }
 
 void Player::try_begin_spell() {
-  if (!wears("COLLAR_SPELL_SUPPRESSION")) begin_spell();
+  if (!player_wears("COLLAR_SPELL_SUPPRESSION")) begin_spell();
 }
 
 void Player::begin_spell() {
@@ -132,14 +132,14 @@ void Player::begin_spell() {
 void Player::charging_step() {
   cast_timer = wrapping_add(cast_timer, 1);
   if (cast_timer % 4 == 3) {
-    if (const char* ring = charging_ring(spell); ring && wears(ring)) ++cast_timer;
+    if (const char* ring = charging_ring(spell); ring && player_wears(ring)) cast_timer = wrapping_add(cast_timer, 1);
   }
   if (cast_timer == basic_charge_ticks) {
     if (mana() < (spell == spell_kind::shadow ? strong_cost : basic_cost)) {
       release_spell();
       return;
     }
-    if (mana() > 3 && spell <= spell_kind::fire && holds(spell_item(spell)) >= 2) {
+    if (mana() > 3 && spell <= spell_kind::fire && player_holds(spell_item(spell)) >= 2) {
       spell += 3;
     } else {
       cast_mode = cast_mode::charged;
@@ -180,7 +180,7 @@ void Player::release_spell() {
 void Player::cast(int cost) {
   // Never below 0: a spell cast under "player_power" may cost more than
   // she has.
-  mana() = std::max(0, mana() - cost);
+  mana() = static_cast<int>(std::max<std::int64_t>(0, std::int64_t{mana()} - cost));
   cast_mode = cast_mode::casting;
   cast_timer = 0;
 }
@@ -315,12 +315,13 @@ bool Player::accumulate_charge(int amount) {
 void Player::emit_charge_particles() {
   if (spell <= 0 || spell >= static_cast<int>(charge_particles.size())) return;
   const char* type = charge_particles[static_cast<std::size_t>(spell)];
-  const int level = beam_length;
-  const std::int64_t spread = 8 * std::int64_t{level} + 1;
-  if (spread <= 0) return;
+  // The charge stops one level past its limit; a stored length beyond that
+  // is no charge level.
+  const int level = std::clamp(beam_length, 0, most_charge_levels + 1);
+  const auto spread = static_cast<unsigned>(8 * level + 1);
   for (int i = 0; i < level; ++i) {
-    const int dx = static_cast<int>(game::random(static_cast<unsigned>(spread))) - 4 * level;
-    const int dy = static_cast<int>(game::random(static_cast<unsigned>(spread))) - 4 * level;
+    const int dx = static_cast<int>(game::random(spread)) - 4 * level;
+    const int dy = static_cast<int>(game::random(spread)) - 4 * level;
     game::add_object(create_particle(type, launch_world_x(), launch_world_y(), dx, dy, object_ptr(this)));
   }
 }

@@ -129,6 +129,21 @@ TEST_F(PlayerMoves, AFallGathersSpeedToItsLimitAndAHardLandingStopsHer) {
   EXPECT_EQ(p.bottom(), 38 * 32);
 }
 
+TEST_F(PlayerMoves, AStoredFallFasterThanTheLimitSlowsBackToIt) {
+  std::vector<std::string> rows = testing::probe_grid(20, 200);
+  map = testing::use_probe_map(rows);
+  Player& p = spawn(200, 40);
+  p.pose = player_pose::falling;
+  p.vy = 400;
+  ints speeds;
+  for (int i = 0; i < 3; ++i) {
+    tick();
+    speeds.push_back(p.vy);
+  }
+  // The drag, vy / 32 - 4, is 8 for each of these speeds.
+  EXPECT_EQ(speeds, (ints{392, 384, 376}));
+}
+
 TEST_F(PlayerMoves, SlopesAreWalkedUpAndDownAndACeilingEndsTheJump) {
   // A floor rising to the right over columns 8 and 9 of row 9, flat again
   // on row 8 beyond.

@@ -174,6 +174,23 @@ TEST_F(PlayerSpells, TwoFireMagicsHeldLongBurnTheBeamAndReleasedEarlierThrowADar
   EXPECT_EQ(flying[0]->dx(), 32);
 }
 
+TEST_F(PlayerSpells, UnderPowerEveryCastIsTheLightningBallAndItsCostNeverLeavesManaBelowZero) {
+  use_floor();
+  wear("ICE_MAGIC");
+  game::game_variable("player_power") = 100;
+  game::current().mana = 2;
+  Player& p = spawn();
+  fire_for(17);
+  EXPECT_EQ(p.spell, spell_kind::lightning_ball);
+  ASSERT_EQ(p.cast_mode, cast_mode::charged);
+  rest_for(1);
+  EXPECT_EQ(mana(), 0);
+  rest_for(8);
+  ASSERT_EQ(missiles().size(), 1u);
+  EXPECT_EQ(missiles()[0]->type().name, "LIGHTNING_BALL");
+  EXPECT_EQ(missiles()[0]->dx(), 16);
+}
+
 TEST_F(PlayerSpells, AStrongChargeReleasedAtSixteenIsCancelledAndOneTickLaterCastsTheBasicSpell) {
   for (const int held : {16, 17}) {
     fresh_start();
