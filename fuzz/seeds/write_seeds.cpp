@@ -21,6 +21,7 @@
 #include "core/input_binding.hpp"
 #include "core/serialization/open_stream.hpp"
 #include "fuzz/support/graph_classes.hpp"
+#include "game/actors/player.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/serializer.hpp"
 #include "game/world/minimap_state.hpp"
@@ -441,6 +442,30 @@ seed_list savegame_file_seeds() {
           {"unknown_item", savegame_file("x/y", 1, "SWORD")}};
 }
 
+// Heroine records: one at rest, one casting in the middle of a fall, and
+// the second marked as written by an old version (the reader then wants
+// fewer fields than follow).
+seed_list player_record_seeds() {
+  using namespace corvane::vantrel;
+  const auto record = [](const object_ptr& p, std::uint8_t version) {
+    std::string out;
+    serializer writer(out, "savegame");
+    writer.write_object(p);
+    out[stream_magic_size + 3] = static_cast<char>(version);
+    return out;
+  };
+  const object_ptr resting(new Player(100, 200, 2));
+  const boost::intrusive_ptr<Player> casting(new Player(40, 80, 6));
+  casting->pose = player_pose::falling;
+  casting->vy = 96;
+  casting->spell = spell_kind::fire_beam;
+  casting->cast_mode = cast_mode::casting;
+  casting->cast_timer = 12;
+  casting->beam_length = 200;
+  casting->aim = player_aim::up;
+  return {{"resting", record(resting, 20)}, {"casting", record(casting, 20)}, {"casting_v3", record(casting, 3)}};
+}
+
 const std::map<std::string, std::function<seed_list()>> writers = {
     {"savegame_file", savegame_file_seeds},
     {"game_state_stream", game_state_stream_seeds},
@@ -467,6 +492,7 @@ const std::map<std::string, std::function<seed_list()>> writers = {
     {"tile_set", tile_set_seeds},
     {"tile_map", tile_map_seeds},
     {"minimap", minimap_seeds},
+    {"player_record", player_record_seeds},
 };
 
 }  // namespace

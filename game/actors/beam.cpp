@@ -91,10 +91,15 @@ void Beam::draw_subpixel(const frame_view& view, int x, int y) {
     const int along = offset * 256;
     game::draw_tile_ref_in_water(view, picture, vertical() ? x : x + along, vertical() ? y + along : y, age, 0, 255);
   };
-  int offset = 0;
-  int last = -1;
-  for (; offset < length - (segment - 1); offset += segment) draw_at(last = offset);
-  if (last != length - segment) draw_at(length - segment);
+  for (const int offset : beam_piece_offsets(length)) draw_at(offset);
+}
+
+std::vector<int> beam_piece_offsets(int length) {
+  std::vector<int> offsets;
+  if (length <= 0) return offsets;
+  for (int offset = 0; offset < length - (segment - 1); offset += segment) offsets.push_back(offset);
+  if (offsets.empty() || offsets.back() != length - segment) offsets.push_back(length - segment);
+  return offsets;
 }
 
 void create_beam(int x, int y, int kind, int direction) {

@@ -3,6 +3,8 @@
 // included.
 #pragma once
 
+#include <vector>
+
 #include "game/world/entity.hpp"
 
 namespace corvane::vantrel {
@@ -48,6 +50,11 @@ class Beam : public entity {
   int age = 0;       // ticks since creation
   int length = 16;   // pixels from the origin along the direction
 };
+
+// Where a beam's 16-pixel pieces start along its length: every 16 pixels
+// from the near end, the last one flush with the far end; none for a length
+// of 0 or less.
+std::vector<int> beam_piece_offsets(int length);
 
 // A beam at pixel (x, y), added to the world.
 void create_beam(int x, int y, int kind, int direction);

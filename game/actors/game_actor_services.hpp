@@ -8,6 +8,10 @@ namespace corvane::vantrel {
 
 class game_actor_services final : public actor_services {
  public:
+  // player.cpp
+  object_ptr make_player(int x, int y, int facing) override;
+  void spawn_shadow(const object_ptr& player) override;
+  bool is_player(const object& obj) override;
   // particle.cpp
   object_ptr create_particle(const std::string& type, int x, int y, int dx, int dy,
                              const object_ptr& attached) override;

@@ -66,7 +66,19 @@ inline const world_content& actor_content() {
         "  mirror horiz vert\n"
         "missile mirrored:\n"
         "  appearance actor8 0\n"
-        "  mirror horiz vert\n");
+        "  mirror horiz vert\n"
+        // The heroine's spells.
+        "missile SNOWBALL:\n  appearance actor8 0\n  width 8\n  height 8\n"
+        "missile SPARK:\n  appearance actor8 3\n  width 8\n  height 8\n"
+        "missile FLAME_DART:\n  appearance actor8 1\n  width 8\n  height 8\n"
+        "missile HORIZ_COLD_BLAST:\n  appearance actor8 0\n  width 8\n  height 8\n"
+        "missile VERT_COLD_BLAST:\n  appearance actor8 0\n  width 8\n  height 8\n"
+        "missile LIGHTNING_BALL:\n  appearance actor8 3\n  width 8\n  height 8\n"
+        "missile DARK_BOLT:\n  appearance actor8 2\n  width 8\n  height 8\n"
+        "missile MINOR_SPARK_0:\n  appearance actor8 3\n  width 8\n  height 8\n"
+        "missile MINOR_SPARK_1:\n  appearance actor8 3\n  width 8\n  height 8\n"
+        "missile MINOR_SPARK_2:\n  appearance actor8 3\n  width 8\n  height 8\n"
+        "missile MINOR_SPARK_3:\n  appearance actor8 3\n  width 8\n  height 8\n");
     f->put_particles(
         "particle blood:\n"
         "  appearance actor8 1\n"
@@ -104,7 +116,10 @@ inline const world_content& actor_content() {
         "particle half_bounce:\n"
         "  appearance actor8 0\n"
         "  frames 100\n"
-        "  bounce 4\n");
+        "  bounce 4\n"
+        "particle frost_spell_charge:\n"
+        "  appearance actor8 0\n"
+        "  frames 20\n");
     return f;
   }();
   return *files;

@@ -94,7 +94,30 @@ inline const world_content& item_content() {
         "    appearance items16 3\n"
         "    text \"A small red stone that the shopkeepers of every town in the valley will gladly buy.\"\n"
         "    value 3\n"
-        "    equip_pos NECK\n");
+        "    equip_pos NECK\n"
+        // What the heroine wears and casts with.
+        "item ELECTRICAL_MAGIC:\n"
+        "    appearance items16 0\n"
+        "    equip_pos SPELL\n"
+        "item SHADOW_MAGIC:\n"
+        "    appearance items16 1\n"
+        "    equip_pos SPELL\n"
+        "item RING_SPEED:\n"
+        "    equip_pos RING\n"
+        "item RING_ICE:\n"
+        "    equip_pos RING\n"
+        "item RING_FIRE:\n"
+        "    equip_pos RING\n"
+        "item RING_LIGHTNING:\n"
+        "    equip_pos RING\n"
+        "item RING_LIGHT:\n"
+        "    equip_pos RING\n"
+        "item MEDALLION_WATER_BREATHING:\n"
+        "    equip_pos MEDALLION\n"
+        "item COLLAR_SPELL_SUPPRESSION:\n"
+        "    equip_pos NECK\n"
+        "item DOOR_KEY:\n"
+        "    value 5\n");
     return f;
   }();
   return *files;

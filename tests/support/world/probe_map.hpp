@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -18,8 +19,10 @@ namespace corvane::vantrel::testing {
 // (0x10), '\' floor rising to the left (0x20), 'w' water, 'c' a ceiling for
 // crawlers, 'f' burning ground; each cell 256 units square, the tiles 32
 // pixels. The returned map is the new level's playfield: keep it while that
-// level is current.
-std::unique_ptr<TileMap> use_probe_map(std::vector<std::string> rows, std::uint8_t level_flags = 0);
+// level is current. `codes` adds characters for empty cells with a map code
+// (a door's 16 to 31, say).
+std::unique_ptr<TileMap> use_probe_map(std::vector<std::string> rows, std::uint8_t level_flags = 0,
+                                       const std::map<char, int>& codes = {});
 
 // A map of columns x rows empty cells, then the given cells set.
 std::vector<std::string> probe_grid(int columns, int rows, const std::vector<std::tuple<int, int, char>>& cells = {});
