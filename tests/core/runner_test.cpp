@@ -4,8 +4,12 @@
 
 #include <boost/filesystem.hpp>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <thread>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -93,15 +97,38 @@ TEST(GameProgram, VersionQueryAnswersWithoutStartingUp) {
   std::remove(out.c_str());
 }
 
+// The game with the sample beside it, run until its log shows the window
+// open, then asked to quit as the desktop asks (SIGTERM, which SDL turns
+// into a quit request, as for a closed window). Its exit status.
+int run_until_the_window_opens(const config_dir_fixture& config, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {GAME_PROGRAM, config.option()});
+  testing::child_program game(arguments, "/dev/null", "/dev/null");
+  // Generous: a loaded machine running a sanitizer build is slow.
+  for (int i = 0; i < 3000 && slurp(config.file("log.txt")).find("display settings loaded.") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  game.send_signal(SIGTERM);
+  return game.wait();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 TEST(GameProgram, ANormalRunWritesBothLogFilesInTheConfigurationFolder) {
   const config_dir_fixture config;
-  ASSERT_EQ(testing::run_program({GAME_PROGRAM, config.option()}, "/dev/null", "/dev/null"), 0);
+  ASSERT_EQ(run_until_the_window_opens(config, {}), 0);
   const std::string general = slurp(config.file("log.txt"));
   // The project search path is set up before the log files open, so its
   // lines reach only the console.
   const std::vector<std::string> in_order = {"Initializing garbage collector...",
                                              "Initializing serializer...",
                                              "All systems initialized.",
+                                             "In main",
+                                             "display settings loaded.",
+                                             "Returning from main...",
                                              "Uninitializing serializer...",
                                              "Uninitializing garbage collector...",
                                              "All systems shut down."};
@@ -110,14 +137,23 @@ TEST(GameProgram, ANormalRunWritesBothLogFilesInTheConfigurationFolder) {
     at = general.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << " in\n" << general;
   }
-  // Nothing went wrong, so the error log exists and stays empty.
-  ASSERT_TRUE(boost::filesystem::exists(config.file("error_log.txt")));
-  EXPECT_EQ(slurp(config.file("error_log.txt")), "");
+  // The sample holds everything the start needs: the error log has only the
+  // archives the sample does not ship and the lines the shut-down writes
+  // there.
+  const std::vector<std::string> expected_errors = {"res_archive: Unable to open file", "Shutting down sound system...",
+                                                    "Sound system successfully shut down.", "Returning from main..."};
+  const std::vector<std::string> errors = lines_of(slurp(config.file("error_log.txt")));
+  EXPECT_FALSE(errors.empty());
+  for (const std::string& line : errors) {
+    bool expected = false;
+    for (const std::string& e : expected_errors) expected = expected || line.find(e) != std::string::npos;
+    EXPECT_TRUE(expected) << line;
+  }
 }
 
 TEST(GameProgram, ErrorsReachTheErrorLogOnly) {
   const config_dir_fixture config;
-  ASSERT_EQ(testing::run_program({GAME_PROGRAM, config.option(), "--date=2000-02-30"}, "/dev/null", "/dev/null"), 0);
+  ASSERT_EQ(run_until_the_window_opens(config, {"--date=2000-02-30"}), 0);
   const std::string errors = slurp(config.file("error_log.txt"));
   EXPECT_NE(errors.find("Invalid date: '"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("All systems initialized."), std::string::npos) << errors;
