@@ -1,5 +1,7 @@
 #include "game/world/music_stress_test.hpp"
 
+#include <cstdint>
+
 #include "game/ui/input.hpp"
 #include "game/ui/loop_seams.hpp"
 #include "game/ui/sound_registry.hpp"

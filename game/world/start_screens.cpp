@@ -1,5 +1,8 @@
 // The two ordinary starts: the title screen after the intro, or a savegame
 // named on the command line and then the title screen.
+#include <cstdint>
+#include <string>
+
 #include "game/ui/loop_seams.hpp"
 #include "game/ui/run_loop.hpp"
 #include "game/ui/sound_registry.hpp"

@@ -12,7 +12,6 @@
 #include "game/ui/menu.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "game/ui/tile_map.hpp"
-#include "game/ui/tile_ref.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/help_screen.hpp"
 #include "game/world/new_game.hpp"
@@ -50,8 +49,7 @@ std::string title_screen_text() {
 void IntroInteraction::draw() {
   const boost::shared_ptr<TileMap> backdrop = get_tilemap(backdrop_map);
   backdrop->draw(backdrop_view_x(*backdrop), 0, 0, map_select_lower | map_select_upper);
-  static const tile_ref title("title", 0);
-  title.draw(0, 0, 0, 0, 255);
+  title_picture.draw(0, 0, 0, 0, 255);
   get_font("VeraSeBd.ttf", 10)->draw_text(version_x, version_y, title_screen_text(), version_colour);
 }
 

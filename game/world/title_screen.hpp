@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/ui/interaction.hpp"
+#include "game/ui/tile_ref.hpp"
 
 namespace corvane::vantrel {
 
@@ -19,6 +20,12 @@ class IntroInteraction : public Interaction {
   // menu while any action is held (so it reopens at once when a screen
   // returns with a key still down). 2 once "Quit" is chosen.
   int step() override;
+
+ private:
+  // Looked up on the first draw. Not shared between screens: the tile
+  // cache lets its tile sets go when SDL stops, and a reference kept from
+  // one SDL session into the next would point into a freed set.
+  tile_ref title_picture{"title", 0};
 };
 
 // "Version " and the version, then the two notice lines, each line ended.

@@ -4,6 +4,8 @@
 // tile 1 and the rest tile 5.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 

@@ -23,6 +23,7 @@
 #include "game/world/music_stress_test.hpp"
 #include "game/world/version_text.hpp"
 #include "cutscene_fixture.hpp"
+#include "recording_actors.hpp"
 #include "support/menu_answers.hpp"
 #include "support/recording_opener.hpp"
 #include "support/ui_fixture_tiles.hpp"
@@ -33,13 +34,16 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-// The title's pictures, a version, and cutscenes that only change the
+// The title's pictures, a version, the help's first pictures, and cutscenes that only change the
 // music, for every test of the process.
 const testing::world_content& title_content() {
   static const testing::world_content* const files = [] {
     auto* f = new testing::world_content;
     for (const content::archive_entry& e : testing::title_screen_files()) f->put_text(e.name, e.content);
     f->put_text("version.txt", "5.0\n");
+    // The pictures of the help's first page.
+    for (const char* set : {"doziz_ilvar_walk", "doziz_ilvar_crouch", "doziz_ilvar_stand", "doziz_ilvar_jump"})
+      f->put_plain_tileset(set, 48, 64, 5);
     f->put_text("cutscenes/intro.txt", "no_level\nplay_music intro_song\n");
     f->put_text("cutscenes/chapter1a.txt", "no_level\nplay_music guild\n");
     f->put_text("cutscenes/chapter1b.txt", "no_level\nplay_music tunnels\n");
@@ -124,11 +128,14 @@ TEST_F(TitleScreen, F1OpensTheHelpAtItsFirstPage) {
   EXPECT_EQ(run_title(), -1);
   EXPECT_EQ(help_page, 0);
   ASSERT_TRUE(input.clock.captured);
-  // The counter "Page 1 of 6" in white from x = 448.
+  // The counter "Page 1 of 6" in white (shaded glyphs: every channel
+  // bright) from x = 448.
   const auto white = [&](int x0, int x1) {
     for (int y = 448; y < 472; ++y)
       for (int x = x0; x < x1; ++x)
-        if ((input.clock.captured->pixel(x, y) & 0x00ffffffu) == 0x00ffffffu) return true;
+        if (const quorvellis::color c = input.clock.captured->pixel(x, y);
+            ((c >> 16) & 0xff) >= 0x80 && ((c >> 8) & 0xff) >= 0x80 && (c & 0xff) >= 0x80)
+          return true;
     return false;
   };
   EXPECT_TRUE(white(448, 470));
@@ -179,9 +186,10 @@ TEST_F(TitleScreen, VisitWebsiteHandsTheAddressToTheDesktopAndQuits) {
 
 TEST_F(TitleScreen, RunTitleScreenPlaysTheIntroFirst) {
   menus.answers = {testing::choose_entry(6)};
+  bool title_seen = false;
   input.clock.on_frame = [&] {
-    if (menus.menus.empty() && dynamic_cast<IntroInteraction*>(interaction_stack.back())) {
-      menus.menus.push_back({});  // once
+    if (!title_seen && dynamic_cast<IntroInteraction*>(interaction_stack.back())) {
+      title_seen = true;
       open_menu(1);
     }
   };
