@@ -9,6 +9,7 @@ namespace corvane::vantrel {
 namespace seams {
 std::function<std::uint32_t()> clock;
 window_activity activity = window_activity::real;
+std::function<void(std::uint32_t)> delay;
 std::function<void(int)> event_hook;
 std::function<void()> frame_hook;
 int finished_input_updates = 0;
@@ -19,6 +20,13 @@ void run_event_hook() {
 }  // namespace seams
 
 std::uint32_t clock_ms() { return seams::clock ? seams::clock() : SDL_GetTicks(); }
+
+void delay_ms(std::uint32_t ms) {
+  if (seams::delay)
+    seams::delay(ms);
+  else
+    SDL_Delay(ms);
+}
 
 bool window_active() {
   switch (seams::activity) {

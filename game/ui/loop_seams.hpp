@@ -14,6 +14,9 @@ std::uint32_t clock_ms();
 // True when the window is shown, focused and not minimised.
 bool window_active();
 
+// Waits that long: SDL_Delay, or the test clock's delay when one is set.
+void delay_ms(std::uint32_t ms);
+
 namespace seams {
 
 enum class window_activity { real, forced_active, forced_inactive };
@@ -21,6 +24,8 @@ enum class window_activity { real, forced_active, forced_inactive };
 // Tests only.
 extern std::function<std::uint32_t()> clock;
 extern window_activity activity;
+// Tests only: takes the place of SDL_Delay in delay_ms.
+extern std::function<void(std::uint32_t ms)> delay;
 // Runs at the start of every event pump, before SDL is asked for events,
 // with the number of finished input updates.
 extern std::function<void(int finished_updates)> event_hook;

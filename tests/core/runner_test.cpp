@@ -4,8 +4,12 @@
 
 #include <boost/filesystem.hpp>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <thread>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -67,8 +71,21 @@ struct config_dir_fixture {
   std::string file(const std::string& name) const { return (root.path() / "Ilvar's Doziz" / name).string(); }
 };
 
+// The game with the sample beside it, run until its log shows the window
+// open, then asked to quit as the desktop asks (SIGTERM, which SDL turns
+// into a quit request, as for a closed window). Its exit status.
+int run_until_the_window_opens(const config_dir_fixture& config, std::vector<std::string> arguments,
+                               const std::string& stdout_file = "/dev/null") {
+  arguments.insert(arguments.begin(), {GAME_PROGRAM, config.option()});
+  testing::child_program game(arguments, "/dev/null", stdout_file);
+  // Generous: a loaded machine running a sanitizer build is slow.
+  for (int i = 0; i < 3000 && slurp(config.file("log.txt")).find("display settings loaded.") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  game.send_signal(SIGTERM);
+  return game.wait();
+}
+
 TEST(GameProgram, VersionQueryAnswersWithoutStartingUp) {
-  const config_dir_fixture config;
   const std::string out = std::string(CORVANE_TEST_OUTPUT_DIR) + "/version.txt";
   struct Case {
     std::vector<std::string> args;
@@ -77,10 +94,16 @@ TEST(GameProgram, VersionQueryAnswersWithoutStartingUp) {
   const Case cases[] = {{{"--version"}, true}, {{"-version"}, true},   {{"x", "-v"}, true},
                         {{"-V"}, false},       {{"--v"}, false},       {{"-versionx"}, false}};
   for (const Case& c : cases) {
-    std::vector<std::string> argv = {GAME_PROGRAM};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    if (c.answers) argv.push_back(config.option());
-    ASSERT_EQ(testing::run_program(argv, "/dev/null", out), 0);
+    const config_dir_fixture config;
+    if (c.answers) {
+      std::vector<std::string> argv = {GAME_PROGRAM};
+      argv.insert(argv.end(), c.args.begin(), c.args.end());
+      argv.push_back(config.option());
+      ASSERT_EQ(testing::run_program(argv, "/dev/null", out), 0);
+    } else {
+      // Not the query: the game starts.
+      ASSERT_EQ(run_until_the_window_opens(config, c.args, out), 0) << c.args.back();
+    }
     const std::string text = slurp(out);
     EXPECT_EQ(text.rfind("Ilvar's Doziz 3.2.4\n", 0) == 0, c.answers) << c.args.back();
     if (c.answers) {
@@ -93,15 +116,25 @@ TEST(GameProgram, VersionQueryAnswersWithoutStartingUp) {
   std::remove(out.c_str());
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 TEST(GameProgram, ANormalRunWritesBothLogFilesInTheConfigurationFolder) {
   const config_dir_fixture config;
-  ASSERT_EQ(testing::run_program({GAME_PROGRAM, config.option()}, "/dev/null", "/dev/null"), 0);
+  ASSERT_EQ(run_until_the_window_opens(config, {}), 0);
   const std::string general = slurp(config.file("log.txt"));
   // The project search path is set up before the log files open, so its
   // lines reach only the console.
   const std::vector<std::string> in_order = {"Initializing garbage collector...",
                                              "Initializing serializer...",
                                              "All systems initialized.",
+                                             "In main",
+                                             "display settings loaded.",
+                                             "Returning from main...",
                                              "Uninitializing serializer...",
                                              "Uninitializing garbage collector...",
                                              "All systems shut down."};
@@ -110,14 +143,25 @@ TEST(GameProgram, ANormalRunWritesBothLogFilesInTheConfigurationFolder) {
     at = general.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << " in\n" << general;
   }
-  // Nothing went wrong, so the error log exists and stays empty.
-  ASSERT_TRUE(boost::filesystem::exists(config.file("error_log.txt")));
-  EXPECT_EQ(slurp(config.file("error_log.txt")), "");
+  // The sample holds everything the start needs: the error log has only the
+  // archives the sample does not ship, the OpenGL window that SDL's dummy
+  // video cannot give (the display falls back to software), and the lines
+  // the shut-down writes there.
+  const std::vector<std::string> expected_errors = {
+      "res_archive: Unable to open file", "Failed to open window.", "Shutting down sound system...",
+      "Sound system successfully shut down.", "Returning from main..."};
+  const std::vector<std::string> errors = lines_of(slurp(config.file("error_log.txt")));
+  EXPECT_FALSE(errors.empty());
+  for (const std::string& line : errors) {
+    bool expected = false;
+    for (const std::string& e : expected_errors) expected = expected || line.find(e) != std::string::npos;
+    EXPECT_TRUE(expected) << line;
+  }
 }
 
 TEST(GameProgram, ErrorsReachTheErrorLogOnly) {
   const config_dir_fixture config;
-  ASSERT_EQ(testing::run_program({GAME_PROGRAM, config.option(), "--date=2000-02-30"}, "/dev/null", "/dev/null"), 0);
+  ASSERT_EQ(run_until_the_window_opens(config, {"--date=2000-02-30"}), 0);
   const std::string errors = slurp(config.file("error_log.txt"));
   EXPECT_NE(errors.find("Invalid date: '"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("All systems initialized."), std::string::npos) << errors;

@@ -1,12 +1,14 @@
 // The sample as a player first sees it, written as PNGs into the build tree:
-// the title picture over the cave backdrop, and the first room with the
+// the title picture over the cave backdrop with the version, and the first room with the
 // heroine at her entry, the two walkers, the coin and the door.
 #include <gtest/gtest.h>
 
+#include "game/ui/loop_seams.hpp"
 #include "game/ui/resource_archive.hpp"
 #include "game/ui/sdl_guard.hpp"
 #include "game/ui/tile_map.hpp"
 #include "game/ui/tile_set.hpp"
+#include "game/world/title_screen.hpp"
 #include "game/ui/screen_bitmap.hpp"
 #include "support/screenshot_png.hpp"
 
@@ -21,9 +23,10 @@ class SampleScreenshot : public testing::ScreenBitmapTest {
 };
 
 TEST_F(SampleScreenshot, TitleOverTheCave) {
-  const auto backdrop = get_tilemap("drow_cavern1");
-  backdrop->draw_pixels(0, 0, 0, 0);
-  get_tileset("title")->tile(0)->draw(0, 0, 0, 0, 255);
+  // The title screen as the game draws it, at the clock's start.
+  seams::clock = [] { return 0u; };
+  IntroInteraction().draw();
+  seams::clock = nullptr;
   corvane::testing::write_screenshot_png(screen, "sample-title.png");
   EXPECT_EQ(drawn().size(), 640u * 480u);
   EXPECT_NE(screen.pixel(320, 100), screen.pixel(320, 300));

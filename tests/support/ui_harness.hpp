@@ -22,13 +22,17 @@
 
 namespace corvane::vantrel::testing {
 
-// Installs the clock and the frame hook; puts everything back on leaving.
+// Installs the clock, the delay and the frame hook; puts everything back on leaving.
 // Without the advance after each frame the loop would draw for ever.
 class manual_clock {
  public:
   explicit manual_clock(std::uint32_t start = 100000, std::uint32_t frame_ms = 5) : now(start), frame(frame_ms) {
     seams::clock = [this] { return now; };
     seams::activity = seams::window_activity::forced_active;
+    seams::delay = [this](std::uint32_t ms) {
+      delays.push_back(ms);
+      now += ms;
+    };
     seams::frame_hook = [this] {
       ++frames;
       if (capture_next && quorvellis::display::instance()) {
@@ -43,6 +47,7 @@ class manual_clock {
   manual_clock& operator=(const manual_clock&) = delete;
   ~manual_clock() {
     seams::clock = nullptr;
+    seams::delay = nullptr;
     seams::frame_hook = nullptr;
     seams::activity = seams::window_activity::real;
   }
@@ -53,6 +58,8 @@ class manual_clock {
   std::uint32_t now;
   std::uint32_t frame;
   int frames = 0;
+  // Every delay_ms asked for, in order; each moves the clock on by its time.
+  std::vector<std::uint32_t> delays;
   // Set to take the display's next frame before it is presented.
   bool capture_next = false;
   std::optional<quorvellis::bitmap> captured;
