@@ -19,6 +19,9 @@ struct argument_stack {
 
 thread_local argument_stack arguments_in_use;
 
+// A vector grown larger by a long spread argument is not kept at that size.
+constexpr std::size_t kept_capacity = 64;
+
 }  // namespace
 
 void argument_list::evaluate(ExecutionContext& context, std::vector<value>& values) const {
@@ -42,7 +45,10 @@ call_arguments::lent_vector::lent_vector()
 // Emptied before it is counted free: a value released here may end an
 // object whose destructor runs a call, which then takes the next vector.
 call_arguments::lent_vector::~lent_vector() {
-  values.clear();
+  if (values.capacity() > kept_capacity)
+    std::vector<value>().swap(values);
+  else
+    values.clear();
   --arguments_in_use.lent;
 }
 

@@ -50,7 +50,7 @@ TEST(script_call_arguments, a_failing_argument_releases_the_values_before_it) {
   EXPECT_EQ(host.trace, (trace_t{"f(5)"}));
 }
 
-TEST(script_call_arguments, deeper_nesting_than_before_and_spread_arguments) {
+TEST(script_call_arguments, deeper_nesting_than_before_and_spread_arguments_of_any_length) {
   test_host host;
   code_ptr tree = call_f({lit(0)});
   for (int depth = 1; depth < 40; ++depth) tree = call_f({lit(depth), tree});
@@ -60,6 +60,12 @@ TEST(script_call_arguments, deeper_nesting_than_before_and_spread_arguments) {
   host.trace.clear();
   run(host, call_f({lit(1), call_f({}, lit(make_list({2, 3, 4})))}, lit(make_list({5, 6}))));
   EXPECT_EQ(host.trace, (trace_t{"f(2,3,4)", "f(1,3,5,6)"}));
+  // A long spread, then short calls again.
+  host.trace.clear();
+  const value long_list = object_ptr(new list_object(std::vector<value>(1000, value(1))));
+  EXPECT_EQ(run(host, returns(call_f({lit(0)}, lit(long_list)))), value(1001));
+  EXPECT_EQ(run(host, returns(call_f({lit(7)}))), value(1));
+  EXPECT_EQ(host.trace.back(), "f(7)");
 }
 
 }  // namespace
