@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/ui/run_loop.hpp"
+#include "game/ui/tile_draw_flags.hpp"
 #include "game/world/hud.hpp"
 #include "support/bitmap_region_recorder.hpp"
 #include "support/ui_fixture_tiles.hpp"
@@ -43,6 +44,65 @@ class GameFrame : public testing::GameTest {
     GameTest::TearDown();
   }
 };
+
+// Records what each of its draws was given: the frame view and the look
+// every tile draw then takes.
+struct frame_probe : testing::recording_entity {
+  using recording_entity::recording_entity;
+  void draw_subpixel(const frame_view& view, int, int) override {
+    views.push_back(view);
+    level_looks.push_back(tile_flags_override::current());
+  }
+  void draw_hud() override { hud_looks.push_back(tile_flags_override::current()); }
+  std::vector<frame_view> views;
+  std::vector<int> level_looks, hud_looks;
+};
+
+TEST(FrameView, TheViewMovesFromThePreviousToTheCurrentByTheTickFraction) {
+  struct view_case {
+    int previous_x, previous_y, x, y, fraction;
+    int view_x, view_y;  // 1/256 pixel
+  };
+  for (const view_case& c : std::vector<view_case>{{10, 20, 30, 60, 0, 10 * 256, 20 * 256},
+                                                   {10, 20, 30, 60, 64, 15 * 256, 30 * 256},
+                                                   {10, 20, 30, 60, 256, 30 * 256, 60 * 256},
+                                                   {30, 60, 10, 20, 64, 25 * 256, 50 * 256},
+                                                   {0, 0, 1, -1, 3, 3, -3},
+                                                   {5, 5, 5, 5, 200, 5 * 256, 5 * 256}}) {
+    game::state& s = game::current();
+    s.previous_view_x = c.previous_x;
+    s.previous_view_y = c.previous_y;
+    s.view_x = c.x;
+    s.view_y = c.y;
+    s.frame_count = 77;
+    const frame_view v = game::current_frame_view(c.fraction);
+    EXPECT_EQ(v.view_x, c.view_x) << c.fraction;
+    EXPECT_EQ(v.view_y, c.view_y) << c.fraction;
+    EXPECT_EQ(v.frame_counter, 77);
+    EXPECT_EQ(v.fraction, c.fraction);
+  }
+  game::state& s = game::current();
+  s.previous_view_x = s.previous_view_y = s.view_x = s.view_y = s.frame_count = 0;
+}
+
+TEST_F(GameFrame, TheLevelIsDrawnOnTheBlendedViewAndMonochromeInThePlayersPhase) {
+  const boost::intrusive_ptr<frame_probe> probe(new frame_probe("probe", log, 100, 100));
+  game::add_object(probe);
+  game::state& s = game::current();
+  s.previous_view_x = 0;
+  s.view_x = 8;
+  game::draw(128);
+  game::game_variable("player_phase") = 1;
+  game::draw(0);
+  ASSERT_EQ(probe->views.size(), 2u);
+  EXPECT_EQ(probe->views[0].view_x, 4 * 256);
+  EXPECT_EQ(probe->views[0].fraction, 128);
+  EXPECT_EQ(probe->views[1].view_x, 0);
+  // The override covers the level's drawing only, not the HUD.
+  EXPECT_EQ(probe->level_looks, (std::vector<int>{0, tile_mono}));
+  EXPECT_EQ(probe->hud_looks, (std::vector<int>{0, 0}));
+  EXPECT_EQ(tile_flags_override::current(), 0);
+}
 
 TEST_F(GameFrame, TheHudShowsTheBarsTheSpellAndEachLivingObjectsOwnPart) {
   game::state& s = game::current();

@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "game/ui/input.hpp"
+#include "game/ui/run_loop.hpp"
+#include "game/world/help_screen.hpp"
 #include "game/world/speech_bubble.hpp"
 #include "game/world/state_stream.hpp"
 #include "support/menu_answers.hpp"
+#include "help_pictures.hpp"
 #include "tick_fixture.hpp"
 
 namespace corvane::vantrel {
@@ -41,13 +44,15 @@ class GameKeys : public testing::GameTest {
     GameTest::TearDown();
   }
 
-  // One tick's end with these keys queued and these actions pressed (and
-  // held).
+  // One tick's end with these keys queued, these actions pressed and those
+  // held. A pressed action is not also held: no key stands behind it whose
+  // release could clear the flag, and while it stayed held the menus
+  // opened here would never see that action pressed again.
   static void tick_end(std::initializer_list<int> keys, std::initializer_list<int> pressed = {},
                        std::initializer_list<int> held = {}) {
     Input::reset();
     for (int k : keys) Input::key_events.push_back(k);
-    for (int a : pressed) Input::player_state.pressed[a] = Input::player_state.held[a] = true;
+    for (int a : pressed) Input::player_state.pressed[a] = true;
     for (int a : held) Input::player_state.held[a] = true;
     game::handle_menus_and_keys();
   }
@@ -142,6 +147,35 @@ TEST_F(GameMenus, ThePauseMenuSavesFirstAndSaveAndQuitEndsTheGame) {
   EXPECT_EQ(menus.menus[0].labels, (strings{"Save and quit", "Settings", "Instructions"}));
   EXPECT_EQ(errors(), strings{"Attempt to auto-save game in illegal game state"});
   EXPECT_FALSE(game::session_running());
+}
+
+TEST_F(GameMenus, SettingsOpensTheOptionsAndInstructionsTheFirstHelpPage) {
+  menus.answers = {testing::choose_entry(1), testing::cancel_menu()};
+  tick_end({}, {action_menu});
+  ASSERT_EQ(menus.menus.size(), 2u);
+  EXPECT_EQ(menus.menus[1].title, "");  // a pulldown
+  EXPECT_EQ(menus.menus[1].labels, (strings{"Input", "Display", "Sound"}));
+  EXPECT_TRUE(game::session_running());
+
+  // The help screen is no menu: it is seen on the stack and left with the
+  // menu key.
+  testing::tile_content pictures;
+  testing::put_help_pictures(pictures);
+  std::vector<int> help_pages;
+  input.clock.on_frame = [&] {
+    const auto* help = dynamic_cast<const HelpInteraction*>(interaction_stack.back());
+    if (!help) return;
+    if (help_pages.empty()) {
+      input.key(input.events.update_now() + 2, SDLK_ESCAPE);
+    }
+    help_pages.push_back(help->page());
+  };
+  menus.answers = {testing::choose_entry(2)};
+  tick_end({}, {action_menu});
+  EXPECT_EQ(menus.menus.size(), 3u);
+  ASSERT_FALSE(help_pages.empty());
+  EXPECT_EQ(help_pages.front(), 0);
+  EXPECT_TRUE(game::session_running());
 }
 
 TEST_F(GameMenus, TheVariableMenuListsEveryVariableByName) {

@@ -3,6 +3,7 @@
 // camera with the map codes streaming around the view.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <boost/make_shared.hpp>
 
 #include "core/type_name.hpp"
+#include "game/script/serializer.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "game/world/speech_bubble.hpp"
 #include "tick_fixture.hpp"
@@ -47,6 +49,80 @@ TEST_F(Tick, AnOpenedDoorClosesOnItsThirtySecondTickWithOneEvent) {
   EXPECT_EQ(sounds.lines[0].rfind("close ", 0), 0u) << sounds.lines[0];
   game::tick();
   EXPECT_EQ(sounds.lines.size(), 1u);
+}
+
+TEST_F(Tick, AFailingDoorEventEndsTheCountdownOfThisTickButNotTheTick) {
+  testing::world_config config;
+  testing::sound_recorder sounds;  // its end takes the hook back
+  seams::sound_play_hook = [](const Sound&, int, int) { throw std::runtime_error("no sound"); };
+  use_level("tick_door_fail", {".b.d", "...."},
+            "    door 1 tick_door_fail/r 0 pic 0\n    door 3 tick_door_fail/r 0 pic 0\n");
+  add_player(20, 20);
+  game::fix_view();
+  auto& timers = game::current().door_timers;
+  timers[1] = 1;
+  timers[3] = 5;
+  game::tick();
+  EXPECT_EQ(errors(), strings{"Exception while updating door states..."});
+  EXPECT_EQ(timers[1], 0);
+  EXPECT_EQ(timers[3], 5);  // after the failing door: not counted down
+  EXPECT_EQ(log, strings{"update player"});
+  game::tick();
+  EXPECT_EQ(timers[3], 4);
+  EXPECT_EQ(errors().size(), 1u);
+}
+
+// An object whose song cannot be chosen.
+struct tuneless : testing::recording_entity {
+  using recording_entity::recording_entity;
+  boost::shared_ptr<Sound> music() const override { throw std::runtime_error("tuneless"); }
+};
+
+TEST_F(Tick, AFailingStepLogsItsOwnLineAndTheUpdatesAndPassesOn) {
+  struct failure_case {
+    const char* step;
+    std::function<void()> arrange;
+    strings lines;
+  };
+  const std::vector<failure_case> cases{
+      // The recording entities' class is not registered for saving.
+      {"auto-save before a level change",
+       [] {
+         game::current().auto_save_allowed = true;
+         game::set_pending_level("tick_fail_save/r", 0);
+       },
+       {"Exception while auto-saving...", "Exception in game::update..."}},
+      {"level change",
+       [] { game::set_pending_level("nowhere", 0); },
+       {"Exception while entering level...", "Exception in game::update..."}},
+      {"camera",
+       [&] {
+         std::string row(20, '.');
+         row[2] = 'X';
+         use_level("tick_fail_view", {row}, "", "on map_code 40:\n    div_round(1, 0)\n", {{'X', 40}});
+         game::current().spawn_rect = {};  // the codes of this level not yet applied
+         add_player(100, 16);
+       },
+       {"Exception in fix_view...", "Exception in game::update..."}},
+      {"music", [&] { game::add_object(object_ptr(new tuneless("t", log, 100, 100))); },
+       {"Exception in fix_music...", "Exception in game::update..."}},
+      {"snapshot", [] { game::request_snapshot(); },
+       {"Exception saving game snapshot...", "Exception in game::update..."}},
+  };
+  for (const failure_case& c : cases) {
+    reset();
+    game::current().auto_save_allowed = false;
+    game::current().snapshot_requested = false;  // asked for by the last case
+    start(std::string("tick_fail_") + std::to_string(&c - cases.data()));
+    logs.clear();
+    log.clear();
+    c.arrange();
+    EXPECT_THROW(game::update(), std::exception) << c.step;
+    // Lines logged by the failing code itself come first.
+    const strings e = errors();
+    EXPECT_EQ(strings(e.end() - static_cast<std::ptrdiff_t>(std::min(e.size(), c.lines.size())), e.end()), c.lines)
+        << c.step;
+  }
 }
 
 TEST_F(Tick, ObjectsOutsideTheActiveAreaAreDeactivatedInsteadOfUpdated) {

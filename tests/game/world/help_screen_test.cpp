@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "support/tile_content.hpp"
 #include "support/ui_fixture_tiles.hpp"
 #include "support/ui_harness.hpp"
+#include "help_pictures.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -34,19 +34,7 @@ constexpr tone white{true, true, true};
 constexpr tone yellow{true, true, false};
 constexpr tone cyan{false, true, true};
 
-// The pages' pictures: one colour per set, every tile the pages use.
-struct picture_set {
-  const char* name;
-  int width, height;
-  std::initializer_list<int> tiles;
-  quorvellis::color colour;
-};
-constexpr picture_set picture_sets[] = {
-    {"doziz_ilvar_walk", 48, 64, {0}, 0x00c02020},  {"doziz_ilvar_crouch", 48, 64, {0}, 0x0020c020},
-    {"doziz_ilvar_stand", 48, 64, {1, 4}, 0x002020c0}, {"doziz_ilvar_jump", 48, 64, {0}, 0x00c0c020},
-    {"inventory_sample", 512, 80, {0}, 0x00602060},  {"items", 24, 24, {0, 1}, 0x00206060},
-    {"healingglobe", 24, 24, {0}, 0x00606020},
-};
+using testing::help_picture_sets;
 
 std::string text_of(const formatted_text& t) {
   std::string s;
@@ -61,12 +49,7 @@ class HelpScreen : public testing::SoftwareScreenTest {
  protected:
   void SetUp() override {
     SoftwareScreenTest::SetUp();
-    for (const picture_set& p : picture_sets) {
-      content::tile_set_file set(p.width, p.height);
-      const int picture = set.add_filled_picture(p.colour);
-      for (const int tile : p.tiles) set.add_tile(tile, {static_cast<std::uint16_t>(picture)});
-      pictures.put_tileset(p.name, set);
-    }
+    testing::put_help_pictures(pictures);
     Input::reset();
   }
   void TearDown() override {
@@ -187,9 +170,9 @@ TEST_F(HelpScreen, TheFirstPageIsDrawnInAFrameWithItsCounter) {
   EXPECT_TRUE(shows(yellow, 16, 48, 528, 68));
   EXPECT_TRUE(shows(cyan, 16, 48, 528, 68));
   // Pictures over the texts, at their places.
-  EXPECT_EQ(at(544, 48), picture_sets[0].colour);
-  EXPECT_EQ(at(16 + 47, 128 + 63), picture_sets[1].colour);
-  EXPECT_EQ(at(544, 368), picture_sets[2].colour);
+  EXPECT_EQ(at(544, 48), help_picture_sets[0].colour);
+  EXPECT_EQ(at(16 + 47, 128 + 63), help_picture_sets[1].colour);
+  EXPECT_EQ(at(544, 368), help_picture_sets[2].colour);
   // "Page 1 of 6" from x = 448.
   EXPECT_TRUE(shows(white, 448, 448, 470, 470));
   EXPECT_FALSE(shows(white, 400, 440, 448, 472));
@@ -204,7 +187,7 @@ TEST_F(HelpScreen, LeftOnTheFirstPageShowsTheCredits) {
   testing::write_frame_png(*clock.captured, "world-help-page6.png");
 
   // No pictures on the credits; its counter has as many characters.
-  EXPECT_NE(at(544, 48), picture_sets[0].colour);
+  EXPECT_NE(at(544, 48), help_picture_sets[0].colour);
   EXPECT_TRUE(shows(cyan, 16, 48, 624, 68));
   EXPECT_TRUE(shows(white, 448, 448, 470, 470));
   EXPECT_FALSE(shows(white, 400, 440, 448, 472));

@@ -64,6 +64,7 @@ class GameTest : public LevelTest {
     actors_double().equipped.clear();
     game::state& s = game::current();
     s.auto_save_allowed = true;
+    s.snapshot_requested = false;
     s.help_hint_timer = s.overlay_timer = 0;
     s.overlay_block.reset();
     s.spawn_rect = s.active_area = {};
