@@ -6,6 +6,7 @@
 #include "game/script/scripting_error.hpp"
 #include "game/world/actor_services.hpp"
 #include "names/predefined_ids.hpp"
+#include "monster_fixture.hpp"
 #include "player_fixture.hpp"
 
 namespace corvane::vantrel {
@@ -244,6 +245,23 @@ TEST_F(Players, TheShadowFollowsHerWhenTheGameAsksForOne) {
   spawn_player_shadow(p, services);
   EXPECT_EQ(services.asked, strings{"cre0704b 120 200 3"});
   EXPECT_EQ(game::all_objects().size(), 2u);
+}
+
+// The whole way: the game spawns her, the actors make the shadow, a
+// monster of its own type that is told the variable's value.
+TEST_F(Players, HerShadowIsAMonsterMadeBesideHer) {
+  testing::monster_content().put_monster("cre0704b", "on init: $shadow_told = arg\n");
+  use_floor();
+  game::game_variable("player_shadow") = 3;
+  game::spawn_player(200, 272, 6);
+  ASSERT_EQ(game::all_objects().size(), 2u);
+  const Monster* shadow = nullptr;
+  for (const object_ptr& obj : game::all_objects())
+    if (const auto* m = dynamic_cast<const Monster*>(obj.get())) shadow = m;
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->pixel_x(), 200);
+  EXPECT_EQ(shadow->pixel_y(), 272);
+  EXPECT_EQ(game::game_variable("shadow_told"), 3);
 }
 
 }  // namespace
