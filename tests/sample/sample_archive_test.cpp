@@ -91,6 +91,7 @@ TEST_F(SampleArchive, TheSetsTheGameNamesHoldTheTilesItDraws) {
       {"doors", 0, 2, 32, 64},    {"door", 0, 2, 32, 64},     {"creatures", 0, 1, 32, 48},
       {"effects", 0, 18, 16, 16}, {"overland_ilvar", 0, 5, 32, 32}, {"overland_boat", 0, 5, 32, 32},
       {"overland_dragon", 0, 0, 32, 32},    {"title", 0, 0, 640, 200},  {"fire_beam", 0, 1, 32, 32},
+      {"light_beam", 0, 1, 32, 32}, {"inferno", 0, 0, 32, 128},
   };
   for (const char* kind : {"ice", "electric", "fire", "shadow"}) table.push_back({std::string(kind) + "_magic", 0, 4, 32, 32});
   const struct {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/item_data.hpp"
 #include "game/ui/box_text.hpp"
 #include "game/ui/input.hpp"
 #include "game/world/actor_services.hpp"
@@ -155,15 +156,18 @@ TEST_F(ItemWindowRuns, AnUnknownWareIsRefusedBeforeAnyWindow) {
 }
 
 TEST_F(ItemWindowRuns, TheFreeItemWindowHandsOutOneMoreOnEachFire) {
-  press(action_down, settled);  // one row: down comes back to cell 0
-  press(action_fire, settled + 4);
-  press(action_fire, settled + 8);
-  capture_at(settled + 12);
-  press(action_inventory, settled + 16);
+  // Down once per row wraps back to cell 0, the coin.
+  const int rows = (item_count() + 15) / 16;
+  int tick = settled;
+  for (int r = 0; r < rows; ++r, tick += 4) press(action_down, tick);
+  press(action_fire, tick);
+  press(action_fire, tick + 4);
+  capture_at(tick + 8);
+  press(action_inventory, tick + 12);
   actors().run_free_item_cheat_menu();
   EXPECT_EQ(gold(), 2);
   ASSERT_TRUE(input.clock.captured);
-  expect_window(32 + 40);
+  expect_window(32 * rows + 40);
   testing::write_frame_png(*input.clock.captured, "free_item_window.png");
 }
 

@@ -110,7 +110,7 @@ TEST_F(ItemWindows, CancelHeldOrTheInventoryKeyClosesBeforeFireActs) {
 TEST_F(ItemWindows, TheFreeItemWindowListsTheWholeTableAndPutsOnWhatFits) {
   FreeItemCheatMenu window(inv());
   EXPECT_EQ(window.count(), item_count());
-  EXPECT_EQ(window.rows(), 1);
+  EXPECT_EQ(window.rows(), (item_count() + 15) / 16);
   window.selected = item("AMULET");
   press(window, fire_key);
   EXPECT_EQ(inv().count(item("AMULET")), 1);
