@@ -1,5 +1,6 @@
 #include "game/actors/player.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "game/actors/game_actor_services.hpp"
@@ -90,6 +91,7 @@ void Player::deserialize(deserializer& in) {
   if (v >= first_version_with_charge) {
     in.read_int(charge_limit);
     in.read_int(beam_length);
+    beam_length = std::clamp(beam_length, 0, longest_fire_beam);
   }
   in.read_int(submerged_ticks);
   in.read_int(cast_timer);

@@ -162,6 +162,9 @@ class Player : public creature {
   // Far beyond any speed she reaches (top speed 56, falls at 128): a stored
   // speed above it would make her walk for ever.
   static constexpr int max_stored_speed = 1024;
+  // The fire beam reaches at most this many pixels; a longer stored one
+  // would draw a piece per 16 of them.
+  static constexpr int longest_fire_beam = 640;
 
   // Every field may be set by the tests; the ranges are those the stream
   // reader enforces.

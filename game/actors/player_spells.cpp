@@ -35,7 +35,7 @@ constexpr int basic_cost = 1;
 
 // The fire beam's probe: steps of at most 32 pixels out to 640 pixels.
 constexpr int beam_probe_step = 256;
-constexpr int beam_probe_reach = 5120;
+constexpr int beam_probe_reach = Player::longest_fire_beam * 8;
 constexpr int beam_damage = 8;
 constexpr int beam_margin = 4;  // pixels around the beam's line that burn
 

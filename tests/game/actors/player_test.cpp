@@ -3,6 +3,9 @@
 // shadow.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 #include "game/script/scripting_error.hpp"
 #include "game/world/actor_services.hpp"
 #include "names/predefined_ids.hpp"
@@ -223,6 +226,15 @@ TEST_F(Players, FieldsThatIndexHerTablesAreCheckedOnReading) {
     }
   }
   EXPECT_NO_THROW(testing::read_back(player_stream(20, good)));
+}
+
+TEST_F(Players, AStoredFireBeamIsCutToTheBeamsReach) {
+  // Drawn a piece per 16 pixels: a damaged length must not become millions.
+  for (const auto& [stored, read] : {std::pair{INT_MAX, Player::longest_fire_beam}, {-5, 0}, {120, 120}}) {
+    std::vector<int> fields{0, 0, 0, 0, 2, 0, 0, stored, 0, 0, 0, 0};
+    const object_ptr back = testing::read_back(player_stream(20, fields));
+    EXPECT_EQ(dynamic_cast<const Player&>(*back).beam_length, read) << stored;
+  }
 }
 
 // Sees the monsters asked for instead of making them.
