@@ -21,6 +21,8 @@
 #include "core/input_binding.hpp"
 #include "core/serialization/open_stream.hpp"
 #include "fuzz/support/graph_classes.hpp"
+#include "game/actors/overland_mounts.hpp"
+#include "game/actors/overland_player.hpp"
 #include "game/actors/player.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/serializer.hpp"
@@ -442,18 +444,20 @@ seed_list savegame_file_seeds() {
           {"unknown_item", savegame_file("x/y", 1, "SWORD")}};
 }
 
+// One object in a stream marked as written by that version (an old one
+// makes the reader want fewer fields than follow).
+std::string versioned_record(const vantrel::object_ptr& obj, std::uint8_t version) {
+  std::string out;
+  vantrel::serializer writer(out, "savegame");
+  writer.write_object(obj);
+  out[vantrel::stream_magic_size + 3] = static_cast<char>(version);
+  return out;
+}
+
 // Heroine records: one at rest, one casting in the middle of a fall, and
-// the second marked as written by an old version (the reader then wants
-// fewer fields than follow).
+// the second as an old version wrote it.
 seed_list player_record_seeds() {
   using namespace corvane::vantrel;
-  const auto record = [](const object_ptr& p, std::uint8_t version) {
-    std::string out;
-    serializer writer(out, "savegame");
-    writer.write_object(p);
-    out[stream_magic_size + 3] = static_cast<char>(version);
-    return out;
-  };
   const object_ptr resting(new Player(100, 200, 2));
   const boost::intrusive_ptr<Player> casting(new Player(40, 80, 6));
   casting->pose = player_pose::falling;
@@ -463,7 +467,25 @@ seed_list player_record_seeds() {
   casting->cast_timer = 12;
   casting->beam_length = 200;
   casting->aim = player_aim::up;
-  return {{"resting", record(resting, 20)}, {"casting", record(casting, 20)}, {"casting_v3", record(casting, 3)}};
+  return {{"resting", versioned_record(resting, 20)},
+          {"casting", versioned_record(casting, 20)},
+          {"casting_v3", versioned_record(casting, 3)}};
+}
+
+// The overland player walking and mounting the dragon (also as versions 8
+// and 14 wrote it), a boat and a dragon.
+seed_list overland_record_seeds() {
+  using namespace corvane::vantrel;
+  const object_ptr walking(new overland_player(112, 80, 6, false));
+  const boost::intrusive_ptr<overland_player> mounting(new overland_player(48, 208, 0, false));
+  mounting->mode = overland_mode::mounting;
+  mounting->counter = 12;
+  return {{"walking", versioned_record(walking, 20)},
+          {"mounting", versioned_record(mounting, 20)},
+          {"mounting_v8", versioned_record(mounting, 8)},
+          {"mounting_v14", versioned_record(mounting, 14)},
+          {"boat", versioned_record(object_ptr(new boat(80, 48)), 20)},
+          {"dragon", versioned_record(object_ptr(new dragon(16, 16)), 20)}};
 }
 
 const std::map<std::string, std::function<seed_list()>> writers = {
@@ -493,6 +515,7 @@ const std::map<std::string, std::function<seed_list()>> writers = {
     {"tile_map", tile_map_seeds},
     {"minimap", minimap_seeds},
     {"player_record", player_record_seeds},
+    {"overland_record", overland_record_seeds},
 };
 
 }  // namespace
