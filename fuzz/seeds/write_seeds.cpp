@@ -21,9 +21,12 @@
 #include "core/input_binding.hpp"
 #include "core/serialization/open_stream.hpp"
 #include "fuzz/support/graph_classes.hpp"
+#include "game/actors/frost_particle.hpp"
+#include "game/actors/lightning.hpp"
 #include "game/actors/overland_mounts.hpp"
 #include "game/actors/overland_player.hpp"
 #include "game/actors/player.hpp"
+#include "game/actors/transfer_point.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/serializer.hpp"
 #include "game/world/minimap_state.hpp"
@@ -488,6 +491,31 @@ seed_list overland_record_seeds() {
           {"dragon", versioned_record(object_ptr(new dragon(16, 16)), 20)}};
 }
 
+// A bolt that has hit two shards and a transfer point, and itself (which
+// no game does, but a stream can say); shards as versions 20 and 10 wrote
+// them; transfer points as versions 20 and 15 wrote them.
+seed_list small_actor_record_seeds() {
+  using namespace corvane::vantrel;
+  const boost::intrusive_ptr<lightning> bolt(new lightning(40, 100, 2, 5, 1));
+  bolt->origin = 12;
+  bolt->age = 7;
+  bolt->stopped = true;
+  const entity_ptr shard(new frost_particle(50, 60, -700, 350, 17, true, 2));
+  const boost::intrusive_ptr<transfer_point> exit(
+      new transfer_point(80, 48, 3, {{"north/gate", 7}, {"south/road", 2}}, true));
+  bolt->hit = {shard, entity_ptr(new frost_particle(1, 2, 3, 4, 5, false, 0)), exit};
+  const boost::intrusive_ptr<lightning> self_hit(new lightning(10, 10, 4, 2, 0));
+  self_hit->hit = {self_hit};
+  seed_list seeds = {{"lightning", versioned_record(bolt, 20)},
+                     {"lightning_self", versioned_record(self_hit, 20)},
+                     {"frost", versioned_record(shard, 20)},
+                     {"frost_v10", versioned_record(shard, 10)},
+                     {"transfer_point", versioned_record(exit, 20)},
+                     {"transfer_point_v15", versioned_record(exit, 15)}};
+  self_hit->hit.clear();
+  return seeds;
+}
+
 const std::map<std::string, std::function<seed_list()>> writers = {
     {"savegame_file", savegame_file_seeds},
     {"game_state_stream", game_state_stream_seeds},
@@ -516,6 +544,7 @@ const std::map<std::string, std::function<seed_list()>> writers = {
     {"minimap", minimap_seeds},
     {"player_record", player_record_seeds},
     {"overland_record", overland_record_seeds},
+    {"small_actor_record", small_actor_record_seeds},
 };
 
 }  // namespace
