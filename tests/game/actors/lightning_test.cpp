@@ -4,6 +4,7 @@
 
 #include "actor_fixture.hpp"
 #include "game/actors/bubble.hpp"
+#include "monster_fixture.hpp"
 #include "player_fixture.hpp"
 #include "game/world/creature.hpp"
 
@@ -102,6 +103,25 @@ TEST_F(Lightning, SkipsItsOwnSideAndWhatElectricityCannotHurt) {
     EXPECT_EQ(two->damage, c.side_two);
     EXPECT_EQ(immune->damage, c.immune);
   }
+}
+
+class LightningAndMonsters : public testing::MonsterTest {};
+
+TEST_F(LightningAndMonsters, TakeSixFromAStrengthFourBoltOnceEachUnlessImmune) {
+  load_type("bolt_victim", "no_blood\n");
+  load_type("bolt_proof", "no_blood\nimmune electrical\n");
+  const std::vector monsters{add("bolt_victim", 100, 100), add("bolt_victim", 140, 100), add("bolt_proof", 180, 100),
+                             add("bolt_victim", 220, 100)};
+  for (const auto& m : monsters) m->hp = 50;
+  create_lightning(40, 100, 2, 4, 0);
+  const auto bolts = objects_of<lightning>();
+  ASSERT_EQ(bolts.size(), 1u);
+  for (int i = 0; i < 20; ++i) bolts[0]->update();
+  EXPECT_EQ(monsters[0]->hp, 44);
+  EXPECT_EQ(monsters[1]->hp, 44);
+  EXPECT_EQ(monsters[2]->hp, 50);
+  EXPECT_EQ(monsters[3]->hp, 44);
+  EXPECT_EQ(bolts[0]->hit.size(), 3u);
 }
 
 class LightningAndHeroine : public testing::PlayerTest {};
