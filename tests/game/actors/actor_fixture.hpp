@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "game/script/deserializer.hpp"
 #include "game/script/serializer.hpp"
 #include "game/ui/tile_map.hpp"
@@ -185,6 +187,14 @@ class ActorTest : public WorldTest {
     for (const object_ptr& obj : game::object_list())
       if (auto* t = dynamic_cast<T*>(obj.get()); t && t->alive()) found.emplace_back(t);
     return found;
+  }
+  // The one live object of class T; a failure, and null, unless there is
+  // exactly one.
+  template <typename T>
+  static boost::intrusive_ptr<T> only_object() {
+    const auto found = objects_of<T>();
+    EXPECT_EQ(found.size(), 1u);
+    return found.size() == 1 ? found[0] : nullptr;
   }
 
   std::unique_ptr<TileMap> map;

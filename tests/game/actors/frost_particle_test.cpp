@@ -14,11 +14,6 @@ using testing::add_target;
 
 class Frost : public testing::ActorTest {
  protected:
-  boost::intrusive_ptr<frost_particle> only_shard() {
-    const auto shards = objects_of<frost_particle>();
-    EXPECT_EQ(shards.size(), 1u);
-    return shards.empty() ? nullptr : shards[0];
-  }
   // The next n numbers of the game's generator after seed, modulo m.
   static std::vector<int> draws_after(unsigned seed, unsigned m, int n) {
     game::seams::reseed_random(seed);
@@ -35,7 +30,7 @@ TEST_F(Frost, FiredRightSlowsByAThirtySecondEachTickAndShattersAtTheFirstWall) {
   use_grid(wall);
   const std::vector<int> spread = draws_after(7, 512, 1);
   create_frost_particle(100, 200, 2, 4, false, 0);
-  const auto shard = only_shard();
+  const auto shard = only_object<frost_particle>();
   ASSERT_TRUE(shard);
   EXPECT_EQ(shard->dx, 1024);  // 4 pixels a tick
   EXPECT_EQ(shard->dy, spread[0] - 256);
@@ -72,7 +67,7 @@ TEST_F(Frost, FlyAlongTheirDirectionWithARandomSpread) {
     // Strength 3: e = 192; the spread of a straight shot is random(384) - e.
     const std::vector<int> r = draws_after(100 + d, diagonal ? 192 : 384, 2);
     create_frost_particle(320, 240, d, 3, false, 0);
-    const auto shard = only_shard();
+    const auto shard = only_object<frost_particle>();
     ASSERT_TRUE(shard);
     SCOPED_TRACE(d);
     if (diagonal) {
@@ -97,8 +92,8 @@ TEST_F(Frost, StrengthIsTakenIntoOneToEight) {
   for (const auto& [strength, life, speed] : {std::tuple{0, 8, 256}, {-5, 8, 256}, {8, 64, 2048}, {20, 64, 2048}}) {
     game::clear_objects();
     create_frost_particle(320, 240, 6, strength, false, 0);
-    EXPECT_EQ(only_shard()->life, life) << strength;
-    EXPECT_EQ(only_shard()->dx, -speed) << strength;
+    EXPECT_EQ(only_object<frost_particle>()->life, life) << strength;
+    EXPECT_EQ(only_object<frost_particle>()->dx, -speed) << strength;
   }
 }
 

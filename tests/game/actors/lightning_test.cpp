@@ -24,11 +24,6 @@ class blocker : public testing::box_entity {
 
 class Lightning : public testing::ActorTest {
  protected:
-  boost::intrusive_ptr<lightning> only_bolt() {
-    const auto bolts = objects_of<lightning>();
-    EXPECT_EQ(bolts.size(), 1u);
-    return bolts.empty() ? nullptr : bolts[0];
-  }
   static void run(lightning& bolt, int ticks) {
     for (int i = 0; i < ticks && bolt.alive(); ++i) bolt.update();
   }
@@ -47,7 +42,7 @@ TEST_F(Lightning, HurtsEachObjectOnceAndWeakensEachTimeItIsStopped) {
   for (int row = 0; row < 15; ++row) wall_cells.push_back({18, row, '#'});  // x 576 to 608
   use_grid(wall_cells);
   create_lightning(40, 100, 2, 4, 0);
-  const auto bolt = only_bolt();
+  const auto bolt = only_object<lightning>();
   ASSERT_TRUE(bolt);
   EXPECT_EQ(bolt->origin, 40);
   EXPECT_EQ(bolt->flag_id(), -1);
@@ -96,9 +91,9 @@ TEST_F(Lightning, SkipsItsOwnSideAndWhatElectricityCannotHurt) {
     game::clear_objects();
     const auto one = add_target(100, 100, 1), two = add_target(130, 100, 2), immune = add_target(160, 100, 0, false);
     create_lightning(40, 100, 2, 4, c.alignment);
-    run(*only_bolt(), 10);
+    run(*only_object<lightning>(), 10);
     SCOPED_TRACE(c.alignment);
-    EXPECT_EQ(only_bolt()->alignment(), c.alignment);
+    EXPECT_EQ(only_object<lightning>()->alignment(), c.alignment);
     EXPECT_EQ(one->damage, c.side_one);
     EXPECT_EQ(two->damage, c.side_two);
     EXPECT_EQ(immune->damage, c.immune);
@@ -163,7 +158,7 @@ TEST_F(Lightning, TrailsABoxBehindItsHeadNoLongerThanItsStrengthAllows) {
   }
   // Vertical bolts start from their y.
   create_lightning(10, 20, 0, 2, 0);
-  EXPECT_EQ(only_bolt()->origin, 20);
+  EXPECT_EQ(only_object<lightning>()->origin, 20);
 }
 
 TEST_F(Lightning, DrawsItsBoxBlackThenHeadMiddlePiecesAndTail) {
