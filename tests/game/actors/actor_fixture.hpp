@@ -227,6 +227,22 @@ inline void set_stream_version(std::string& stream, std::uint8_t version) {
   stream[stream_magic_size + 3] = static_cast<char>(version);
 }
 
+// One object's record as an older version wrote it: a new object of the
+// class, then the integers (its whole entity part included), in a stream
+// marked with that version.
+inline std::string hand_written_record(std::uint8_t version, const std::string& class_name,
+                                       const std::vector<int>& ints) {
+  std::string stream;
+  {
+    serializer out(stream, "test");
+    out.write_uint(1);  // a new object
+    out.write_string(class_name);
+    for (const int i : ints) out.write_int(i);
+  }
+  set_stream_version(stream, version);
+  return stream;
+}
+
 // The object a stream of record_of holds, read back.
 inline object_ptr read_back(const std::string& stream) {
   deserializer in(stream, "test");

@@ -391,16 +391,9 @@ TEST_F(OverlandPlayer, PicturesByModeAndDirection) {
 // A hand-written overland player record of that version: the entity part,
 // then the fields given.
 std::string overland_stream(std::uint8_t version, const std::vector<int>& fields) {
-  std::string s;
-  {
-    serializer out(s, "test");
-    out.write_uint(1);  // a new object
-    out.write_string("overland_player");
-    out.write_int(1408).write_int(640).write_int(-1);  // x, y, flag_id
-    for (const int f : fields) out.write_int(f);
-  }
-  testing::set_stream_version(s, static_cast<std::uint8_t>(version));
-  return s;
+  std::vector<int> ints{1408, 640, -1};  // x, y, flag_id
+  ints.insert(ints.end(), fields.begin(), fields.end());
+  return testing::hand_written_record(version, "overland_player", ints);
 }
 
 std::vector<int> fields_of(const object_ptr& obj) {
