@@ -27,14 +27,6 @@ class Lightning : public testing::ActorTest {
   static void run(lightning& bolt, int ticks) {
     for (int i = 0; i < ticks && bolt.alive(); ++i) bolt.update();
   }
-  // The bytes of a signed integer in the stream's form.
-  static std::string int_bytes(int v) {
-    std::string stream;
-    serializer out(stream, "");
-    const std::size_t header = stream.size();
-    out.write_int(v);
-    return stream.substr(header);
-  }
 };
 
 TEST_F(Lightning, HurtsEachObjectOnceAndWeakensEachTimeItIsStopped) {
@@ -234,21 +226,24 @@ TEST_F(Lightning, SavesTheObjectsItHitInTheOrderItHitThem) {
 }
 
 TEST_F(Lightning, RefusesAHitCountBeyondTheStreamBeforeAllocating) {
-  boost::intrusive_ptr<lightning> bolt(new lightning(40, 100, 2, 4, 0));
-  const std::string empty = testing::record_of(bolt);
-  // The count, age 0 and stopped false end the record.
-  const std::string head = empty.substr(0, empty.size() - 3), tail = empty.substr(empty.size() - 2);
+  // Position, flag id, direction, strength, alignment, origin, the count,
+  // then the entries, age and stopped.
+  const auto record = [](int count, std::vector<int> entries) {
+    std::vector<int> ints{320, 800, -1, 2, 4, 0, 40, count};
+    ints.insert(ints.end(), entries.begin(), entries.end());
+    ints.insert(ints.end(), {0, 0});
+    return testing::hand_written_record(20, "lightning", ints);
+  };
   for (const int count : {3, 1000, -1, -2147483647 - 1}) {
-    const std::string stream = head + int_bytes(count) + tail;
     try {
-      testing::read_back(stream);
+      testing::read_back(record(count, {}));
       ADD_FAILURE() << count;
     } catch (const deserializer::error& e) {
       EXPECT_STREQ(e.what(), deserializer::past_end) << count;
     }
   }
   // Two null entries fit in what follows.
-  const object_ptr two = testing::read_back(head + int_bytes(2) + std::string(2, '\0') + tail);
+  const object_ptr two = testing::read_back(record(2, {0, 0}));
   EXPECT_EQ(static_cast<lightning&>(*two).hit.size(), 2u);
 }
 
