@@ -14,12 +14,6 @@ using testing::add_target;
 
 class Beams : public testing::ActorTest {
  protected:
-  boost::intrusive_ptr<Beam> only_beam() {
-    const auto beams = objects_of<Beam>();
-    EXPECT_EQ(beams.size(), 1u);
-    return beams.empty() ? nullptr : beams[0];
-  }
-
   // Updates with the frame counter at the beam's age, as in a game that
   // cast it on frame 0.
   static void run(Beam& beam, int ticks) {
@@ -46,7 +40,7 @@ TEST_F(Beams, GrowUntilTheyMeetAWall) {
                              {100, 420, 0, 16, 100, 8, 100}}) {
     game::clear_objects();
     create_light_beam(c.x, c.y, c.direction);
-    const auto beam = only_beam();
+    const auto beam = only_object<Beam>();
     ASSERT_TRUE(beam);
     EXPECT_EQ(beam->length, 16);
     std::vector<int> lengths;
@@ -63,7 +57,7 @@ TEST_F(Beams, GrowUntilTheyMeetAWall) {
   }
   game::clear_objects();
   create_fire_beam(92, 100, 2);
-  const auto fire = only_beam();
+  const auto fire = only_object<Beam>();
   ASSERT_TRUE(fire);
   EXPECT_EQ(fire->kind, Beam::fire);
   EXPECT_EQ(fire->length, 16);
@@ -97,7 +91,7 @@ TEST_F(Beams, HurtEverythingTheyCoverEveryEighthFrameOnceOldEnough) {
   game::seams::reseed_random(5489);
   create_light_beam(100, 100, 4);
   const auto caster = add_target(100, 110, 3);
-  run(*only_beam(), 63);
+  run(*only_object<Beam>(), 63);
   // Frames 24, 32, ..., 56: light damage, and a spark from the beam's foot.
   EXPECT_EQ(caster->damage, damage_list(5, {10, damage_light}));
   const auto sparks = objects_of<Missile>();
@@ -116,13 +110,13 @@ TEST_F(Beams, HurtEverythingTheyCoverEveryEighthFrameOnceOldEnough) {
   game::clear_objects();
   create_light_beam(100, 60, 2);
   const auto side = add_target(110, 60, 0);
-  run(*only_beam(), 63);
+  run(*only_object<Beam>(), 63);
   EXPECT_EQ(side->damage.size(), 5u);
   EXPECT_TRUE(objects_of<Missile>().empty());
   game::clear_objects();
   create_fire_beam(100, 60, 2);
   const auto burnt = add_target(110, 60, 0);
-  run(*only_beam(), 31);
+  run(*only_object<Beam>(), 31);
   EXPECT_EQ(burnt->damage, damage_list(2, {8, damage_fire}));
 }
 
