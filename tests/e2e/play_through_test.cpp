@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "quorvellis/opengl/picture_comparison.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_folder.hpp"
+#include "support/text_lines.hpp"
 #include "util/image/png.hpp"
 
 namespace corvane::vantrel {
@@ -24,23 +24,13 @@ namespace {
 
 namespace fs = boost::filesystem;
 namespace qt = corvane::quorvellis::testing;
+using corvane::testing::lines_of;
 
 constexpr char game_folder[] = "Ilvar's Doziz";
 constexpr char save_file[] = "E2E_Run.ilvars_doziz_savegame";
 // The shots each run takes, by run.
 const std::map<std::string, std::vector<std::string>> shots_of_run{{"new", {"title", "first_room", "after_kill"}},
                                                                     {"load", {"after_load"}}};
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 std::string shot_name(const std::string& driver, const std::string& run, const std::string& shot) {
   return "e2e-" + driver + "-" + run + "-" + shot + ".png";
@@ -94,7 +84,7 @@ class driver_runs {
 ::testing::AssertionResult logged_exactly(const std::string& log, const std::vector<std::string>& expected) {
   const std::vector<std::string> lines = lines_of(log);
   bool same = lines.size() == expected.size();
-  for (std::size_t i = 0; same && i < lines.size(); ++i) same = ends_with(lines[i], expected[i]);
+  for (std::size_t i = 0; same && i < lines.size(); ++i) same = lines[i].ends_with(expected[i]);
   if (same) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the error log holds:\n" << log;
 }

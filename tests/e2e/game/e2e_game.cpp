@@ -169,6 +169,10 @@ class play_through {
       if (ticks % 16 == 0 && !game::current().speech_bubbles.empty()) push_event(action_key(action_fire, true));
       return false;
     });
+    open_title_menu();
+  }
+
+  void open_title_menu() {
     script.press(action_select);
     script.wait_for("the title menu", screen_ticks, [] {
       const menu_list* menu = menu_taking_input();
@@ -366,12 +370,7 @@ class play_through {
   }
 
   void quit() {
-    script.press(action_select);
-    script.wait_for("the title menu", screen_ticks, [] {
-      const menu_list* menu = menu_taking_input();
-      return menu && menu_labels(*menu).front() == "Play game";
-    });
-    script.release(action_select);
+    open_title_menu();
     choose("Quit");
   }
 
