@@ -233,7 +233,9 @@ TEST_F(Pulldown, TakesInputOnlyFromSlidingInToItsAnswer) {
   };
   run_over_backdrop([&] { return run_pulldown_window(content, 200, 100); });
   seams::event_hook = nullptr;
-  EXPECT_EQ(ticks, 78);
+  // 37 ticks sliding in, the switch to running, the content's 3 steps and
+  // 38 ticks sliding out: only the 3 take input.
+  EXPECT_EQ(ticks, 79);
   EXPECT_EQ(taking, 3);
   // The backdrop is no window.
   backdrop b;
