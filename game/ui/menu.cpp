@@ -52,6 +52,13 @@ int run(const std::string& title, const menu_list& list, window_runner runner) {
 
 }  // namespace
 
+namespace seams {
+const menu_list* menu_list_of(const WindowInteraction& content) {
+  const auto* menu = dynamic_cast<const MenuInteraction*>(&content);
+  return menu ? &menu->list : nullptr;
+}
+}  // namespace seams
+
 int run_menu(const std::string& title, const menu_list& list) { return run(title, list, run_window); }
 
 int run_choice_menu(const std::string& title, const std::vector<std::string>& labels, int selected) {

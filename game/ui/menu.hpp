@@ -11,6 +11,8 @@
 
 namespace corvane::vantrel {
 
+class WindowInteraction;
+
 int run_menu(const std::string& title, const menu_list& list);
 // Opens on entry `selected`.
 int run_choice_menu(const std::string& title, const std::vector<std::string>& labels, int selected);
@@ -22,6 +24,8 @@ namespace seams {
 // Tests only: sees each menu as it opens, with its title ("" for a
 // pulldown) and the runner's copy of the list.
 extern std::function<void(const std::string& title, const menu_list& list)> menu_hook;
+// Tests only: the list a menu's window shows, null for any other window.
+const menu_list* menu_list_of(const WindowInteraction& content);
 }  // namespace seams
 
 }  // namespace corvane::vantrel

@@ -26,6 +26,8 @@ class WindowInteractionImpl : public Interaction {
     content.draw(x, y);
   }
   int step() override { return content.step(); }
+  virtual bool takes_input() const { return true; }
+  WindowInteraction& shown() const { return content; }
 
  protected:
   WindowInteraction& content;
@@ -63,6 +65,7 @@ class PulldownInteractionImpl : public WindowInteractionImpl {
     }
     return 0;
   }
+  bool takes_input() const override { return state == running; }
 
  private:
   // In this order, never back.
@@ -77,6 +80,13 @@ class PulldownInteractionImpl : public WindowInteractionImpl {
 }  // namespace
 
 void WindowInteraction::key_event(int, int) {}
+
+namespace seams {
+WindowInteraction* content_taking_input(Interaction& interaction) {
+  const auto* window = dynamic_cast<const WindowInteractionImpl*>(&interaction);
+  return window && window->takes_input() ? &window->shown() : nullptr;
+}
+}  // namespace seams
 
 int run_window(WindowInteraction& content, int width, int height) {
   WindowInteractionImpl window(content, width, height, centred(screen_height, height));

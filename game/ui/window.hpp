@@ -7,6 +7,8 @@
 
 namespace corvane::vantrel {
 
+class Interaction;
+
 // What a window shows; the content outlives the run that shows it.
 class WindowInteraction {
  public:
@@ -41,5 +43,12 @@ using window_runner = int (*)(WindowInteraction& content, int width, int height)
 // bottom right, top right. Nothing for a width or height below 1; only the
 // background when the set lacks the tile.
 void draw_window_frame(int x, int y, int width, int height, std::uint8_t style);
+
+namespace seams {
+// Tests only: the content of the window that the interaction runs, while
+// that content takes input (a pulldown's only once it has slid in and until
+// it has answered); null for any other interaction.
+WindowInteraction* content_taking_input(Interaction& interaction);
+}  // namespace seams
 
 }  // namespace corvane::vantrel

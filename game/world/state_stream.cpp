@@ -168,6 +168,16 @@ void restore_snapshot() {
   load_state(in);
 }
 
+std::string savegame_stream() {
+  std::string stream;
+  {
+    serializer out(stream, savegame_stream_id);
+    save_state(out);
+    out.write_string(current().snapshot);
+  }
+  return stream;
+}
+
 void auto_save() {
   state& s = current();
   if (!s.auto_save_allowed || !player() || s.game_ended) {
@@ -175,13 +185,7 @@ void auto_save() {
     return;
   }
   if (s.life == 0) restore_snapshot();
-  std::string stream;
-  {
-    serializer out(stream, savegame_stream_id);
-    save_state(out);
-    out.write_string(s.snapshot);
-  }
-  write_savegame_file(stream);
+  write_savegame_file(savegame_stream());
 }
 
 }  // namespace corvane::vantrel::game

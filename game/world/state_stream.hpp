@@ -3,6 +3,8 @@
 // current save's file.
 #pragma once
 
+#include <string>
+
 namespace corvane::vantrel {
 class serializer;
 class deserializer;
@@ -20,6 +22,9 @@ void load_state(deserializer& in);
 void take_snapshot();
 // An empty snapshot fails the header check.
 void restore_snapshot();
+
+// The state, then the snapshot as a string: the stream auto_save writes.
+std::string savegame_stream();
 
 // Writes the state and the snapshot to the file of the current save name;
 // outside a running game, or while auto-saving is off, only logs.

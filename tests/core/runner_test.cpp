@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <iterator>
 #include <string>
@@ -17,10 +16,13 @@
 #include "support/log_capture.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_folder.hpp"
+#include "support/text_lines.hpp"
 #include "util/exception.hpp"
 
 namespace corvane {
 namespace {
+
+using testing::lines_of;
 
 // Each case runs in its own process under CTest, so the once-only command
 // line and date option start fresh in every test.
@@ -114,13 +116,6 @@ TEST(GameProgram, VersionQueryAnswersWithoutStartingUp) {
     }
   }
   std::remove(out.c_str());
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 TEST(GameProgram, ANormalRunWritesBothLogFilesInTheConfigurationFolder) {

@@ -33,7 +33,8 @@ TEST_F(SampleMonsters, EveryTypeLoadsWithoutAnError) {
     EXPECT_EQ(log.lines_from(4), std::vector<std::string>{}) << name;
   }
   const MonsterDesc* walker = load_monster_desc("walker");
-  EXPECT_TRUE(walker->states[0]->has(monster_flag::solid));
+  // Missiles stop at the sides of solid objects: the spells must reach it.
+  EXPECT_FALSE(walker->states[0]->has(monster_flag::solid));
   EXPECT_TRUE(walker->states[0]->handlers[event_init].code);
   EXPECT_TRUE(walker->states[0]->handlers[event_death].code);
   EXPECT_EQ(walker->states[0]->touch_damage, 2);

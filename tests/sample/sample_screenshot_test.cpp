@@ -35,16 +35,19 @@ TEST_F(SampleScreenshot, TitleOverTheCave) {
 TEST_F(SampleScreenshot, TheFirstRoomWithItsCreatures) {
   const auto room = get_tilemap("caverns_entrance");
   room->draw_pixels(0, 0, 0, map_select_lower);
-  // Every object stands on the floor, its cell's centre 16 pixels above it.
-  const auto place = [&](int code, const auto& draw) {
+  // Every object stands on the floor: the creatures and the pickup in the
+  // cell above it, the doors and the heroine's entry two cells above it.
+  const auto place = [&](int code, int cells_above_floor, const auto& draw) {
     for (int y = 0; y < room->height(); ++y)
       for (int x = 0; x < room->width(); ++x)
-        if (room->code_at(x, y) == code) draw(x * 32, y * 32 + 32);
+        if (room->code_at(x, y) == code) draw(x * 32, (y + cells_above_floor) * 32);
   };
-  place(0x11, [](int x, int feet) { get_tileset("doors")->tile(0)->draw(x, feet - 64, 0, 0, 255); });
-  place(0x20, [](int x, int feet) { get_tileset("creatures")->tile(0)->draw(x, feet - 48, 0, 0, 255); });
-  place(0x21, [](int x, int feet) { get_tileset("items")->tile(0)->draw(x + 8, feet - 16, 0, 0, 255); });
-  place(0x10, [](int x, int feet) { get_tileset("young_ilvar_stand")->tile(8)->draw(x - 16, feet - 64, 0, 0, 255); });
+  place(0x11, 2, [](int x, int feet) { get_tileset("doors")->tile(0)->draw(x, feet - 64, 0, 0, 255); });
+  place(0x20, 1, [](int x, int feet) { get_tileset("creatures")->tile(0)->draw(x, feet - 48, 0, 0, 255); });
+  place(0x21, 1, [](int x, int feet) { get_tileset("items")->tile(0)->draw(x + 8, feet - 16, 0, 0, 255); });
+  place(0x10, 2, [](int x, int feet) {
+    get_tileset("young_ilvar_stand")->tile(8)->draw(x - 16, feet - 64, 0, 0, 255);
+  });
   room->draw_pixels(0, 0, 0, map_select_upper);
   corvane::testing::write_screenshot_png(screen, "sample-entrance.png");
   EXPECT_EQ(drawn().size(), 640u * 480u) << "the room covers the screen";

@@ -222,5 +222,25 @@ TEST_F(Pulldown, KeysReachTheContentWhileItSlidesIn) {
   EXPECT_EQ(content.keys, (std::vector<recording_content::key>{{2, 'q', 0}, {2, 0, SDLK_F1}}));
 }
 
+TEST_F(Pulldown, TakesInputOnlyFromSlidingInToItsAnswer) {
+  content.on_step = [](int n) { return n == 3 ? 5 : 0; };
+  // Asked at the start of each tick, before its step.
+  int ticks = 0, taking = 0;
+  seams::event_hook = [&](int) {
+    if (interaction_stack.size() < 2) return;
+    ++ticks;
+    if (seams::content_taking_input(*interaction_stack.back()) == &content) ++taking;
+  };
+  run_over_backdrop([&] { return run_pulldown_window(content, 200, 100); });
+  seams::event_hook = nullptr;
+  // 37 ticks sliding in, the switch to running, the content's 3 steps and
+  // 38 ticks sliding out: only the 3 take input.
+  EXPECT_EQ(ticks, 79);
+  EXPECT_EQ(taking, 3);
+  // The backdrop is no window.
+  backdrop b;
+  EXPECT_EQ(seams::content_taking_input(b), nullptr);
+}
+
 }  // namespace
 }  // namespace corvane::vantrel

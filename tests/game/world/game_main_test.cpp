@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "core/product.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_folder.hpp"
+#include "support/text_lines.hpp"
 #include "title_fixture.hpp"
 #include "tools/content/res_archive_writer.hpp"
 
@@ -22,6 +22,7 @@ namespace corvane::vantrel {
 namespace {
 
 namespace fs = boost::filesystem;
+using corvane::testing::lines_of;
 
 constexpr char test_version[] = "7.1.0";
 constexpr char settings_text[] = "[display]\ntarget=window\n[audio]\neffects=off\nmusic=off\n";
@@ -29,13 +30,6 @@ constexpr char settings_text[] = "[display]\ntarget=window\n[audio]\neffects=off
 std::string slurp(const fs::path& file) {
   std::ifstream in(file.c_str(), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 bool ends_with(const std::string& s, const std::string& tail) {

@@ -1,0 +1,43 @@
+// What the play-through looks at in the running program: the screen on top
+// of the interaction stack, the menu taking input, the heroine, the room's
+// monsters and pickups, and the inventory; and the state it records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace corvane::vantrel {
+class Player;
+class Monster;
+class InventoryObject;
+class menu_list;
+}  // namespace corvane::vantrel
+
+namespace corvane::vantrel::testing {
+
+bool title_screen_on_top();
+// The game's own screen on top: no menu or window over it.
+bool game_on_top();
+bool save_name_window_taking_input();
+// The menu on top, once it takes input; null while none does.
+const menu_list* menu_taking_input();
+std::vector<std::string> menu_labels(const menu_list& list);
+std::string selected_label(const menu_list& list);
+
+// Null outside a game.
+Player* heroine();
+// On the ground, not moving, in her standing pose.
+bool heroine_standing();
+
+// The monsters and pickups of the room, alive, in list order.
+std::vector<Monster*> monsters();
+std::vector<InventoryObject*> pickups(const std::string& item);
+// How many the inventory holds.
+int items_held(const std::string& item);
+
+// Lines to compare between a save and its load: the heroine's position and
+// facing, her life and mana, the inventory (name, count, worn), and every
+// monster (type, position, hp, state, status kind and ticks).
+std::vector<std::string> game_record();
+
+}  // namespace corvane::vantrel::testing
