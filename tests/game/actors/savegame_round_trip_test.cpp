@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/actors/lightning.hpp"
 #include "game/actors/monster.hpp"
 #include "game/actors/particle.hpp"
 #include "game/script/class_registration.hpp"
@@ -95,6 +96,10 @@ TEST_F(SavegameRoundTrip, OneStreamOfAllClassesKeepsItsSharedAndSelfReferences) 
   EXPECT_EQ(strings_of_monster.elements.at(1).object_ref().get(), first("string_object"));
   EXPECT_EQ(list->elements.at(2).object_ref().get(), list);
   EXPECT_EQ(dynamic_cast<const particle&>(*first("particle")).attached().get(), monster);
+  const auto& bolt = dynamic_cast<const lightning&>(*first("lightning"));
+  ASSERT_EQ(bolt.hit.size(), 2u);
+  EXPECT_EQ(bolt.hit[0].get(), monster);
+  EXPECT_EQ(bolt.hit[1].get(), first("player"));
   testing::break_list_cycles(in.objects_read());
 }
 

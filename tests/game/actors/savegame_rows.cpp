@@ -9,12 +9,17 @@
 #include "game/actors/corpse.hpp"
 #include "game/actors/door_object.hpp"
 #include "game/actors/fire_attack.hpp"
+#include "game/actors/frost_particle.hpp"
 #include "game/actors/inventory_object.hpp"
 #include "game/actors/item_data.hpp"
+#include "game/actors/lightning.hpp"
 #include "game/actors/missile.hpp"
 #include "game/actors/monster.hpp"
+#include "game/actors/overland_mounts.hpp"
+#include "game/actors/overland_player.hpp"
 #include "game/actors/particle.hpp"
 #include "game/actors/player.hpp"
+#include "game/actors/transfer_point.hpp"
 #include "game/script/class_registration.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/string_object.hpp"
@@ -161,6 +166,13 @@ const std::vector<savegame_row>& savegame_rows() {
             entity_fields(f, a);
             f("height", a.flame_height)("growth", a.growth)("direction", a.direction)("age", a.age);
           }),
+      row<frost_particle>(
+          "frost_particle",
+          [] { return object_ptr(with_flag(new frost_particle(20, 30, -300, 45, 9, true, 2), 10)); },
+          [](field_list& f, const frost_particle& p) {
+            entity_fields(f, p);
+            f("dx", p.dx)("dy", p.dy)("life", p.life)("armed", p.armed)("alignment", p.alignment());
+          }),
       row<Beam>(
           "beam",
           [] {
@@ -172,6 +184,23 @@ const std::vector<savegame_row>& savegame_rows() {
           [](field_list& f, const Beam& b) {
             entity_fields(f, b);
             f("kind", b.kind)("direction", b.direction)("age", b.age)("length", b.length);
+          }),
+      row<lightning>(
+          "lightning",
+          [] {
+            auto* bolt = with_flag(new lightning(200, 90, 4, 5, 2), 11);
+            bolt->set_y(170);  // 80 pixels below where it started
+            bolt->hit = {entity_ptr(new Bubble(1, 2)), entity_ptr(new Bubble(3, 4))};
+            bolt->age = 6;
+            bolt->stopped = true;
+            return object_ptr(bolt);
+          },
+          [](field_list& f, const lightning& l) {
+            entity_fields(f, l);
+            f("direction", l.direction)("strength", l.strength)("alignment", l.alignment())("origin", l.origin);
+            f("hits", static_cast<long long>(l.hit.size()));
+            for (std::size_t i = 0; i < l.hit.size(); ++i) f("hit " + std::to_string(i), l.hit[i].get());
+            f("age", l.age)("stopped", l.stopped);
           }),
       row<Bubble>(
           "bubble", [] { return object_ptr(with_flag(new Bubble(30, 40), 5)); },
@@ -194,6 +223,36 @@ const std::vector<savegame_row>& savegame_rows() {
           [](field_list& f, const Corpse& c) {
             entity_fields(f, c);
             f("dx", c.dx)("dy", c.dy)("tileset", c.appearance.tileset)("frame", c.appearance.index);
+          }),
+      row<transfer_point>(
+          "transfer_point",
+          [] {
+            return object_ptr(new transfer_point(300, 310, 12, {{"north/gate", 2}, {"", 0}, {"south/cave", -1}, {"x", 7}},
+                                                 true));
+          },
+          [](field_list& f, const transfer_point& t) {
+            entity_fields(f, t);
+            for (std::size_t i = 0; i < t.targets.size(); ++i)
+              f("level " + std::to_string(i), t.targets[i].level)("entry " + std::to_string(i), t.targets[i].entry);
+            f("flying", t.flying);
+          }),
+      row<boat>(
+          "boat", [] { return object_ptr(with_flag(new boat(336, 80), 13)); },
+          [](field_list& f, const boat& b) { entity_fields(f, b); }),
+      row<dragon>(
+          "dragon", [] { return object_ptr(with_flag(new dragon(368, 112), 14)); },
+          [](field_list& f, const dragon& d) { entity_fields(f, d); }),
+      row<overland_player>(
+          "overland_player",
+          [] {
+            auto* p = with_flag(new overland_player(400, 144, 4, false), 15);
+            p->mode = overland_mode::mounting;
+            p->counter = 7;
+            return object_ptr(p);
+          },
+          [](field_list& f, const overland_player& p) {
+            entity_fields(f, p);
+            f("dir", p.dir)("mode", p.mode)("counter", p.counter);
           }),
       row<particle>(
           "particle", [] { return aged_particle(object_ptr(new Bubble(4, 5))); },
@@ -269,6 +328,7 @@ all_classes_stream::all_classes_stream() {
   static_cast<list_object&>(*itself).elements.push_back(itself);
   static_cast<list_object&>(*itself).elements.push_back(more_strings);
   lists = {strings, more_strings, itself};
+  const object_ptr player = row_named("player").make();
 
   for (const savegame_row& r : savegame_rows()) {
     const std::string name = r.class_name;
@@ -280,12 +340,17 @@ all_classes_stream::all_classes_stream() {
       objects.push_back(itself);
     else if (name == "string_object")
       objects.push_back(shared_text.object_ref());
-    else
+    else if (name == "player")
+      objects.push_back(player);
+    else if (name == "lightning") {
+      const object_ptr bolt = r.make();
+      static_cast<lightning&>(*bolt).hit = {entity_ptr(&first), entity_ptr(&static_cast<entity&>(*player))};
+      objects.push_back(bolt);
+    } else
       objects.push_back(r.make());
   }
   objects.push_back(second_monster);
   objects.push_back(aged_particle(second_monster));
-  objects.push_back(row_named("player").make());
 
   serializer out(bytes, "savegame");
   out.write_uint(static_cast<unsigned>(objects.size()));

@@ -51,7 +51,8 @@ const MonsterDesc& saved_monster_type();
 // A "savegame" stream: a count, then one of each class written as a
 // top-level object. The monsters' aux values hold lists of strings that
 // refer back to the monster and share a string; a list holds itself; a
-// particle is attached to a monster that a lightning bolt has hit.
+// particle is attached to a monster that a lightning bolt has hit, with
+// the heroine.
 struct all_classes_stream {
   all_classes_stream();
   all_classes_stream(const all_classes_stream&) = delete;

@@ -10,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/actors/frost_particle.hpp"
 #include "game/actors/missile.hpp"
 #include "game/actors/monster.hpp"
+#include "game/actors/overland_player.hpp"
 #include "game/actors/player.hpp"
+#include "game/actors/transfer_point.hpp"
 #include "savegame_rows.hpp"
 
 namespace corvane::vantrel {
@@ -75,6 +78,25 @@ void missile_record(serializer& out, std::uint8_t version) {
   if (version >= 11) out.write_int(5);
 }
 
+void frost_record(serializer& out, std::uint8_t version) {
+  entity_part(out, "frost_particle");
+  out.write_int(300).write_int(-40).write_int(9).write_byte(1);  // dx, dy, life, armed
+  if (version >= 11) out.write_int(2);
+}
+
+void overland_record(serializer& out, std::uint8_t version) {
+  entity_part(out, "overland_player");
+  out.write_int(4);
+  if (version >= 9) out.write_int(overland_mode::mounting);
+  if (version >= 15) out.write_int(7);
+}
+
+void transfer_record(serializer& out, std::uint8_t version) {
+  entity_part(out, "transfer_point");
+  for (int slot = 0; slot < 4; ++slot) out.write_string("area/room" + std::to_string(slot)).write_int(slot);
+  if (version >= 16) out.write_byte(1);
+}
+
 template <typename T>
 std::function<ints(const object&)> probe(std::function<ints(const T&)> fields) {
   return [fields](const object& obj) { return fields(dynamic_cast<const T&>(obj)); };
@@ -92,6 +114,8 @@ std::vector<version_gate> version_gates() {
   const auto status = probe<creature>([](const creature& c) { return ints{c.status_kind(), c.status_timer()}; });
   const auto radiance = probe<creature>([](const creature& c) { return ints{c.radiance()}; });
   const int turner = missile_table().index_of("turner");
+  const auto overland =
+      probe<overland_player>([](const overland_player& p) { return ints{p.dir, p.mode, p.counter}; });
   return {
       {"creature status", 6, player_record, status, {0, 0}, {damage_fire, 14}},
       {"creature status (a monster)", 6, monster_record, status, {0, 0}, {damage_fire, 14}},
@@ -113,6 +137,16 @@ std::vector<version_gate> version_gates() {
       {"missile type as a name", 14, missile_record,
        probe<Missile>([](const Missile& m) { return ints{missile_table().index_of(m.type().name), m.alignment()}; }),
        {turner, 5}, {turner, 5}},
+      {"frost particle alignment", 11, frost_record,
+       probe<frost_particle>([](const frost_particle& p) { return ints{p.alignment(), p.life, p.armed}; }),
+       {0, 9, 1}, {2, 9, 1}},
+      {"overland player mode", 9, overland_record, overland, {4, overland_mode::on_foot, 0},
+       {4, overland_mode::mounting, 0}},
+      {"overland player counter", 15, overland_record, overland, {4, overland_mode::mounting, 0},
+       {4, overland_mode::mounting, 7}},
+      {"transfer point flying", 16, transfer_record,
+       probe<transfer_point>([](const transfer_point& t) { return ints{t.flying, t.targets[3].entry}; }), {0, 3},
+       {1, 3}},
   };
 }
 
