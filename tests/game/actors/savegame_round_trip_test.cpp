@@ -25,10 +25,10 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-const strings all_class_names{"cloud",    "door",           "fire_attack",     "frost_particle", "beam",
-                              "lightning", "bubble",        "missile",         "monster",        "corpse",
-                              "transfer_point", "boat",     "dragon",          "overland_player", "particle",
-                              "player",   "inventory_object", "list_object",   "string_object"};
+const strings all_class_names{
+    "cloud",    "door",    "fire_attack",      "frost_particle", "beam",         "lightning", "bubble",
+    "missile",  "monster", "corpse",           "transfer_point", "boat",         "dragon",    "overland_player",
+    "particle", "player",  "inventory_object", "list_object",    "string_object"};
 
 class SavegameRoundTrip : public testing::MonsterTest {};
 
@@ -108,11 +108,11 @@ TEST_F(SavegameRoundTrip, AProgramNamingNoActorClassReadsTheStreamAndWritesItAga
   corvane::testing::temp_folder folder;
   folder.put("stream", written.bytes);
   const std::string printed = (folder / "stdout.txt").string(), rewritten = (folder / "again").string();
-  EXPECT_EQ(corvane::testing::run_program({UNNAMED_ACTOR_CLASSES_PROGRAM, (folder / "stream").string(), rewritten,
-                                           testing::actor_content().folder.path().string(),
-                                           testing::item_content().folder.path().string(),
-                                           testing::monster_content().folder.path().string()},
-                                          "/dev/null", printed),
+  EXPECT_EQ(corvane::testing::run_program(
+                {UNNAMED_ACTOR_CLASSES_PROGRAM, (folder / "stream").string(), rewritten,
+                 testing::actor_content().folder.path().string(), testing::item_content().folder.path().string(),
+                 testing::monster_content().folder.path().string()},
+                "/dev/null", printed),
             0);
   std::ifstream again(rewritten, std::ios::binary), names(printed);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), written.bytes);

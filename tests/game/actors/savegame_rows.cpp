@@ -167,8 +167,7 @@ const std::vector<savegame_row>& savegame_rows() {
             f("height", a.flame_height)("growth", a.growth)("direction", a.direction)("age", a.age);
           }),
       row<frost_particle>(
-          "frost_particle",
-          [] { return object_ptr(with_flag(new frost_particle(20, 30, -300, 45, 9, true, 2), 10)); },
+          "frost_particle", [] { return object_ptr(with_flag(new frost_particle(20, 30, -300, 45, 9, true, 2), 10)); },
           [](field_list& f, const frost_particle& p) {
             entity_fields(f, p);
             f("dx", p.dx)("dy", p.dy)("life", p.life)("armed", p.armed)("alignment", p.alignment());
@@ -227,8 +226,8 @@ const std::vector<savegame_row>& savegame_rows() {
       row<transfer_point>(
           "transfer_point",
           [] {
-            return object_ptr(new transfer_point(300, 310, 12, {{"north/gate", 2}, {"", 0}, {"south/cave", -1}, {"x", 7}},
-                                                 true));
+            return object_ptr(
+                new transfer_point(300, 310, 12, {{"north/gate", 2}, {"", 0}, {"south/cave", -1}, {"x", 7}}, true));
           },
           [](field_list& f, const transfer_point& t) {
             entity_fields(f, t);
@@ -284,7 +283,8 @@ const std::vector<savegame_row>& savegame_rows() {
             for (std::size_t i = 0; i < l.elements.size(); ++i) f("element " + std::to_string(i), l.elements[i]);
           }),
       row<string_object>(
-          "string_object", [] { return make_string("a line\nand \xc3\xa9, then a NUL: " + std::string(1, '\0')).object_ref(); },
+          "string_object",
+          [] { return make_string("a line\nand \xc3\xa9, then a NUL: " + std::string(1, '\0')).object_ref(); },
           [](field_list& f, const string_object& s) { f("text", s.to_string()); }),
   };
   return rows;

@@ -113,41 +113,44 @@ struct version_gate {
 std::vector<version_gate> version_gates() {
   const auto status = probe<creature>([](const creature& c) { return ints{c.status_kind(), c.status_timer()}; });
   const auto radiance = probe<creature>([](const creature& c) { return ints{c.radiance()}; });
+  const auto pose_and_mode = probe<Player>([](const Player& p) { return ints{p.pose, p.cast_mode}; });
+  const auto aim = probe<Player>([](const Player& p) { return ints{p.aim}; });
+  const auto charge = probe<Player>([](const Player& p) { return ints{p.charge_limit, p.beam_length}; });
+  const auto speed_and_aux = probe<Monster>([](const Monster& m) {
+    return ints{m.speed, m.aux0.to_int(), m.aux1.to_int()};
+  });
+  const auto breath = probe<Monster>([](const Monster& m) { return ints{m.speed, m.breath}; });
+  const auto missile_side = probe<Missile>([](const Missile& m) { return ints{m.alignment()}; });
+  const auto missile_type = probe<Missile>([](const Missile& m) {
+    return ints{missile_table().index_of(m.type().name), m.alignment()};
+  });
+  const auto frost = probe<frost_particle>([](const frost_particle& p) {
+    return ints{p.alignment(), p.life, p.armed};
+  });
+  const auto overland = probe<overland_player>([](const overland_player& p) { return ints{p.dir, p.mode, p.counter}; });
+  const auto flying = probe<transfer_point>([](const transfer_point& t) { return ints{t.flying, t.targets[3].entry}; });
   const int turner = missile_table().index_of("turner");
-  const auto overland =
-      probe<overland_player>([](const overland_player& p) { return ints{p.dir, p.mode, p.counter}; });
+  constexpr int falling = player_pose::falling, casting = cast_mode::casting, mounting = overland_mode::mounting;
+  // clang-format off
   return {
-      {"creature status", 6, player_record, status, {0, 0}, {damage_fire, 14}},
-      {"creature status (a monster)", 6, monster_record, status, {0, 0}, {damage_fire, 14}},
-      {"creature radiance", 12, player_record, radiance, {0}, {25}},
-      {"player cast_mode (and the pose before it)", 3, player_record,
-       probe<Player>([](const Player& p) { return ints{p.pose, p.cast_mode}; }), {0, 0},
-       {player_pose::falling, cast_mode::casting}},
-      {"player aim", 4, player_record, probe<Player>([](const Player& p) { return ints{p.aim}; }), {0},
-       {player_aim::up}},
-      {"player charge_limit and beam_length", 10, player_record,
-       probe<Player>([](const Player& p) { return ints{p.charge_limit, p.beam_length}; }), {0, 0}, {4, 9}},
-      {"monster speed and aux values", 5, monster_record,
-       probe<Monster>([](const Monster& m) { return ints{m.speed, m.aux0.to_int(), m.aux1.to_int()}; }),
-       {22, 21, 22}, {5, 31, 32}},
-      {"monster breath", 7, monster_record,
-       probe<Monster>([](const Monster& m) { return ints{m.speed, m.breath}; }), {5, 17}, {5, 17}},
-      {"missile alignment", 11, missile_record, probe<Missile>([](const Missile& m) { return ints{m.alignment()}; }),
-       {0}, {5}},
-      {"missile type as a name", 14, missile_record,
-       probe<Missile>([](const Missile& m) { return ints{missile_table().index_of(m.type().name), m.alignment()}; }),
-       {turner, 5}, {turner, 5}},
-      {"frost particle alignment", 11, frost_record,
-       probe<frost_particle>([](const frost_particle& p) { return ints{p.alignment(), p.life, p.armed}; }),
-       {0, 9, 1}, {2, 9, 1}},
-      {"overland player mode", 9, overland_record, overland, {4, overland_mode::on_foot, 0},
-       {4, overland_mode::mounting, 0}},
-      {"overland player counter", 15, overland_record, overland, {4, overland_mode::mounting, 0},
-       {4, overland_mode::mounting, 7}},
-      {"transfer point flying", 16, transfer_record,
-       probe<transfer_point>([](const transfer_point& t) { return ints{t.flying, t.targets[3].entry}; }), {0, 3},
-       {1, 3}},
+      {"creature status",             6,  player_record,   status,        {0, 0},          {damage_fire, 14}},
+      {"creature status, a monster",  6,  monster_record,  status,        {0, 0},          {damage_fire, 14}},
+      {"creature radiance",           12, player_record,   radiance,      {0},             {25}},
+      // Before cast_mode the pose is not kept either.
+      {"player cast_mode",            3,  player_record,   pose_and_mode, {0, 0},          {falling, casting}},
+      {"player aim",                  4,  player_record,   aim,           {0},             {player_aim::up}},
+      {"player charge_limit, beam",   10, player_record,   charge,        {0, 0},          {4, 9}},
+      // Before version 5 the speed is the second aux value.
+      {"monster speed and aux",       5,  monster_record,  speed_and_aux, {22, 21, 22},    {5, 31, 32}},
+      {"monster breath",              7,  monster_record,  breath,        {5, 17},         {5, 17}},
+      {"missile alignment",           11, missile_record,  missile_side,  {0},             {5}},
+      {"missile type as a name",      14, missile_record,  missile_type,  {turner, 5},     {turner, 5}},
+      {"frost particle alignment",    11, frost_record,    frost,         {0, 9, 1},       {2, 9, 1}},
+      {"overland player mode",        9,  overland_record, overland,      {4, 0, 0},       {4, mounting, 0}},
+      {"overland player counter",     15, overland_record, overland,      {4, mounting, 0}, {4, mounting, 7}},
+      {"transfer point flying",       16, transfer_record, flying,        {0, 3},          {1, 3}},
   };
+  // clang-format on
 }
 
 std::string gated_stream(const version_gate& gate, std::uint8_t version) {
