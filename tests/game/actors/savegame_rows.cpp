@@ -94,20 +94,8 @@ object_ptr saved_monster() {
 }
 
 object_ptr saved_player() {
-  boost::intrusive_ptr<Player> p(new Player(40, 80, 6));
-  p->set_radiance(9);
+  const boost::intrusive_ptr<Player> p = player_with_saved_fields();
   p->apply_effect(damage_cold, 2);
-  p->vx = -16;
-  p->vy = 30;
-  p->pose = player_pose::falling;
-  p->pose_timer = 4;
-  p->spell = spell_kind::fire_beam;
-  p->charge_limit = 6;
-  p->beam_length = 120;
-  p->submerged_ticks = 12;
-  p->cast_timer = 5;
-  p->cast_mode = cast_mode::casting;
-  p->aim = player_aim::down;
   return p;
 }
 

@@ -11,6 +11,7 @@
 #include "game/script/object.hpp"
 #include "game/script/value.hpp"
 #include "monster_fixture.hpp"
+#include "player_fixture.hpp"
 
 namespace corvane::vantrel::testing {
 
