@@ -21,7 +21,12 @@
 #include "core/input_binding.hpp"
 #include "core/serialization/open_stream.hpp"
 #include "fuzz/support/graph_classes.hpp"
+#include "game/actors/frost_particle.hpp"
+#include "game/actors/lightning.hpp"
+#include "game/actors/overland_mounts.hpp"
+#include "game/actors/overland_player.hpp"
 #include "game/actors/player.hpp"
+#include "game/actors/transfer_point.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/serializer.hpp"
 #include "game/world/minimap_state.hpp"
@@ -442,18 +447,20 @@ seed_list savegame_file_seeds() {
           {"unknown_item", savegame_file("x/y", 1, "SWORD")}};
 }
 
+// One object in a stream marked as written by that version (an old one
+// makes the reader want fewer fields than follow).
+std::string versioned_record(const vantrel::object_ptr& obj, std::uint8_t version) {
+  std::string out;
+  vantrel::serializer writer(out, "savegame");
+  writer.write_object(obj);
+  out[vantrel::stream_magic_size + 3] = static_cast<char>(version);
+  return out;
+}
+
 // Heroine records: one at rest, one casting in the middle of a fall, and
-// the second marked as written by an old version (the reader then wants
-// fewer fields than follow).
+// the second as an old version wrote it.
 seed_list player_record_seeds() {
   using namespace corvane::vantrel;
-  const auto record = [](const object_ptr& p, std::uint8_t version) {
-    std::string out;
-    serializer writer(out, "savegame");
-    writer.write_object(p);
-    out[stream_magic_size + 3] = static_cast<char>(version);
-    return out;
-  };
   const object_ptr resting(new Player(100, 200, 2));
   const boost::intrusive_ptr<Player> casting(new Player(40, 80, 6));
   casting->pose = player_pose::falling;
@@ -463,7 +470,50 @@ seed_list player_record_seeds() {
   casting->cast_timer = 12;
   casting->beam_length = 200;
   casting->aim = player_aim::up;
-  return {{"resting", record(resting, 20)}, {"casting", record(casting, 20)}, {"casting_v3", record(casting, 3)}};
+  return {{"resting", versioned_record(resting, 20)},
+          {"casting", versioned_record(casting, 20)},
+          {"casting_v3", versioned_record(casting, 3)}};
+}
+
+// The overland player walking and mounting the dragon (also as versions 8
+// and 14 wrote it), a boat and a dragon.
+seed_list overland_record_seeds() {
+  using namespace corvane::vantrel;
+  const object_ptr walking(new overland_player(112, 80, 6, false));
+  const boost::intrusive_ptr<overland_player> mounting(new overland_player(48, 208, 0, false));
+  mounting->mode = overland_mode::mounting;
+  mounting->counter = 12;
+  return {{"walking", versioned_record(walking, 20)},
+          {"mounting", versioned_record(mounting, 20)},
+          {"mounting_v8", versioned_record(mounting, 8)},
+          {"mounting_v14", versioned_record(mounting, 14)},
+          {"boat", versioned_record(object_ptr(new boat(80, 48)), 20)},
+          {"dragon", versioned_record(object_ptr(new dragon(16, 16)), 20)}};
+}
+
+// A bolt that has hit two shards and a transfer point, and itself (which
+// no game does, but a stream can say); shards as versions 20 and 10 wrote
+// them; transfer points as versions 20 and 15 wrote them.
+seed_list small_actor_record_seeds() {
+  using namespace corvane::vantrel;
+  const boost::intrusive_ptr<lightning> bolt(new lightning(40, 100, 2, 5, 1));
+  bolt->origin = 12;
+  bolt->age = 7;
+  bolt->stopped = true;
+  const entity_ptr shard(new frost_particle(50, 60, -700, 350, 17, true, 2));
+  const boost::intrusive_ptr<transfer_point> exit(
+      new transfer_point(80, 48, 3, {{"north/gate", 7}, {"south/road", 2}}, true));
+  bolt->hit = {shard, entity_ptr(new frost_particle(1, 2, 3, 4, 5, false, 0)), exit};
+  const boost::intrusive_ptr<lightning> self_hit(new lightning(10, 10, 4, 2, 0));
+  self_hit->hit = {self_hit};
+  seed_list seeds = {{"lightning", versioned_record(bolt, 20)},
+                     {"lightning_self", versioned_record(self_hit, 20)},
+                     {"frost", versioned_record(shard, 20)},
+                     {"frost_v10", versioned_record(shard, 10)},
+                     {"transfer_point", versioned_record(exit, 20)},
+                     {"transfer_point_v15", versioned_record(exit, 15)}};
+  self_hit->hit.clear();
+  return seeds;
 }
 
 const std::map<std::string, std::function<seed_list()>> writers = {
@@ -493,6 +543,8 @@ const std::map<std::string, std::function<seed_list()>> writers = {
     {"tile_map", tile_map_seeds},
     {"minimap", minimap_seeds},
     {"player_record", player_record_seeds},
+    {"overland_record", overland_record_seeds},
+    {"small_actor_record", small_actor_record_seeds},
 };
 
 }  // namespace

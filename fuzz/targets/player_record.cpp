@@ -2,17 +2,13 @@
 // the stream's header and one object. A broken record must be refused with
 // an exception; one read whole holds only values her tables can index.
 // fuzz-options: -max_len=512
-#include "fuzz/support/fuzz_support.hpp"
+#include "fuzz/support/record_reading.hpp"
 #include "game/actors/player.hpp"
-#include "game/script/deserializer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace corvane;
   using namespace corvane::vantrel;
-  const std::string stream = fuzzing::input_bytes(data, size);
-  fuzzing::expect_refusal_or_success([&] {
-    deserializer in(stream, "savegame");
-    const object_ptr read = in.read_object();
+  fuzzing::read_record(data, size, [](const object_ptr& read) {
     if (const auto* p = dynamic_cast<const Player*>(read.get())) {
       fuzzing::check(p->pose >= 0 && p->pose < player_pose::count, "pose in range");
       fuzzing::check(p->aim >= 0 && p->aim <= player_aim::into_door, "aim in range");

@@ -1,5 +1,6 @@
 #include "game/actors/overland_player.hpp"
 
+#include "game/actors/heroine_vitals.hpp"
 #include "game/actors/overland_exit.hpp"
 #include "game/actors/overland_mounts.hpp"
 #include "game/script/class_registration.hpp"
@@ -13,7 +14,6 @@
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/tile_edges.hpp"
-#include "names/predefined_ids.hpp"
 
 namespace corvane::vantrel {
 
@@ -103,18 +103,13 @@ void overland_player::deserialize(deserializer& in) {
 }
 
 value overland_player::call_method(qstring name, const std::vector<value>& args) {
-  if (name.id() == names::id_hp) return game::current().life;
-  if (name.id() == names::id_mp) return game::current().mana;
+  if (const int* vital = heroine_vital(name)) return *vital;
   return entity::call_method(name, args);
 }
 
 void overland_player::set_attribute(qstring name, value v) {
-  if (name.id() == names::id_hp) {
-    game::current().life = v.to_int();
-    return;
-  }
-  if (name.id() == names::id_mp) {
-    game::current().mana = v.to_int();
+  if (int* vital = heroine_vital(name)) {
+    *vital = v.to_int();
     return;
   }
   entity::set_attribute(name, v);

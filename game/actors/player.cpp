@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/actors/game_actor_services.hpp"
+#include "game/actors/heroine_vitals.hpp"
 #include "game/actors/inventory.hpp"
 #include "game/script/class_registration.hpp"
 #include "game/script/deserializer.hpp"
@@ -11,7 +12,6 @@
 #include "game/ui/sound_registry.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
-#include "names/predefined_ids.hpp"
 
 namespace corvane::vantrel {
 
@@ -101,18 +101,13 @@ void Player::deserialize(deserializer& in) {
 }
 
 value Player::call_method(qstring name, const std::vector<value>& args) {
-  if (name.id() == names::id_hp) return game::current().life;
-  if (name.id() == names::id_mp) return game::current().mana;
+  if (const int* vital = heroine_vital(name)) return *vital;
   return creature::call_method(name, args);
 }
 
 void Player::set_attribute(qstring name, value v) {
-  if (name.id() == names::id_hp) {
-    game::current().life = v.to_int();
-    return;
-  }
-  if (name.id() == names::id_mp) {
-    game::current().mana = v.to_int();
+  if (int* vital = heroine_vital(name)) {
+    *vital = v.to_int();
     return;
   }
   creature::set_attribute(name, v);

@@ -15,7 +15,7 @@ constexpr unsigned flying_version = 16;
 
 }  // namespace
 
-transfer_point::transfer_point(int x, int y, int flag_id, const std::vector<transfer_target>& given, bool flying)
+transfer_point::transfer_point(int x, int y, int flag_id, const std::vector<Level::level_exit>& given, bool flying)
     : entity(x, y, flag_id), flying(flying) {
   switch (given.size()) {
     case 0:
@@ -34,13 +34,13 @@ transfer_point::transfer_point(int x, int y, int flag_id, const std::vector<tran
 
 void transfer_point::serialize(serializer& out) const {
   entity::serialize(out);
-  for (const transfer_target& t : targets) out.write_string(t.level).write_int(t.entry);
+  for (const Level::level_exit& t : targets) out.write_string(t.level).write_int(t.entry);
   out.write_byte(flying ? 1 : 0);
 }
 
 void transfer_point::deserialize(deserializer& in) {
   entity::deserialize(in);
-  for (transfer_target& t : targets) {
+  for (Level::level_exit& t : targets) {
     in.read_string(t.level);
     in.read_int(t.entry);
   }

@@ -24,9 +24,13 @@ namespace corvane::vantrel::testing {
 // Tiles of one colour each: "actor8" (8 x 8, tiles 0-3), "actor16x8"
 // (16 wide, 8 high), "misc8x8", "light_beam" and "fire_beam" (16 x 16, tile
 // 0 the horizontal piece, 1 the vertical one), "inferno" (32 x 128) and
-// "door" (32 x 64, tiles 0-3).
+// "door" (32 x 64, tiles 0-3), "lightning_head" (16 x 12), "lightning_body"
+// (32 x 8, tile 0 the middle piece, 1 the tail) and "missile8x8" (tiles 0-3,
+// 3 the frost shard).
 inline constexpr std::uint32_t light_beam_colours[] = {0x00ffffa0, 0x00f0f070};
 inline constexpr std::uint32_t door_colour = 0x00a07040;  // of every door tile
+inline constexpr std::uint32_t lightning_colours[] = {0x00ffffff, 0x00a0c0ff, 0x006080ff};  // head, middle, tail
+inline constexpr std::uint32_t frost_colour = 0x00d0f8ff;
 
 inline const world_content& actor_content() {
   static const world_content* const files = [] {
@@ -38,6 +42,9 @@ inline const world_content& actor_content() {
     f->put_plain_tileset("fire_beam", 16, 16, 2, {0x00ff8020, 0x00ff6010});
     f->put_plain_tileset("inferno", 32, 128, 1, {0x00ff5000});
     f->put_plain_tileset("door", 32, 64, 4, {door_colour, door_colour, door_colour, door_colour});
+    f->put_plain_tileset("lightning_head", 16, 12, 1, {lightning_colours[0]});
+    f->put_plain_tileset("lightning_body", 32, 8, 2, {lightning_colours[1], lightning_colours[2]});
+    f->put_plain_tileset("missile8x8", 8, 8, 4, {0x00ff0000, 0x0000ff00, 0x000000ff, frost_colour});
     f->put_missiles(
         "missile plain:\n"
         "  appearance actor8 0\n"
@@ -208,6 +215,22 @@ inline std::string record_of(const object_ptr& obj) {
 // version holds must follow the header.
 inline void set_stream_version(std::string& stream, std::uint8_t version) {
   stream[stream_magic_size + 3] = static_cast<char>(version);
+}
+
+// One object's record as an older version wrote it: a new object of the
+// class, then the integers (its whole entity part included), in a stream
+// marked with that version.
+inline std::string hand_written_record(std::uint8_t version, const std::string& class_name,
+                                       const std::vector<int>& ints) {
+  std::string stream;
+  {
+    serializer out(stream, "test");
+    out.write_uint(1);  // a new object
+    out.write_string(class_name);
+    for (const int i : ints) out.write_int(i);
+  }
+  set_stream_version(stream, version);
+  return stream;
 }
 
 // The object a stream of record_of holds, read back.

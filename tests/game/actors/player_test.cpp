@@ -159,18 +159,11 @@ TEST_F(Players, TheRecordRoundTrips) {
 // Streams written by hand for the old versions: the class name, the
 // creature part of that version, then the fields it holds.
 std::string player_stream(std::uint8_t version, const std::vector<int>& fields) {
-  std::string s;
-  {
-    serializer out(s, "test");
-    out.write_uint(1);  // a new object
-    out.write_string("player");
-    out.write_int(320).write_int(640).write_int(-1);  // x, y, flag_id
-    if (version >= 6) out.write_int(0).write_int(0);
-    if (version >= 12) out.write_int(0);
-    for (const int f : fields) out.write_int(f);
-  }
-  testing::set_stream_version(s, version);
-  return s;
+  std::vector<int> ints{320, 640, -1};  // x, y, flag_id
+  if (version >= 6) ints.insert(ints.end(), {0, 0});
+  if (version >= 12) ints.push_back(0);
+  ints.insert(ints.end(), fields.begin(), fields.end());
+  return testing::hand_written_record(version, "player", ints);
 }
 
 TEST_F(Players, OlderStreamsReadZeroForTheFieldsTheyLack) {
