@@ -67,6 +67,25 @@ inline const world_content& player_content() {
   return *files;
 }
 
+// At pixel (40, 80) facing left, every saved field of her own set to
+// something other than its default.
+inline boost::intrusive_ptr<Player> player_with_saved_fields() {
+  const boost::intrusive_ptr<Player> p(new Player(40, 80, 6));
+  p->set_radiance(9);
+  p->vx = -16;
+  p->vy = 30;
+  p->pose = player_pose::falling;
+  p->pose_timer = 4;
+  p->spell = spell_kind::fire_beam;
+  p->charge_limit = 6;
+  p->beam_length = 120;
+  p->submerged_ticks = 12;
+  p->cast_timer = 5;
+  p->cast_mode = cast_mode::casting;
+  p->aim = player_aim::down;
+  return p;
+}
+
 class PlayerTest : public ItemTest {
  protected:
   void SetUp() override {

@@ -149,19 +149,7 @@ TEST_F(Players, DamageEqualToLifeKillsAndEndsTheSpell) {
 }
 
 TEST_F(Players, TheRecordRoundTrips) {
-  const boost::intrusive_ptr<Player> p(new Player(40, 80, 6));
-  p->set_radiance(9);
-  p->vx = -16;
-  p->vy = 30;
-  p->pose = player_pose::falling;
-  p->pose_timer = 4;
-  p->spell = spell_kind::fire_beam;
-  p->charge_limit = 6;
-  p->beam_length = 120;
-  p->submerged_ticks = 12;
-  p->cast_timer = 5;
-  p->cast_mode = cast_mode::casting;
-  p->aim = player_aim::down;
+  const boost::intrusive_ptr<Player> p = testing::player_with_saved_fields();
   auto fields = [](const Player& q) {
     return std::vector<int>{q.pixel_x(),   q.pixel_y(),       q.radiance(),  q.vx,        q.vy,
                             q.pose,        q.pose_timer,      q.facing,      q.spell,     q.charge_limit,
