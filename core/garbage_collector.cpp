@@ -55,9 +55,8 @@ class garbage_collector::collection {
   collection& operator=(const collection&) = delete;
   ~collection() {
     if (!finished) {
-      for (managed_object* o = young().next_; o != &young(); o = o->next_) o->gc_refs_ = managed_object::reachable;
+      restore(young());
       collector.mark_stack.clear();
-      collector.members.clear();
       active_mark_stack = nullptr;
       keep_survivors();
     }
@@ -97,10 +96,16 @@ void garbage_collector::subtract_reference(gc_handle* handle) {
 
 void garbage_collector::mark_reference(gc_handle* handle) {
   managed_object* target = handle->target_;
-  if (target && target->gc_refs_ >= 0) {
-    target->gc_refs_ = managed_object::reachable;
-    active_mark_stack->push_back(target);
+  if (!target) return;
+  if (target->gc_refs_ == managed_object::unmarked) {
+    // The collector's hold is dropped directly: this handle keeps a count,
+    // so no release code has to run.
+    --target->ref_count_;
+  } else if (target->gc_refs_ < 0) {
+    return;
   }
+  target->gc_refs_ = managed_object::reachable;
+  active_mark_stack->push_back(target);
 }
 
 void garbage_collector::track(managed_object* object) {
@@ -138,33 +143,42 @@ bool garbage_collector::collect(int generation) {
     append_list(generations[static_cast<std::size_t>(younger)], young);
   std::fill(counters.begin(), counters.begin() + generation + 1, 0);
 
-  // The later passes walk this snapshot instead of the list: independent
-  // loads from a vector run far faster than chasing list links.
-  members.clear();
+  // Only the mark and sweep passes change the list, each in its own way
+  // (see there); the passes before it never do.
+  std::size_t count = 0;
   for (managed_object* o = young.next_; o != &young; o = o->next_) {
     if (o->gc_refs_ != managed_object::reachable)
       log_format(log_critical,
                  "Object in garbage collector not marked reachable:\n  %s of type %s, ref_count %s, gc_refs %s.\n",
                  static_cast<const void*>(o), readable_type_name(typeid(*o)), o->ref_count_, o->gc_refs_);
     o->gc_refs_ = o->ref_count_;
-    members.push_back(o);
+    ++count;
   }
-  log_format(log_info, "Collecting garbage, generation %s, %s objects.", generation, members.size());
+  log_format(log_info, "Collecting garbage, generation %s, %s objects.", generation, count);
 
   // Afterwards gc_refs counts the references from outside the set.
-  for (managed_object* o : members) o->traverse(&subtract_reference);
-  mark();
-  const bool collected = sweep();
+  for (managed_object* o = young.next_; o != &young; o = o->next_) o->traverse(&subtract_reference);
+  mark(young);
+  const bool collected = sweep(young);
   scope.keep_survivors();
   return collected;
 }
 
-void garbage_collector::mark() {
+void garbage_collector::mark(managed_object& young) {
   mark_stack.clear();
   active_mark_stack = &mark_stack;
-  for (managed_object* o : members) {
-    // 0: not known to be reachable yet; reachable: marked from an earlier root.
-    if (o->gc_refs_ <= 0) continue;
+  // No list changes here: an object with references from outside keeps a
+  // count when its hold is dropped. An object with none is held as soon as
+  // the walk meets it, so that the sweep can clear the garbage in list
+  // order without releasing any of it to zero early.
+  for (managed_object* o = young.next_; o != &young; o = o->next_) {
+    if (o->gc_refs_ == 0) {
+      o->add_ref();
+      o->gc_refs_ = managed_object::unmarked;
+      continue;
+    }
+    // Below 0: marked from an earlier root, or held unmarked.
+    if (o->gc_refs_ < 0) continue;
     object_hold hold(o);
     o->gc_refs_ = managed_object::reachable;
     o->traverse(&mark_reference);
@@ -178,41 +192,47 @@ void garbage_collector::mark() {
   active_mark_stack = nullptr;
 }
 
-bool garbage_collector::sweep() {
-  // Every garbage object is held until all of them are cleared, so clearing
-  // one never releases another to zero: a long garbage chain is not torn down
-  // by a recursion as deep as the chain. Dropping the holds then destroys
-  // them one by one (each destructor unlinks its object). Nothing has died
-  // since the snapshot was taken, so `members` is still valid here.
-  std::vector<managed_object*>& garbage = members;
-  std::size_t kept = 0;
-  for (managed_object* o : members) {
-    if (o->gc_refs_ != 0) continue;
-    o->add_ref();
-    garbage[kept++] = o;
-  }
-  garbage.resize(kept);
-  struct release_holds {
-    std::vector<managed_object*>& held;
-    ~release_holds() {
-      while (!held.empty()) {
-        managed_object* o = held.back();
-        held.pop_back();
-        o->release();
-      }
-    }
-  } holds{garbage};
-  for (managed_object* o : garbage) {
+bool garbage_collector::sweep(managed_object& young) {
+  // Every garbage object is held, so clearing one never releases another to
+  // zero: a long garbage chain is not torn down by a recursion as deep as
+  // the chain. Dropping an object's hold right after its clear destroys it,
+  // or the object still referencing it does so when cleared in turn (by
+  // then it has nothing left to release). Objects die only behind the walk
+  // (the next one is held or a survivor), and each destructor unlinks its
+  // object. An object that clearing made referenced again stays in `young`
+  // with the survivors.
+  bool collected = false;
+  for (managed_object *o = young.next_, *next; o != &young; o = next) {
+    next = o->next_;
+    if (o->gc_refs_ != managed_object::unmarked) continue;
+    collected = true;
     o->gc_refs_ = managed_object::reachable;
-    o->clear();
-  }
-  const bool collected = !garbage.empty();
-  while (!garbage.empty()) {
-    managed_object* o = garbage.back();
-    garbage.pop_back();
+    try {
+      o->clear();
+    } catch (...) {
+      o->release();
+      throw;
+    }
     o->release();
   }
   return collected;
+}
+
+void garbage_collector::restore(managed_object& young) {
+  // Holds are dropped only once the walk is done: dropping one may destroy
+  // objects anywhere in the list.
+  std::vector<managed_object*> held;
+  for (managed_object* o = young.next_; o != &young; o = o->next_) {
+    if (o->gc_refs_ == managed_object::unmarked) held.push_back(o);
+    o->gc_refs_ = managed_object::reachable;
+  }
+  for (managed_object* o : held) {
+    try {
+      o->release();
+    } catch (...) {
+      report_current_exception();
+    }
+  }
 }
 
 void garbage_collector::shut_down() noexcept {

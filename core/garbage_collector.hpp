@@ -62,10 +62,15 @@ class garbage_collector {
   static void append_list(managed_object& from, managed_object& to) noexcept;
   static void subtract_reference(gc_handle* handle);
   static void mark_reference(gc_handle* handle);
-  // Marks everything reachable from the members that outside references hold.
-  void mark();
-  // Clears the unmarked members; true when there was one.
-  bool sweep();
+  // Marks everything in `young` reachable from the objects that outside
+  // references hold; the others are left unmarked, each held.
+  void mark(managed_object& young);
+  // Clears the unmarked objects of `young` and drops their holds; true when
+  // there was one.
+  static bool sweep(managed_object& young);
+  // After an exception: every object of `young` reachable again, and the
+  // holds on the unmarked ones dropped.
+  static void restore(managed_object& young);
 
   // Sentinels of circular lists; generation 0 receives newly tracked objects.
   std::array<managed_object, generation_count> generations;
@@ -73,9 +78,9 @@ class garbage_collector {
   // collections started by track since generation k was last collected.
   std::array<int, generation_count> counters{};
   std::unordered_set<gc_handle*> roots;
-  // The objects of the running collection, then its garbage; and the work
-  // stack of the mark phase. Kept to reuse their storage.
-  std::vector<managed_object*> members;
+  // The work stack of the mark phase, kept to reuse its storage. Every pass
+  // walks the generation list itself: a copy of it would cost as much as a
+  // pass, and its first growth in a large heap costs page faults.
   std::vector<managed_object*> mark_stack;
 };
 

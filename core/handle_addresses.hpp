@@ -17,7 +17,10 @@ class handle_addresses {
   handle_addresses() = default;
   handle_addresses(const handle_addresses&) = delete;
   handle_addresses& operator=(const handle_addresses&) = delete;
-  ~handle_addresses() { clear(); }
+  // Inline: every managed object ends here, and most with an empty set.
+  ~handle_addresses() {
+    if (on_heap()) clear();
+  }
 
   // An address already present is not inserted twice.
   void insert(gc_handle* handle);

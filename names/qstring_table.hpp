@@ -25,7 +25,11 @@ class qstring_table {
     for (std::size_t i = home(hash);; i = (i + 1) & mask) {
       const slot& s = slots[i];
       if (s.node == nullptr) return nullptr;
-      if (s.hash == hash && same_text(s, text) && accept(s.node)) return s.node;
+      if (s.hash != hash) continue;
+      // The node's count is touched next if the texts match: fetch its line
+      // while the text is compared, rather than after.
+      __builtin_prefetch(s.node, 1);
+      if (same_text(s, text) && accept(s.node)) return s.node;
     }
   }
 

@@ -24,6 +24,8 @@ class our_screen {
   our_screen(const our_screen&) = delete;
   our_screen& operator=(const our_screen&) = delete;
 
+  const quorvellis::bitmap& pixels() const { return screen; }
+
  private:
   quorvellis::bitmap screen{640, 480};
 };

@@ -154,6 +154,37 @@ TEST_F(garbage_collector_test, collection_recovers_from_an_exception_in_clear) {
   EXPECT_EQ(gc_node::alive, before);
 }
 
+// The collection holds what has no outside reference when its walk meets it
+// (newer objects come first): such an object that turns out reachable, and
+// garbage left over when a clear throws, must get their counts back.
+TEST_F(garbage_collector_test, objects_held_during_a_collection_get_their_counts_back) {
+  const int before = gc_node::alive;
+  gc_handle root = tracked_node(collector);
+  gc_node* child = nullptr;
+  {
+    gc_handle c = tracked_node(collector), grandchild = tracked_node(collector);
+    root.get_as<gc_node>()->link(c.get());
+    c.get_as<gc_node>()->link(grandchild.get());
+    child = c.get_as<gc_node>();
+    // Garbage behind a throwing clear, in list order: the ring comes first.
+    gc_handle ring = tracked_node(collector), thrower(new throwing_node);
+    collector.track(thrower.get());
+    thrower.get_as<gc_node>()->link(thrower.get());
+    ring.get_as<gc_node>()->link(ring.get());
+  }
+  EXPECT_THROW(collector.collect(0), std::runtime_error);
+  EXPECT_EQ(root->ref_count(), 1);
+  EXPECT_EQ(child->ref_count(), 1);
+  EXPECT_EQ(child->refs[0]->ref_count(), 1);
+  EXPECT_EQ(collector.generation_size(1), 5u);
+  EXPECT_TRUE(collector.collect(1));
+  EXPECT_EQ(gc_node::alive, before + 3);
+  EXPECT_EQ(child->ref_count(), 1);
+  // Counts are right if plain releasing frees the rest.
+  root.reset();
+  EXPECT_EQ(gc_node::alive, before);
+}
+
 // One link, held inline, so that a million of them stay cheap.
 class ring_node : public managed_object {
  public:

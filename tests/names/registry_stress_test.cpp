@@ -101,5 +101,35 @@ TEST(RegistryThreads, CopiesOfALiveNameOnOtherThreadsNeedNoRegistry) {
   EXPECT_EQ(qstring("name copied across threads"), shared);
 }
 
+// The thread that made the registry reads it without atomics until another
+// thread takes part: here that happens while the first thread is busy
+// making, finding and dropping names of its own. Run as a process of its
+// own by ctest, so the other thread is the first.
+TEST(RegistryThreads, AThreadJoiningInLateSeesTheFirstThreadsNamesAndItsSeeTheirs) {
+  constexpr int rounds = 20000;
+  const qstring anchor("anchor of the first thread");
+  std::atomic<bool> started{false};
+  std::atomic<int> failures{0};
+  std::thread late([&] {
+    while (!started.load()) std::this_thread::yield();
+    for (int round = 0; round < rounds / 4; ++round) {
+      if (qstring("anchor of the first thread") != anchor) ++failures;
+      const std::string text = numbered("shared churn ", round % 16);
+      const qstring churned(text);
+      if (churned.str() != text) ++failures;
+    }
+  });
+  for (int round = 0; round < rounds; ++round) {
+    if (round == 100) started.store(true);
+    if (qstring(std::string("anchor of the first thread")) != anchor) ++failures;
+    const std::string text = numbered("shared churn ", round % 16);
+    const qstring churned(text);
+    const qstring again(text);
+    if (churned != again || churned.str() != text) ++failures;
+  }
+  late.join();
+  EXPECT_EQ(failures.load(), 0);
+}
+
 }  // namespace
 }  // namespace corvane
