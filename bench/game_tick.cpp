@@ -143,7 +143,8 @@ std::string item_table() {
       {"COLLAR_SPELL_SUPPRESSION", "NECK"},
   };
   for (const auto& [name, place] : worn)
-    text += std::string("item ") + name + ":\n    appearance bench_items 0\n    value -1\n    equip_pos " + place + "\n";
+    text += std::string("item ") + name + ":\n    appearance bench_items 0\n    value -1\n    equip_pos " + place +
+            "\n";
   return text;
 }
 
@@ -158,7 +159,8 @@ const testing::world_content& room_content() {
     f->put_map_grid("bench_hall", "bench_cave", room_rows(), room_legend());
     f->put_area("bench", "name \"Benchmark\"\n\nroom hall:\n    layer bench_hall primary\n    entry 0 right\n");
     f->put_items(item_table());
-    f->put_missiles("missile BOLT:\n    appearance bench_sprites 0\n    damage 2 physical\n    width 8\n    height 8\n");
+    f->put_missiles(
+        "missile BOLT:\n    appearance bench_sprites 0\n    damage 2 physical\n    width 8\n    height 8\n");
     f->put_particles(
         "particle ember:\n    appearance bench_sprites 1\n    frames 1000000\n    gravity 1\n    friction 1\n"
         "    bounce 4\n    z 24\n");
@@ -187,7 +189,7 @@ cell_strings room_cells() {
 // ---- The objects -----------------------------------------------------------
 
 // Where each object starts, by kind, the same for both sides. Pixels;
-// speeds in the kind's own units.
+// speeds in the kind's own units; a walker's dx is its facing (1 right).
 enum class kind { pickup, walker, missile, particle };
 
 struct start {
@@ -246,7 +248,8 @@ std::vector<start> starts(int count) {
   return s;
 }
 
-// The monsters' side, as their type gives it.
+// The monsters' side (their type names none): the missiles fly for it, so
+// they stop at the walkers (which are solid) without hurting them.
 constexpr int walker_alignment = 2;
 
 // ---- Our side --------------------------------------------------------------
@@ -254,6 +257,10 @@ constexpr int walker_alignment = 2;
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "game tick: %s\n", what.c_str());
   std::exit(1);
+}
+
+object_ptr new_missile(const start& s) {
+  return object_ptr(new Missile("BOLT", s.x, s.y, s.dx, s.dy, walker_alignment));
 }
 
 // The running game in the room with the objects; the lists are emptied at
@@ -291,7 +298,7 @@ class our_room {
           break;
         }
         case kind::missile:
-          obj = object_ptr(new Missile("BOLT", st.x, st.y, st.dx, st.dy, walker_alignment));
+          obj = new_missile(st);
           missiles.push_back({obj, st});
           break;
         case kind::particle:
@@ -314,7 +321,7 @@ class our_room {
     game::update();
     for (missile_slot& slot : missiles) {
       if (static_cast<const entity&>(*slot.missile).alive()) continue;
-      slot.missile = object_ptr(new Missile("BOLT", slot.from.x, slot.from.y, slot.from.dx, slot.from.dy, walker_alignment));
+      slot.missile = new_missile(slot.from);
       game::add_object(slot.missile);
       ++respawns;
     }
@@ -689,7 +696,7 @@ void check_agreement() {
 // Ticks before the timing, so both sides time the same stretch of the
 // room's life, and the timed ticks of each repetition.
 constexpr int settling_ticks = 50;
-constexpr int timed_ticks = 100;
+constexpr int timed_ticks = 200;
 
 double thread_ms() {
   timespec t{};
@@ -707,8 +714,10 @@ void time_ticks(benchmark::State& state, Tick tick) {
     tick();
     ms.push_back(thread_ms() - from);
   }
+  if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  // The smallest time that 99 % of the ticks do not exceed.
+  state.counters["p99_ms"] = ms[(ms.size() * 99 + 99) / 100 - 1];
 }
 
 void BM_ours_tick(benchmark::State& state) {
@@ -772,8 +781,15 @@ void BM_peer_walker_event__lua(benchmark::State& state) {
   event_target = nullptr;
 }
 
+// Five repetitions each, compared by their medians; the number of ticks is
+// fixed, so both sides time the same ticks of the room's life.
 BENCHMARK(BM_ours_tick)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(timed_ticks)->Repetitions(5);
-BENCHMARK(BM_peer_tick__lua)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(timed_ticks)->Repetitions(5);
+BENCHMARK(BM_peer_tick__lua)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(timed_ticks)
+    ->Repetitions(5);
 BENCHMARK(BM_ours_walker_event)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_peer_walker_event__lua)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 

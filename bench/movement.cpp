@@ -203,7 +203,8 @@ end
 
 class lua_peer : public corvane::bench::lua_peer {
  public:
-  explicit lua_peer(const shape_grid& g) : corvane::bench::lua_peer({corvane::bench::movement_peer_lua, walker_peer_lua}) {
+  explicit lua_peer(const shape_grid& g)
+      : corvane::bench::lua_peer({corvane::bench::movement_peer_lua, walker_peer_lua}) {
     lua_getglobal(lua, "movement");
     lua_getfield(lua, -1, "set_map");
     lua_pushlstring(lua, g.shapes.data(), g.shapes.size());
