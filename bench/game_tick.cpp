@@ -803,11 +803,6 @@ struct tick_labels {
 
 int main(int argc, char** argv) {
   check_agreement();
-  corvane::bench::compare_options options;
-  options.cpu_time = true;
-  // Both sides' repetitions interleaved, so that the machine's load falls on
-  // both alike.
-  options.interleave = true;
-  options.targets = {{"tick/1000", 30}, {"tick/4000", 30}, {"walker_event", 1.0}};
-  return corvane::bench::compare_main<corvane::bench::growth_reporter<tick_labels>>(argc, argv, std::move(options));
+  return corvane::bench::growth_main<tick_labels>(
+      argc, argv, {{"tick/1000", 30}, {"tick/4000", 30}, {"walker_event", 1.0}});
 }

@@ -14,7 +14,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -364,11 +363,6 @@ struct walker_labels {
 
 int main(int argc, char** argv) {
   check_agreement();
-  corvane::bench::compare_options options;
-  options.cpu_time = true;
-  // Both sides' repetitions interleaved, so that the machine's load falls on
-  // both alike.
-  options.interleave = true;
-  options.targets = {{"walkers/1000", 30}, {"walkers/4000", 30}, {"probes", 20}};
-  return corvane::bench::compare_main<corvane::bench::growth_reporter<walker_labels>>(argc, argv, std::move(options));
+  return corvane::bench::growth_main<walker_labels>(
+      argc, argv, {{"walkers/1000", 30}, {"walkers/4000", 30}, {"probes", 20}});
 }

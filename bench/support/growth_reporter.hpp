@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/compare_main.hpp"
@@ -57,5 +58,17 @@ class growth_reporter : public compare_reporter {
 
   std::map<std::string, std::map<std::string, sample>> ticks;
 };
+
+// The main of such a benchmark, after its own checks: CPU time, and both
+// sides' repetitions interleaved so that the machine's load falls on both
+// alike; targets as compare_options has them.
+template <typename Labels>
+int growth_main(int argc, char** argv, std::map<std::string, double> targets) {
+  compare_options options;
+  options.cpu_time = true;
+  options.interleave = true;
+  options.targets = std::move(targets);
+  return compare_main<growth_reporter<Labels>>(argc, argv, std::move(options));
+}
 
 }  // namespace corvane::bench
