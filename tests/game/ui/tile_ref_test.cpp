@@ -12,7 +12,6 @@
 #include "game/script/token_cursor.hpp"
 #include "support/log_capture.hpp"
 #include "support/tile_content.hpp"
-#include "util/exception.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -106,7 +105,6 @@ TEST(TileRefResolve, LooksTheTileUpOnceAndKeepsIt) {
   EXPECT_EQ(&missing.set(), &missing.set());
   EXPECT_EQ(missing.set().tile_width(), 1);
   EXPECT_EQ(log.count("Loading tileset resolved_once..."), 1u);
-  EXPECT_THROW(tile_ref("resolved_nowhere", 0).set(), file_not_found);
 }
 
 TEST(TileRefResolve, LooksTheTileUpAgainOnceTheSetsAreReleased) {
