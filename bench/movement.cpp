@@ -14,7 +14,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -24,6 +23,8 @@
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
 #include "support/compare_main.hpp"
+#include "support/growth_reporter.hpp"
+#include "support/lua_peer.hpp"
 #include "support/movement_peer.lua.hpp"
 #include "tools/content/tile_map_writer.hpp"
 
@@ -156,48 +157,69 @@ struct our_walkers {
   std::vector<boost::intrusive_ptr<walker>> all;
 };
 
-class lua_peer {
+// The walkers and the probe batch over the movement peer's functions.
+constexpr const char* walker_peer_lua = R"lua(
+local m = movement
+local walk, can_fall, move, overlapping = m.walk, m.can_fall, m.move, m.overlapping
+local free_distance, blocked = m.free_distance, m.blocked
+local objects = {}
+
+function add_walker(x, y, w, h, cut, solid, dir)
+  local e = {x = x, y = y, w = w, h = h, hx = w // 2, hy = h // 2, cut = cut, solid = solid ~= 0, dir = dir}
+  objects[#objects + 1] = m.add(e)
+end
+
+function tick()
+  local found = 0
+  for i = 1, #objects do
+    local w = objects[i]
+    if walk(w, w.dir, 8) == 0 then w.dir = 8 - w.dir end
+    if can_fall(w, true) then move(w, 4, 16) end
+    found = found + #overlapping(w)
+  end
+  return found
+end
+
+function positions()
+  local p = {}
+  for i = 1, #objects do p[#p + 1] = objects[i].x .. "," .. objects[i].y end
+  return table.concat(p, ";")
+end
+
+-- The probe batch: probes[i] = {x, y, d}; a box of 32 x 32 with cut 4.
+function probe_batch(probes)
+  local e = {x = 0, y = 0, w = 32, h = 32, hx = 16, hy = 16, cut = 4, solid = false}
+  local sum = 0
+  for i = 1, #probes, 3 do
+    e.x, e.y = probes[i], probes[i + 1]
+    local d = probes[i + 2]
+    sum = sum + free_distance(e, d, 100)
+    if blocked(e, d) then sum = sum + 1000 end
+  end
+  return sum
+end
+)lua";
+
+class lua_peer : public corvane::bench::lua_peer {
  public:
-  explicit lua_peer(const shape_grid& g) : lua(luaL_newstate()) {
-    luaL_openlibs(lua);
-    if (luaL_dostring(lua, corvane::bench::movement_peer_lua) != LUA_OK) fail();
-    lua_getglobal(lua, "set_map");
+  explicit lua_peer(const shape_grid& g)
+      : corvane::bench::lua_peer({corvane::bench::movement_peer_lua, walker_peer_lua}) {
+    lua_getglobal(lua, "movement");
+    lua_getfield(lua, -1, "set_map");
     lua_pushlstring(lua, g.shapes.data(), g.shapes.size());
     lua_pushinteger(lua, g.width);
     lua_pushinteger(lua, g.height);
     call(3, 0);
+    lua_pop(lua, 1);
   }
-  ~lua_peer() { lua_close(lua); }
-  lua_peer(const lua_peer&) = delete;
-  lua_peer& operator=(const lua_peer&) = delete;
 
   void add_walkers(const std::vector<walker_start>& starts) {
-    for (const walker_start& s : starts) {
-      lua_getglobal(lua, "add_walker");
-      for (int v : {s.x, s.y, s.size, s.size, s.cut}) lua_pushinteger(lua, v);
-      lua_pushboolean(lua, s.solid);
-      lua_pushinteger(lua, s.dir);
-      call(7, 0);
-    }
+    for (const walker_start& s : starts) call("add_walker", {s.x, s.y, s.size, s.size, s.cut, s.solid, s.dir});
   }
 
-  long long integer_call(const char* name) {
-    lua_getglobal(lua, name);
-    call(0, 1);
-    const long long v = lua_tointeger(lua, -1);
-    lua_pop(lua, 1);
-    return v;
-  }
+  std::string positions() { return string_call("positions"); }
 
-  std::string positions() {
-    lua_getglobal(lua, "positions");
-    call(0, 1);
-    std::string p = lua_tostring(lua, -1);
-    lua_pop(lua, 1);
-    return p;
-  }
-
-  // Leaves the probes on the stack's top for probe_batch.
+  // Leaves the probes in the registry for probe_batch.
   void push_probes(const std::vector<int>& probes) {
     lua_createtable(lua, static_cast<int>(probes.size()), 0);
     for (std::size_t i = 0; i < probes.size(); ++i) {
@@ -217,15 +239,6 @@ class lua_peer {
   }
 
  private:
-  void call(int args, int results) {
-    if (lua_pcall(lua, args, results, 0) != LUA_OK) fail();
-  }
-  [[noreturn]] void fail() {
-    std::fprintf(stderr, "Lua peer: %s\n", lua_tostring(lua, -1));
-    std::exit(1);
-  }
-
-  lua_State* lua;
   int probes_ref = LUA_NOREF;
 };
 
@@ -340,43 +353,16 @@ BENCHMARK(BM_peer_walkers__lua)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_ours_probes)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_peer_probes__lua)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// The usual summary, then how each side's tick time (the median, with
-// repetitions) grows from 1,000 to 4,000 walkers.
-class growth_reporter : public corvane::bench::compare_reporter {
- public:
-  using compare_reporter::compare_reporter;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    compare_reporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred && is_compared(run))
-        ticks[run.run_name.function_name][run.run_name.args] = run.GetAdjustedCPUTime();
-  }
-
-  void Finalize() override {
-    compare_reporter::Finalize();
-    std::printf("\n%-30s %12s %12s %8s\n", "walkers: ms per tick", "1000", "4000", "growth");
-    for (const auto& [name, by_count] : ticks) {
-      const auto small = by_count.find("1000"), large = by_count.find("4000");
-      if (small == by_count.end() || large == by_count.end() || small->second <= 0) continue;
-      std::printf("%-30s %12.3f %12.3f %7.2fx  (goal <= 5x)\n", name.c_str(), small->second, large->second,
-                  large->second / small->second);
-    }
-  }
-
- private:
-  std::map<std::string, std::map<std::string, double>> ticks;
+struct walker_labels {
+  static constexpr const char* title = "walkers: ms per tick";
+  static constexpr const char* small = "1000";
+  static constexpr const char* large = "4000";
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   check_agreement();
-  corvane::bench::compare_options options;
-  options.cpu_time = true;
-  // Both sides' repetitions interleaved, so that the machine's load falls on
-  // both alike.
-  options.interleave = true;
-  options.targets = {{"walkers/1000", 30}, {"walkers/4000", 30}, {"probes", 20}};
-  return corvane::bench::compare_main<growth_reporter>(argc, argv, std::move(options));
+  return corvane::bench::growth_main<walker_labels>(
+      argc, argv, {{"walkers/1000", 30}, {"walkers/4000", 30}, {"probes", 20}});
 }

@@ -1,8 +1,11 @@
-// The collision probes and the walk written in Lua 5.4, the peer of the
-// movement benchmark: the same edges, scan order, contact rules and bucket
-// grid for the area queries as the game's code, so the two agree on every
-// walker's path. Cells are a string of shape bytes read with string.byte,
-// objects are tables.
+// The collision probes and the moves written in Lua 5.4, the peer of the
+// benchmarks over the game's movement: the same edges, scan order, contact
+// rules and bucket grid for the area queries as the game's code, so the two
+// agree on every path. Cells are strings of shape and flag bytes read with
+// string.byte, objects are tables with x, y (1/8 pixel), w, h, hx, hy (the
+// hot spot), cut and solid, in pixels. The chunk leaves its functions in
+// the global table "movement"; a client chunk copies them into locals.
+// Level edges are left out: the peers' maps are walled all round.
 #pragma once
 
 namespace corvane::bench {
@@ -12,14 +15,16 @@ local byte = string.byte
 local max, min = math.max, math.min
 local DX = {[0] = 0, 1, 1, 1, 0, -1, -1, -1}
 local DY = {[0] = -1, -1, 0, 1, 1, 1, 0, -1}
-local shapes, MW, MH = "", 0, 0
+local shapes, cell_flags, MW, MH = "", "", 0, 0
 
-function set_map(s, w, h) shapes, MW, MH = s, w, h end
+-- The map: shape bytes, flag bytes (or nil for none), row by row.
+local function set_map(s, w, h, f) shapes, MW, MH, cell_flags = s, w, h, f or string.rep("\0", #s) end
 
--- Objects in list order, filed in a grid of 512-unit cells.
-local objects = {}
+-- The objects the area queries see, filed in a grid of 512-unit cells;
+-- ids grow in the order they are added, which is the answers' order.
 local grid = {}
 local stamp = 0
+local next_id = 0
 
 local function box(e)
   local l, t = e.x - 8 * e.hx, e.y - 8 * e.hy
@@ -48,12 +53,16 @@ local function file(e, on)
   end
 end
 
-function add_walker(x, y, w, h, cut, solid, dir)
-  local e = {x = x, y = y, w = w, h = h, hx = w // 2, hy = h // 2, cut = cut, solid = solid, dir = dir,
-             id = #objects + 1, stamp = 0}
-  objects[#objects + 1] = e
+local function add(e)
+  next_id = next_id + 1
+  e.id, e.stamp = next_id, 0
   file(e, true)
   return e
+end
+
+local function remove(e)
+  file(e, false)
+  e.id = nil
 end
 
 local function set_position(e, x, y)
@@ -77,7 +86,7 @@ local function objects_in(x0, y0, x1, y1)
       if bucket then
         for i = 1, #bucket do
           local e = bucket[i]
-          if e.stamp ~= stamp then
+          if e.stamp ~= stamp and not e.dead then
             e.stamp = stamp
             local l, t, r, b = box(e)
             if l < x1 and x0 < r and t < y1 and y0 < b then met[#met + 1] = e end
@@ -159,7 +168,7 @@ local function touches(e, rule, x0, y0, x1, y1)
   return touching
 end
 
-function blocked(e, d)
+local function blocked(e, d)
   local l, t, r, b, c = box(e)
   if d == 0 then return touches(e, d, l + c, t - 1, r - c, t)
   elseif d == 1 then return touches(e, d, r - c, t, r, t + c)
@@ -169,6 +178,34 @@ function blocked(e, d)
   elseif d == 5 then return touches(e, d, l, b - c, l + c, b)
   elseif d == 6 then return touches(e, d, l - 1, t + c, l, b - c)
   else return touches(e, d, l, t, l + c, t + c) end
+end
+
+-- Past the side's start (a positive extent) or its end (negative), walking
+-- the outline clockwise; under the flat bottom a positive extent stays under
+-- its right end.
+local function blocked_beside(e, d, extent)
+  if d < 0 or d > 7 then return false end
+  if extent == 0 then return true end
+  local l, t, r, b, c = box(e)
+  local k = extent < 0 and -extent or extent
+  if extent > 0 then
+    if d == 0 then return touches(e, d, l + c - k, t - 1, l + c, t)
+    elseif d == 1 then return touches(e, d, r - c - k, t - k, r - c, t)
+    elseif d == 2 then return touches(e, d, r, t + c - k, r + 1, t + c)
+    elseif d == 3 then return touches(e, d, r, b - c - k, r + k, b - c)
+    elseif d == 4 then return touches(e, d, r - c - k, b, r - c, b + 1)
+    elseif d == 5 then return touches(e, d, l + c, b, l + c + k, b + k)
+    elseif d == 6 then return touches(e, d, l - 1, b - c, l, b - c + k)
+    else return touches(e, d, l - k, t + c, l, t + c + k) end
+  end
+  if d == 0 then return touches(e, d, r - c, t - 1, r - c + k, t)
+  elseif d == 1 then return touches(e, d, r, t + c, r + k, t + c + k)
+  elseif d == 2 then return touches(e, d, r, b - c, r + 1, b - c + k)
+  elseif d == 3 then return touches(e, d, r - c - k, b, r - c, b + k)
+  elseif d == 4 then return touches(e, d, l + c - k, b, l + c, b + 1)
+  elseif d == 5 then return touches(e, d, l - k, b - c - k, l, b - c)
+  elseif d == 6 then return touches(e, d, l - 1, t + c - k, l, t + c)
+  else return touches(e, d, l + c, t - k, l + c + k, t) end
 end
 
 -- The part of an edge with a * x + b * y >= bound: parameters first..last.
@@ -236,7 +273,7 @@ local function contact(d, l, t, r, b, c, ex, ey, dir, len)
   else return max(l - max_x, t - max_y, half((l + t + c) - max_u)) end
 end
 
-function free_distance(e, d, dist)
+local function free_distance(e, d, dist)
   if dist < 0 then d = d ~ 4; dist = -dist end
   if dist == 0 then return 0 end
   if d < 0 or d > 7 then return 0 end
@@ -326,35 +363,29 @@ local function overlapping(e)
   return touching
 end
 
-function tick()
-  local found = 0
-  for i = 1, #objects do
-    local w = objects[i]
-    if walk(w, w.dir, 8) == 0 then w.dir = 8 - w.dir end
-    if can_fall(w, true) then move(w, 4, 16) end
-    found = found + #overlapping(w)
-  end
-  return found
+-- Truncated toward zero, as the game's pixel-to-tile step.
+local function quot(a, b) if a >= 0 then return a // b else return -((-a) // b) end end
+
+local function flags_at(col, row)
+  if col < 0 or row < 0 or col >= MW or row >= MH then return 0 end
+  return byte(cell_flags, row * MW + col + 1)
 end
 
-function positions()
-  local p = {}
-  for i = 1, #objects do p[#p + 1] = objects[i].x .. "," .. objects[i].y end
-  return table.concat(p, ";")
+-- Water in the cell of the position; burning ground under the bottom row.
+local function in_water(e)
+  return flags_at(quot(e.x // 8, 32), quot(e.y // 8, 32)) & 1 ~= 0
 end
 
--- The probe batch: probes[i] = {x, y, d}; a box of 32 x 32 with cut 4.
-function probe_batch(probes)
-  local e = {x = 0, y = 0, w = 32, h = 32, hx = 16, hy = 16, cut = 4, solid = false}
-  local sum = 0
-  for i = 1, #probes, 3 do
-    e.x, e.y = probes[i], probes[i + 1]
-    local d = probes[i + 2]
-    sum = sum + free_distance(e, d, 100)
-    if blocked(e, d) then sum = sum + 1000 end
-  end
-  return sum
+local function on_fire_tile(e)
+  return flags_at(quot(e.x // 8, 32), quot(e.y // 8 - e.hy + e.h - 1, 32)) & 16 ~= 0
 end
+
+movement = {
+  set_map = set_map, add = add, remove = remove, set_position = set_position, objects_in = objects_in,
+  blocked = blocked, blocked_beside = blocked_beside, supported = supported, free_distance = free_distance,
+  move = move, walk = walk, can_fall = can_fall, overlaps = overlaps, overlapping = overlapping,
+  in_water = in_water, on_fire_tile = on_fire_tile,
+}
 )lua";
 
 }  // namespace corvane::bench

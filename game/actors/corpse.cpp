@@ -73,9 +73,9 @@ void Corpse::fall_or_float() {
   if (move(direction::down_left, dist) == 0 && move(direction::down_right, dist) == 0) dy = 0;
 }
 
-int Corpse::width() const { return get_tileset(appearance.tileset)->tile_width(); }
+int Corpse::width() const { return appearance.set().tile_width(); }
 
-int Corpse::height() const { return get_tileset(appearance.tileset)->tile_height(); }
+int Corpse::height() const { return appearance.set().tile_height(); }
 
 object_ptr game_actor_services::create_corpse(int x, int y, int dx, int dy, const tile_ref& appearance, int flag_id) {
   return object_ptr(new Corpse(x, y, dx, dy, appearance, flag_id));

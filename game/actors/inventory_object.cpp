@@ -96,9 +96,9 @@ void InventoryObject::collect_on_touch() {
   inv.equip_if_free(item_);
 }
 
-int InventoryObject::width() const { return get_tileset(item_at(item_).appearance.tileset)->tile_width(); }
+int InventoryObject::width() const { return item_at(item_).appearance.set().tile_width(); }
 
-int InventoryObject::height() const { return get_tileset(item_at(item_).appearance.tileset)->tile_height(); }
+int InventoryObject::height() const { return item_at(item_).appearance.set().tile_height(); }
 
 object_ptr game_actor_services::create_item(int x, int y, int flag_id, const std::string& name, int count, int dx,
                                             int dy) {

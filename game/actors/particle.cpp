@@ -79,9 +79,9 @@ void particle::update() {
   }
 }
 
-int particle::sprite_width() const { return get_tileset(type_->appearance.tileset)->tile_width(); }
+int particle::sprite_width() const { return type_->appearance.set().tile_width(); }
 
-int particle::sprite_height() const { return get_tileset(type_->appearance.tileset)->tile_height(); }
+int particle::sprite_height() const { return type_->appearance.set().tile_height(); }
 
 object_ptr create_particle(const std::string& type, int x, int y, int dx, int dy, const object_ptr& attached) {
   const particle_type& kind = particle_table().find(type);

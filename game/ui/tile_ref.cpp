@@ -62,6 +62,14 @@ const Tile* tile_ref::tile() const {
   return cached.get();
 }
 
+const TileSet& tile_ref::set() const {
+  if (!cached_set || set_resolved_in != tileset_cache_generation()) {
+    cached_set = get_tileset(tileset).get();
+    set_resolved_in = tileset_cache_generation();
+  }
+  return *cached_set;
+}
+
 void tile_ref::draw(int x, int y, int frame, int flags, int alpha) const {
   if (const Tile* t = tile()) t->draw(x, y, frame, flags | this->flags, alpha);
 }

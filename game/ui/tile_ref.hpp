@@ -32,6 +32,9 @@ class tile_ref {
   // alive); null for a missing tile. TileSet::tile's std::out_of_range
   // passes out and nothing is kept.
   const Tile* tile() const;
+  // The tile set, looked up the same way, for its tile size: a box made
+  // from a picture asks for it every tick. get_tileset's failures pass out.
+  const TileSet& set() const;
 
   // The whole tile at pixel (x, y), the reference's flags ORed into `flags`.
   void draw(int x, int y, int frame, int flags = 0, int alpha = 255) const;
@@ -57,6 +60,11 @@ class tile_ref {
   mutable unsigned resolved_in = 0;
   // Meaningful once resolved.
   mutable boost::shared_ptr<Tile> cached;
+  // The set while the cache holds it: valid only in the generation
+  // set_resolved_in names (the cache drops sets only by a clearing, which
+  // starts a new generation).
+  mutable const TileSet* cached_set = nullptr;
+  mutable unsigned set_resolved_in = 0;
 };
 
 }  // namespace corvane::vantrel

@@ -100,6 +100,11 @@ TEST(TileRefResolve, LooksTheTileUpOnceAndKeepsIt) {
   EXPECT_EQ(log.count("Attempted to access missing tile: resolved_once:0"), 1u);
   EXPECT_EQ(log.count("Loading tileset resolved_once..."), 1u);
   EXPECT_THROW(tile_ref("resolved_once", 5).tile(), std::out_of_range);
+  // The set is there for any index, missing tiles too.
+  EXPECT_EQ(&tile_ref("resolved_once", 5).set(), get_tileset("resolved_once").get());
+  EXPECT_EQ(&missing.set(), &missing.set());
+  EXPECT_EQ(missing.set().tile_width(), 1);
+  EXPECT_EQ(log.count("Loading tileset resolved_once..."), 1u);
 }
 
 TEST(TileRefResolve, LooksTheTileUpAgainOnceTheSetsAreReleased) {
@@ -110,6 +115,7 @@ TEST(TileRefResolve, LooksTheTileUpAgainOnceTheSetsAreReleased) {
   files.put_tileset("released_sets", set);
   const tile_ref ref("released_sets", 0);
   ASSERT_NE(ref.tile(), nullptr);
+  EXPECT_EQ(ref.set().tile_height(), 3);
   const tile_ref copy = ref;
   // What an SDL guard's end does: the sets go, the tile held here stays.
   clear_tileset_cache();
@@ -117,6 +123,7 @@ TEST(TileRefResolve, LooksTheTileUpAgainOnceTheSetsAreReleased) {
   for (const tile_ref* r : {&ref, &copy}) {
     ASSERT_EQ(r->tile(), reloaded->tile(0).get());
     EXPECT_EQ(&r->tile()->set(), reloaded.get());
+    EXPECT_EQ(&r->set(), reloaded.get());
     EXPECT_EQ(r->tile()->set().tile_height(), 3);
   }
 }
