@@ -154,8 +154,14 @@ void object_index::file(int id) {
     return;
   }
   e.range = *r;
+  const std::uint64_t order = candidates_[id].order;
   for (long long cy = r->y0; cy <= r->y1; ++cy)
-    for (long long cx = r->x0; cx <= r->x1; ++cx) bucket(cx, cy).push_back(id);
+    for (long long cx = r->x0; cx <= r->x1; ++cx) {
+      std::vector<int>& b = bucket(cx, cy);
+      b.insert(std::upper_bound(b.begin(), b.end(), order,
+                                [&](std::uint64_t o, int other) { return o < candidates_[other].order; }),
+               id);
+    }
 }
 
 void object_index::unfile(int id) {
@@ -171,9 +177,7 @@ void object_index::unfile(int id) {
   for (long long cy = e.range.y0; cy <= e.range.y1; ++cy)
     for (long long cx = e.range.x0; cx <= e.range.x1; ++cx) {
       std::vector<int>& b = bucket(cx, cy);
-      const auto it = std::find(b.begin(), b.end(), id);
-      *it = b.back();
-      b.pop_back();
+      b.erase(std::find(b.begin(), b.end(), id));
     }
 }
 
@@ -234,8 +238,10 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
     collect(id);
   }
 
-  if (found_.size() > 1)
-    std::sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Each bucket's part comes in order already; only a query over several
+  // cells, or one that met aside entries, may need sorting.
+  auto by_order = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(found_.begin(), found_.end(), by_order)) std::sort(found_.begin(), found_.end(), by_order);
   return true;
 }
 

@@ -114,8 +114,9 @@ class object_index {
   std::vector<candidate> candidates_;  // one per entry
   int free_entries_ = -1;
   int entry_count_ = 0;
-  // Entry ids by a hash of the cell; a bucket can hold several cells, and
-  // an entry once per cell it covers.
+  // Entry ids by a hash of the cell, in order-key order (renumbering keeps
+  // it); a bucket can hold several cells, and an entry once per cell it
+  // covers.
   std::vector<std::vector<int>> buckets_;
   std::vector<int> aside_;
   std::uint32_t query_stamp_ = 0;
