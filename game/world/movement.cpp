@@ -6,6 +6,7 @@
 #include "game/script/wrapping_arithmetic.hpp"
 #include "game/world/direction.hpp"
 #include "game/world/entity.hpp"
+#include "game/world/tile_probes.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel {
@@ -98,17 +99,17 @@ long long contact_distance(int d, const fine_octagon& o, const tile_edge& edge) 
   }
 }
 
-}  // namespace
-
-int entity::free_distance(int dir, int dist) const {
+// free_distance, for a box of the given shape at e's position (read from
+// e when shape is null).
+int free_distance_of(const entity& e, int dir, int dist, const box_shape* shape) {
   make_positive(dir, dist);
   if (dist == 0) return 0;
-  if (ignores_walls()) return dist;
+  if (e.ignores_walls()) return dist;
   if (!valid_direction(dir)) {
     error_log("Invalid dir: %s", dir);
     return 0;
   }
-  const fine_octagon o = fine_octagon_of(*this);
+  const fine_octagon o = shape ? octagon_at(*shape, e.x(), e.y()) : fine_octagon_of(e);
   const scan_region region = sweep_region(dir, o, dist);
   if (region.empty()) return dist;
   long long result = dist;
@@ -117,20 +118,27 @@ int entity::free_distance(int dir, int dist) const {
     if (t >= 0) result = std::min(result, t);
     return result == 0;  // nothing can come nearer
   };
-  scan_edges(region, sweep_edges[dir], on_edge);
+  e.scan_edges(region, sweep_edges[dir], on_edge);
   return static_cast<int>(result);
 }
 
-int entity::move(int dir, int dist) {
+// move, likewise.
+int move_of(entity& e, int dir, int dist, const box_shape* shape) {
   make_positive(dir, dist);
   if (dist == 0) return 0;
-  const int moved = free_distance(dir, dist);
+  const int moved = free_distance_of(e, dir, dist, shape);
   // A direction without a step moves nothing, even for an object that
   // ignores walls.
   if (!valid_direction(dir)) return 0;
-  set_position(wrapping_add(x_, moved * direction::dx[dir]), wrapping_add(y_, moved * direction::dy[dir]));
+  e.set_position(wrapping_add(e.x(), moved * direction::dx[dir]), wrapping_add(e.y(), moved * direction::dy[dir]));
   return moved;
 }
+
+}  // namespace
+
+int entity::free_distance(int dir, int dist) const { return free_distance_of(*this, dir, dist, nullptr); }
+
+int entity::move(int dir, int dist) { return move_of(*this, dir, dist, nullptr); }
 
 int entity::walk(int dir, int dist) {
   make_positive(dir, dist);
@@ -142,29 +150,31 @@ int entity::walk(int dir, int dist) {
   // ground, the slope going up. Walking left, the flat-ground spot lies one
   // unit beyond the flat bottom's left end (the mirror would be just inside
   // it); level designs rely on that.
+  // The box's shape stays while it walks; only its place changes.
   int rem = dist;
-  fine_octagon o = fine_octagon_of(*this);
+  const box_shape shape = box_shape_of(*this);
+  fine_octagon o = octagon_at(shape, x_, y_);
   const long long c = o.cut;
-  const bool down_slope = right ? touch_probe(direction::down_left, {o.left + c, o.bottom, o.left + c + 1, o.bottom + 1})
-                                : touch_probe(direction::down_right,
-                                              {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1});
+  const bool down_slope =
+      right ? touches(*this, direction::down_left, o, {o.left + c, o.bottom, o.left + c + 1, o.bottom + 1})
+            : touches(*this, direction::down_right, o, {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1});
   if (down_slope) {
-    const int m = move(right ? direction::down_right : direction::down_left, dist);
+    const int m = move_of(*this, right ? direction::down_right : direction::down_left, dist, &shape);
     if (m == dist) return dist;
     rem = dist - m;
   }
-  o = fine_octagon_of(*this);
-  const bool flat = right ? touch_probe(direction::down, {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1})
-                          : touch_probe(direction::down, {o.left + c - 1, o.bottom, o.left + c, o.bottom + 1});
+  o = octagon_at(shape, x_, y_);
+  const bool flat = right ? touches(*this, direction::down, o, {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1})
+                          : touches(*this, direction::down, o, {o.left + c - 1, o.bottom, o.left + c, o.bottom + 1});
   if (flat) {
-    const int m = move(dir, rem);
+    const int m = move_of(*this, dir, rem, &shape);
     if (m == rem) return dist;
     rem -= m;
   }
-  o = fine_octagon_of(*this);
-  const bool up_slope = right ? touch_probe(direction::down_right, {o.right - c, o.bottom - c, o.right, o.bottom})
-                              : touch_probe(direction::down_left, {o.left, o.bottom - c, o.left + c, o.bottom});
-  if (up_slope) return dist + move(right ? direction::up_right : direction::up_left, rem) - rem;
+  o = octagon_at(shape, x_, y_);
+  const bool up_slope = right ? touches(*this, direction::down_right, o, {o.right - c, o.bottom - c, o.right, o.bottom})
+                              : touches(*this, direction::down_left, o, {o.left, o.bottom - c, o.left + c, o.bottom});
+  if (up_slope) return dist + move_of(*this, right ? direction::up_right : direction::up_left, rem, &shape) - rem;
   return dist - rem;
 }
 
@@ -186,10 +196,12 @@ int entity::walk_unchecked(int dir, int dist) {
 }
 
 bool entity::can_fall(bool check_diagonals) const {
-  if (supported()) return false;
+  const box_shape shape = box_shape_of(*this);
+  if (supported_at(*this, octagon_at(shape, x_, y_))) return false;
   if (!check_diagonals) return true;
-  return free_distance(direction::down, 1) != 0 || free_distance(direction::down_left, 1) != 0 ||
-         free_distance(direction::down_right, 1) != 0;
+  return free_distance_of(*this, direction::down, 1, &shape) != 0 ||
+         free_distance_of(*this, direction::down_left, 1, &shape) != 0 ||
+         free_distance_of(*this, direction::down_right, 1, &shape) != 0;
 }
 
 }  // namespace corvane::vantrel

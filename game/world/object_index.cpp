@@ -62,7 +62,7 @@ void object_index::number_entries(list_type& list) {
   for (auto it = list.begin(); it != list.end(); ++it) {
     const int id = entry_of(it);
     if (id < 0) continue;  // the node being inserted
-    entries_[id].order = key;
+    candidates_[id].order = key;
     key += order_gap;
   }
 }
@@ -72,8 +72,8 @@ std::uint64_t object_index::order_between(list_type& list, list_type::iterator n
   const bool has_next = std::next(node) != list.end();
   if (!has_previous && !has_next) return first_order;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const std::uint64_t before = has_previous ? entries_[entry_of(std::prev(node))].order : 0;
-    const std::uint64_t after = has_next ? entries_[entry_of(std::next(node))].order : ~std::uint64_t{0};
+    const std::uint64_t before = has_previous ? candidates_[entry_of(std::prev(node))].order : 0;
+    const std::uint64_t after = has_next ? candidates_[entry_of(std::next(node))].order : ~std::uint64_t{0};
     if (!has_next && after - before > order_gap) return before + order_gap;
     if (!has_previous && after > order_gap) return after - order_gap;
     if (has_previous && has_next && after - before >= 2) return before + (after - before) / 2;
@@ -81,7 +81,7 @@ std::uint64_t object_index::order_between(list_type& list, list_type::iterator n
     // gap of order_gap.
     number_entries(list);
   }
-  return entries_[entry_of(std::prev(node))].order + order_gap / 2;
+  return candidates_[entry_of(std::prev(node))].order + order_gap / 2;
 }
 
 void object_index::insert(list_type& list, list_type::iterator node) {
@@ -97,10 +97,12 @@ void object_index::insert(list_type& list, list_type::iterator node) {
   }
   entry& n = entries_[id];
   n = entry{};
-  n.object = e;
   n.node = node;
-  n.order = order;
   n.changing_box = e->has_changing_box();
+  candidate& c = candidates_[id];
+  c = candidate{};
+  c.object = e;
+  c.order = order;
   n.next_of_object = e->index_entry_;
   e->index_entry_ = id;
   ++entry_count_;
@@ -111,19 +113,19 @@ void object_index::remove(list_type::iterator node) {
   const int id = entry_of(node);
   if (id < 0) return;
   unfile(id);
-  entity* e = entries_[id].object;
+  entity* e = candidates_[id].object;
   int* link = &e->index_entry_;
   while (*link != id) link = &entries_[*link].next_of_object;
   *link = entries_[id].next_of_object;
-  entries_[id].object = nullptr;
+  candidates_[id].object = nullptr;
   entries_[id].next_of_object = free_entries_;
   free_entries_ = id;
   --entry_count_;
 }
 
 void object_index::clear() {
-  for (entry& e : entries_)
-    if (e.object) e.object->index_entry_ = -1;
+  for (const candidate& c : candidates_)
+    if (c.object) c.object->index_entry_ = -1;
   entries_.clear();
   candidates_.clear();
   for (auto& b : buckets_) b.clear();
@@ -143,7 +145,7 @@ std::optional<object_index::cell_range> object_index::cells_of(const entry& e, c
 
 void object_index::file(int id) {
   entry& e = entries_[id];
-  const fine_box b = fine_box_of(*e.object);
+  const fine_box b = fine_box_of(*candidates_[id].object);
   const std::optional<cell_range> r = cells_of(e, b);
   candidates_[id].box = b;
   if (!r) {
@@ -152,8 +154,14 @@ void object_index::file(int id) {
     return;
   }
   e.range = *r;
+  const std::uint64_t order = candidates_[id].order;
   for (long long cy = r->y0; cy <= r->y1; ++cy)
-    for (long long cx = r->x0; cx <= r->x1; ++cx) bucket(cx, cy).push_back(id);
+    for (long long cx = r->x0; cx <= r->x1; ++cx) {
+      std::vector<int>& b = bucket(cx, cy);
+      b.insert(std::upper_bound(b.begin(), b.end(), order,
+                                [&](std::uint64_t o, int other) { return o < candidates_[other].order; }),
+               id);
+    }
 }
 
 void object_index::unfile(int id) {
@@ -169,9 +177,7 @@ void object_index::unfile(int id) {
   for (long long cy = e.range.y0; cy <= e.range.y1; ++cy)
     for (long long cx = e.range.x0; cx <= e.range.x1; ++cx) {
       std::vector<int>& b = bucket(cx, cy);
-      const auto it = std::find(b.begin(), b.end(), id);
-      *it = b.back();
-      b.pop_back();
+      b.erase(std::find(b.begin(), b.end(), id));
     }
 }
 
@@ -192,23 +198,10 @@ void object_index::moved(entity& e) {
 
 void object_index::reindex_all() {
   for (int id = 0; id < static_cast<int>(entries_.size()); ++id)
-    if (entries_[id].object) {
+    if (candidates_[id].object) {
       unfile(id);
       file(id);
     }
-}
-
-void object_index::collect(int id, bool filed, long long x0, long long y0, long long x1, long long y1,
-                           const entity_filter* keep) {
-  candidate& c = candidates_[id];
-  const entry& e = entries_[id];
-  const fine_box box = filed ? c.box : fine_box_of(*e.object);
-  // Without branches: most candidates are turned down here, in no
-  // pattern a branch predictor could learn.
-  if (!((box.left < x1) & (x0 < box.right) & (box.top < y1) & (y0 < box.bottom))) return;
-  if (c.stamp == query_stamp_) return;  // met through another cell already
-  c.stamp = query_stamp_;
-  if (e.object->alive() && (!keep || (*keep)(*e.object, box))) found_.push_back({e.order, {e.object, box}});
 }
 
 bool object_index::gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep) {
@@ -224,19 +217,38 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
     query_stamp_ = 1;
   }
   found_.clear();
+  // Locals, so that the calls to keep do not make the loop reload them.
+  candidate* const all = candidates_.data();
+  const std::uint32_t stamp = query_stamp_;
+  auto collect = [&](int id) {
+    candidate& c = all[id];
+    const fine_box& box = c.box;
+    // Without branches: most candidates are turned down here, in no
+    // pattern a branch predictor could learn.
+    if (!((box.left < x1) & (x0 < box.right) & (box.top < y1) & (y0 < box.bottom))) return;
+    if (c.stamp == stamp) return;  // met through another cell already
+    c.stamp = stamp;
+    if (c.object->alive() && (!keep || (*keep)(*c.object, box))) found_.emplace_back(c.order, id);
+  };
   for (long long cy = cy0; cy <= cy1; ++cy)
     for (long long cx = cx0; cx <= cx1; ++cx)
-      for (const int id : bucket(cx, cy)) collect(id, true, x0, y0, x1, y1, keep);
-  for (const int id : aside_) collect(id, false, x0, y0, x1, y1, keep);
+      for (const int id : bucket(cx, cy)) collect(id);
+  for (const int id : aside_) {
+    all[id].box = fine_box_of(*all[id].object);
+    collect(id);
+  }
 
-  std::sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Each bucket's part comes in order already; only a query over several
+  // cells, or one that met aside entries, may need sorting.
+  auto by_order = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(found_.begin(), found_.end(), by_order)) std::sort(found_.begin(), found_.end(), by_order);
   return true;
 }
 
 bool object_index::query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
   if (!gather(x0, y0, x1, y1, nullptr)) return false;
   out.clear();
-  for (const auto& f : found_) out.emplace_back(f.second.object);
+  for (const auto& f : found_) out.emplace_back(candidates_[f.second].object);
   return true;
 }
 
@@ -244,7 +256,7 @@ bool object_index::query(long long x0, long long y0, long long x1, long long y1,
                          std::vector<met_entity>& out) {
   if (!gather(x0, y0, x1, y1, &keep)) return false;
   out.clear();
-  for (const auto& f : found_) out.push_back(f.second);
+  for (const auto& f : found_) out.push_back({candidates_[f.second].object, candidates_[f.second].box});
   return true;
 }
 

@@ -76,10 +76,9 @@ class object_index {
     bool operator==(const cell_range&) const = default;
   };
 
+  // Bookkeeping of one node: where it is filed and how to find it again.
   struct entry {
-    entity* object = nullptr;  // null while the entry is free
     list_type::iterator node;
-    std::uint64_t order = 0;
     int next_of_object = -1;  // the entity's next entry, or the next free one
     // Filed under the cells of range, or kept aside (aside_position >= 0).
     cell_range range{};
@@ -87,13 +86,16 @@ class object_index {
     bool changing_box = false;
   };
 
-  // What a query reads of every candidate, kept apart from the entries and
-  // the objects so that turning one down touches neither: the box the entry
-  // was last filed or moved with. That is the object's present box, as the
-  // filing already assumes (a box changes only through a move, at a
-  // reindex, or in an aside entry, which is tested on its present box).
-  struct candidate {
+  // All that a query reads of a candidate, in one cache line apart from the
+  // entries, so that turning one down touches nothing else. The box is the
+  // one the entry was last filed or moved with, which is the object's
+  // present box, as the filing already assumes (a box changes only through
+  // a move, at a reindex, or in an aside entry, whose box each query
+  // refreshes before testing it).
+  struct alignas(64) candidate {
     fine_box box{};
+    entity* object = nullptr;  // null while the entry is free
+    std::uint64_t order = 0;
     std::uint32_t stamp = 0;  // the last query that met it
   };
 
@@ -107,21 +109,19 @@ class object_index {
   // Fills found_ with the met entities keep accepts (all without keep),
   // sorted by order key; false as query.
   bool gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep);
-  // Adds the entry if its box meets the rectangle, from its filed box
-  // first when it is filed under cells.
-  void collect(int id, bool filed, long long x0, long long y0, long long x1, long long y1, const entity_filter* keep);
 
   std::vector<entry> entries_;
   std::vector<candidate> candidates_;  // one per entry
   int free_entries_ = -1;
   int entry_count_ = 0;
-  // Entry ids by a hash of the cell; a bucket can hold several cells, and
-  // an entry once per cell it covers.
+  // Entry ids by a hash of the cell, in order-key order (renumbering keeps
+  // it); a bucket can hold several cells, and an entry once per cell it
+  // covers.
   std::vector<std::vector<int>> buckets_;
   std::vector<int> aside_;
   std::uint32_t query_stamp_ = 0;
-  // Scratch of query: the entries met, with their order keys.
-  std::vector<std::pair<std::uint64_t, met_entity>> found_;
+  // Scratch of query: the order keys and ids of the entries met.
+  std::vector<std::pair<std::uint64_t, int>> found_;
 };
 
 }  // namespace corvane::vantrel

@@ -45,10 +45,17 @@ tile_edge cell_bit_edge(unsigned bit, int column, int row) {
   }
 }
 
-fine_octagon fine_octagon_of(const entity& e) {
-  const fine_box b = fine_box_of(e);
-  return {b.left, b.top, b.right, b.bottom, 8LL * e.corner_cut()};
+box_shape box_shape_of(const entity& e) {
+  return {8LL * e.hot_spot_x(), 8LL * e.hot_spot_y(), 8LL * e.width(), 8LL * e.height(), 8LL * e.corner_cut()};
 }
+
+// The same sums as fine_box_of.
+fine_octagon octagon_at(const box_shape& s, int x, int y) {
+  const long long left = static_cast<long long>(x) - s.hot_x, top = static_cast<long long>(y) - s.hot_y;
+  return {left, top, left + s.width, top + s.height, s.cut};
+}
+
+fine_octagon fine_octagon_of(const entity& e) { return octagon_at(box_shape_of(e), e.x(), e.y()); }
 
 edge_part::edge_part(const tile_edge& e)
     : edge(e), first(std::min(0LL, e.length)), last(std::max(0LL, e.length)) {}

@@ -78,6 +78,17 @@ struct fine_octagon {
 
 fine_octagon fine_octagon_of(const entity& e);
 
+// The octagon apart from the position, read once by a walk or fall test
+// that asks several questions of one box as it moves: the box's reach left
+// of and above the position, its size and the cut, in 1/8 pixel.
+struct box_shape {
+  long long hot_x, hot_y, width, height, cut;
+};
+
+box_shape box_shape_of(const entity& e);
+// The octagon of that shape at position (x, y).
+fine_octagon octagon_at(const box_shape& s, int x, int y);
+
 // The part of an edge that a bound on one axis keeps: the points
 // P0 + s * step(dir) with first <= s <= last. Kept parts of positive length
 // have first < last.

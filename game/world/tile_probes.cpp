@@ -1,6 +1,8 @@
 // The touch questions: is there an edge exactly on the line of one side of
 // the octagon, or just beyond one end of that side, or under the flat
 // bottom.
+#include "game/world/tile_probes.hpp"
+
 #include <algorithm>
 
 #include "game/world/entity.hpp"
@@ -36,6 +38,8 @@ long long touch_gap(int d, const fine_octagon& o, const tile_edge& e) {
   }
 }
 
+}  // namespace
+
 bool touches(const entity& e, int rule, const fine_octagon& o, const scan_region& region) {
   bool touching = false;
   auto on_edge = [&](const tile_edge& edge) {
@@ -45,8 +49,6 @@ bool touches(const entity& e, int rule, const fine_octagon& o, const scan_region
   e.scan_edges(region, {touch_bits[rule], touch_object_sides[rule], touch_level_edges[rule]}, on_edge);
   return touching;
 }
-
-}  // namespace
 
 bool entity::touch_probe(int rule, const scan_region& region) const {
   return valid_direction(rule) && touches(*this, rule, fine_octagon_of(*this), region);
@@ -87,8 +89,9 @@ bool entity::blocked_beside(int dir, int extent) const {
   return touches(*this, dir, o, extent > 0 ? past_start[dir] : past_end[dir]);
 }
 
-bool entity::supported() const {
-  const fine_octagon o = fine_octagon_of(*this);
+bool entity::supported() const { return supported_at(*this, fine_octagon_of(*this)); }
+
+bool supported_at(const entity& e, const fine_octagon& o) {
   const long long from = o.left + o.cut, to = o.right - o.cut;
   bool carried = false;
   // Only the part of an edge under the flat bottom carries it.
@@ -102,7 +105,7 @@ bool entity::supported() const {
   };
   const edge_selection floors{cell_edge::top | cell_edge::rising_floor | cell_edge::falling_floor, box_side::top,
                               box_side::bottom};
-  scan_edges({from, o.bottom, to, o.bottom + 1}, floors, on_edge);
+  e.scan_edges({from, o.bottom, to, o.bottom + 1}, floors, on_edge);
   return carried;
 }
 
