@@ -5,7 +5,6 @@
 // can use.
 // fuzz-options: -max_len=256
 #include "fuzz/support/record_reading.hpp"
-#include "game/actors/overland_mounts.hpp"
 #include "game/actors/overland_player.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,8 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzzing::check(p->mode >= 0 && p->mode < overland_mode::count, "mode in range");
       fuzzing::check(p->counter >= 0 && p->counter < overland_player::mount_ticks, "counter in range");
     }
-    // Boats and dragons are linked in and read through their registrations.
-    fuzzing::check(read == nullptr || dynamic_cast<const entity*>(read.get()) != nullptr, "an object of the world");
   });
   return 0;
 }

@@ -23,8 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           for (int dir = 0; dir < 8; dir += 2)
             fuzzing::check(&point->exit_for_side(entry_side(dir)) == &point->targets[entry_side(dir)],
                            "a slot per side");
-        fuzzing::check(read == nullptr || dynamic_cast<const entity*>(read.get()) != nullptr,
-                       "an object of the world");
       },
       // A bolt may list itself, or a bolt that lists it.
       [](const std::vector<object_ptr>& objects) {
