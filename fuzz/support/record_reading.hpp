@@ -10,12 +10,15 @@
 
 #include "fuzz/support/fuzz_support.hpp"
 #include "game/script/deserializer.hpp"
+#include "game/script/list_object.hpp"
 
 namespace corvane::fuzzing {
 
-// release, when given, then sees every object the reader introduced, read
-// whole or not, before the reader lets them go: the place to break the
-// reference cycles a stream can make, which counting never frees.
+// Every object the reader introduced, read whole or not, then has its
+// reference cycles broken before the reader lets it go, as counting never
+// frees them: lists are emptied here (any stream can hold a list that holds
+// itself), and release, when given, sees the objects for the target's own
+// classes.
 template <class Check, class Release = void (*)(const std::vector<vantrel::object_ptr>&)>
 void read_record(const std::uint8_t* data, std::size_t size, Check&& check_read,
                  Release&& release = [](const std::vector<vantrel::object_ptr>&) {}) {
@@ -28,7 +31,10 @@ void read_record(const std::uint8_t* data, std::size_t size, Check&& check_read,
     const vantrel::object_ptr read = in->read_object();
     check_read(read);
   });
-  if (in) release(in->objects_read());
+  if (!in) return;
+  for (const vantrel::object_ptr& read : in->objects_read())
+    if (auto* list = dynamic_cast<vantrel::list_object*>(read.get())) list->elements.clear();
+  release(in->objects_read());
 }
 
 }  // namespace corvane::fuzzing
