@@ -14,11 +14,17 @@
 
 namespace corvane::fuzzing {
 
-// Every object the reader introduced, read whole or not, then has its
-// reference cycles broken before the reader lets it go, as counting never
-// frees them: lists are emptied here (any stream can hold a list that holds
-// itself), and release, when given, sees the objects for the target's own
-// classes.
+// A stream may make lists hold themselves or each other, which counting
+// never frees: emptying every list the reader introduced, read whole or
+// not, breaks such cycles.
+inline void empty_lists_read(const vantrel::deserializer& in) {
+  for (const vantrel::object_ptr& read : in.objects_read())
+    if (auto* list = dynamic_cast<vantrel::list_object*>(read.get())) list->elements.clear();
+}
+
+// Every object the reader introduced then has its reference cycles broken
+// before the reader lets it go: the lists are emptied, and release, when
+// given, sees the objects for the target's own classes.
 template <class Check, class Release = void (*)(const std::vector<vantrel::object_ptr>&)>
 void read_record(const std::uint8_t* data, std::size_t size, Check&& check_read,
                  Release&& release = [](const std::vector<vantrel::object_ptr>&) {}) {
@@ -32,8 +38,7 @@ void read_record(const std::uint8_t* data, std::size_t size, Check&& check_read,
     check_read(read);
   });
   if (!in) return;
-  for (const vantrel::object_ptr& read : in->objects_read())
-    if (auto* list = dynamic_cast<vantrel::list_object*>(read.get())) list->elements.clear();
+  empty_lists_read(*in);
   release(in->objects_read());
 }
 

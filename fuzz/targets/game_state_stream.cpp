@@ -3,10 +3,8 @@
 // fuzz-options: -max_len=4096
 #include <optional>
 
-#include "game/script/deserializer.hpp"
-#include "game/script/list_object.hpp"
+#include "fuzz/support/record_reading.hpp"
 #include "game/script/value.hpp"
-#include "fuzz/support/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace corvane;
@@ -25,12 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text;
     reader->read_string(text);
   });
-  // A stream may make lists hold each other, which counting never frees;
-  // emptying every list read, read through or not, breaks such cycles.
-  if (reader) {
-    for (const object_ptr& read : reader->objects_read()) {
-      if (auto* list = dynamic_cast<list_object*>(read.get())) list->elements.clear();
-    }
-  }
+  if (reader) fuzzing::empty_lists_read(*reader);
   return 0;
 }
