@@ -13,11 +13,11 @@
 #include "game/actors/missile.hpp"
 #include "game/actors/particle.hpp"
 #include "game/ui/rect_drawing.hpp"
-#include "game/ui/render_contexts.hpp"
 #include "game/world/actor_drawing.hpp"
 #include "game/world/actor_services.hpp"
 #include "game/world/direction.hpp"
 #include "game/world/hud.hpp"
+#include "support/bound_screen.hpp"
 #include "support/screenshot_png.hpp"
 
 namespace corvane::vantrel {
@@ -25,16 +25,6 @@ namespace {
 
 class ActorsScreenshot : public testing::ActorTest {
  protected:
-  void SetUp() override {
-    ActorTest::SetUp();
-    screen_context = quorvellis::render_context(screen);
-  }
-  void TearDown() override {
-    screen_context = quorvellis::render_context();
-    window_context = quorvellis::render_context();
-    ActorTest::TearDown();
-  }
-
   // Every live object updated from where it stands, then the dead dropped,
   // n times.
   static void run(int ticks) {
@@ -46,7 +36,7 @@ class ActorsScreenshot : public testing::ActorTest {
     }
   }
 
-  quorvellis::bitmap screen{640, 480};
+  testing::bound_screen screen;
 };
 
 TEST_F(ActorsScreenshot, EffectsOverFloorAndWater) {

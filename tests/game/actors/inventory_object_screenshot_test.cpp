@@ -4,9 +4,9 @@
 
 #include "game/actors/inventory_object.hpp"
 #include "game/ui/rect_drawing.hpp"
-#include "game/ui/render_contexts.hpp"
 #include "game/world/hud.hpp"
 #include "item_fixture.hpp"
+#include "support/bound_screen.hpp"
 #include "support/screenshot_png.hpp"
 
 namespace corvane::vantrel {
@@ -14,15 +14,7 @@ namespace {
 
 class PickupScreenshot : public testing::ItemTest {
  protected:
-  void SetUp() override {
-    ItemTest::SetUp();
-    screen_context = quorvellis::render_context(screen);
-  }
-  void TearDown() override {
-    screen_context = quorvellis::render_context();
-    ItemTest::TearDown();
-  }
-  quorvellis::bitmap screen{640, 480};
+  testing::bound_screen screen;
 };
 
 TEST_F(PickupScreenshot, PickupsLandOnTheFloorAndInWater) {

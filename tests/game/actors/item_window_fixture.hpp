@@ -11,9 +11,9 @@
 
 #include "game/actors/item_grid_window.hpp"
 #include "game/ui/input.hpp"
-#include "game/ui/render_contexts.hpp"
 #include "game/ui/sdl_guard.hpp"
 #include "item_fixture.hpp"
+#include "support/bound_screen.hpp"
 #include "support/ui_fixtures.hpp"
 #include "support/ui_harness.hpp"
 
@@ -31,10 +31,9 @@ class ItemWindowTest : public ItemTest {
     ItemTest::SetUp();
     mount_ui_fixtures();
     release_all_input();
-    clear_screen();
+    screen.clear();
   }
   void TearDown() override {
-    screen_context = quorvellis::render_context();
     release_all_input();
     ItemTest::TearDown();
   }
@@ -53,13 +52,9 @@ class ItemWindowTest : public ItemTest {
     return result;
   }
 
-  void clear_screen() {
-    screen = quorvellis::bitmap(640, 480);
-    screen_context = quorvellis::render_context(screen);
-  }
   // The window's content drawn with its top-left corner at `origin`.
   void draw(BaseInventoryMenu& window) {
-    clear_screen();
+    screen.clear();
     window.draw(origin_x, origin_y);
   }
   bool lit(int x, int y) const { return (screen.pixel(x, y) & 0x00ffffff) == 0x00ffffff; }
@@ -69,7 +64,7 @@ class ItemWindowTest : public ItemTest {
 
   static constexpr int origin_x = 64, origin_y = 100;
   sdl_guard sdl;
-  quorvellis::bitmap screen{640, 480};
+  bound_screen screen;
 };
 
 }  // namespace corvane::vantrel::testing

@@ -5,10 +5,10 @@
 #include "../world/status_bar_tiles.hpp"
 #include "game/actors/corpse.hpp"
 #include "game/ui/rect_drawing.hpp"
-#include "game/ui/render_contexts.hpp"
 #include "game/world/actor_services.hpp"
 #include "game/world/hud.hpp"
 #include "monster_fixture.hpp"
+#include "support/bound_screen.hpp"
 #include "support/screenshot_png.hpp"
 
 namespace corvane::vantrel {
@@ -16,17 +16,7 @@ namespace {
 
 class MonsterScreenshot : public testing::MonsterTest {
  protected:
-  void SetUp() override {
-    MonsterTest::SetUp();
-    screen_context = quorvellis::render_context(screen);
-  }
-  void TearDown() override {
-    screen_context = quorvellis::render_context();
-    window_context = quorvellis::render_context();
-    MonsterTest::TearDown();
-  }
-
-  quorvellis::bitmap screen{640, 480};
+  testing::bound_screen screen;
 };
 
 TEST_F(MonsterScreenshot, MonstersAndACorpseInARoom) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/rect_drawing.hpp"
-#include "game/ui/render_contexts.hpp"
 #include "game/world/hud.hpp"
 #include "overland_fixture.hpp"
+#include "support/bound_screen.hpp"
 #include "support/screenshot_png.hpp"
 
 namespace corvane::vantrel {
@@ -13,15 +13,6 @@ namespace {
 
 class OverlandScreenshot : public testing::OverlandTest {
  protected:
-  void SetUp() override {
-    OverlandTest::SetUp();
-    screen_context = quorvellis::render_context(screen);
-  }
-  void TearDown() override {
-    screen_context = quorvellis::render_context();
-    OverlandTest::TearDown();
-  }
-
   // Each cell filled with its code's colour.
   void draw_terrain() const {
     for (int cy = 0; cy < map->height(); ++cy)
@@ -36,7 +27,7 @@ class OverlandScreenshot : public testing::OverlandTest {
       }
   }
 
-  quorvellis::bitmap screen{640, 480};
+  testing::bound_screen screen;
 };
 
 TEST_F(OverlandScreenshot, OnFootInABoatAndOnTheDragon) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/rect_drawing.hpp"
-#include "game/ui/render_contexts.hpp"
 #include "game/world/hud.hpp"
 #include "player_fixture.hpp"
+#include "support/bound_screen.hpp"
 #include "support/screenshot_png.hpp"
 
 namespace corvane::vantrel {
@@ -13,16 +13,7 @@ namespace {
 
 class PlayerScreenshot : public testing::PlayerTest {
  protected:
-  void SetUp() override {
-    PlayerTest::SetUp();
-    screen_context = quorvellis::render_context(screen);
-  }
-  void TearDown() override {
-    screen_context = quorvellis::render_context();
-    PlayerTest::TearDown();
-  }
-
-  quorvellis::bitmap screen{640, 480};
+  testing::bound_screen screen;
 };
 
 TEST_F(PlayerScreenshot, CastingTheFireBeamAtAWall) {

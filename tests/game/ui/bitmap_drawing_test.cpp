@@ -166,8 +166,7 @@ TEST_F(BitmapDrawing, FixedWholeBitmapMatchesThePixelForm) {
   draw_bitmap_fixed(b, 40 * 256 + 200, 10 * 256, draw_quarter_turn);
   const testing::pixel_set fixed = drawn();
   bitmap fixed_screen = screen;
-  screen = bitmap(640, 480);
-  screen_context = quorvellis::render_context(screen);
+  screen.clear();
   draw_bitmap(b, 40, 10, draw_quarter_turn);
   EXPECT_EQ(drawn(), fixed);
   for (const auto& [x, y] : fixed) EXPECT_EQ(screen.pixel(x, y), fixed_screen.pixel(x, y));

@@ -68,8 +68,7 @@ TEST_F(ConfigMenuItem, TheColourTellsWhetherTheValuesAgreeAndWhetherItIsSelected
                                        {"differing in case", "On", "on", true, 1, 0xff8000ff},
                                        {"disabled, selected", "on", "on", false, 0, 0xc0c0c0ff},
                                        {"disabled", "on", "off", false, 1, 0x808080ff}}) {
-    screen = quorvellis::bitmap(640, 480);
-    screen_context = quorvellis::render_context(screen);
+    screen.clear();
     config_menu_item item(
         "Label:", [&] { return r.value; }, [&] { return r.active; }, {}, [&] { return r.enabled; });
     item.draw(40, 100, r.distance);
@@ -83,8 +82,7 @@ TEST_F(ConfigMenuItem, TheThreeTextsStartAtTheirColumns) {
     int left;
   };
   for (const row& r : std::vector<row>{{"L", "", "", 40}, {"", "V", "", 40 + 224}, {"", "", "A", 40 + 368}}) {
-    screen = quorvellis::bitmap(640, 480);
-    screen_context = quorvellis::render_context(screen);
+    screen.clear();
     config_menu_item item(r.label, [&] { return r.value; }, [&] { return r.active; }, {}, [] { return true; });
     item.draw(40, 100, 0);
     EXPECT_GE(leftmost(), r.left) << r.label << r.value << r.active;

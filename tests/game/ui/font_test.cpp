@@ -109,8 +109,7 @@ TEST_F(FontDrawing, ColourGivesAlphaAndMultiply) {
   for (const unsigned int colour : {0xffc000ffu, 0x40ff2080u}) {
     SCOPED_TRACE(colour);
     hand_made_font f;
-    screen = quorvellis::bitmap(640, 480);
-    screen_context = quorvellis::render_context(screen);
+    screen.clear();
     f.draw_text(10, 20, "a", static_cast<int>(colour));
 
     quorvellis::bitmap reference(640, 480);
@@ -120,8 +119,7 @@ TEST_F(FontDrawing, ColourGivesAlphaAndMultiply) {
       for (int x = 10; x < 14; ++x) EXPECT_EQ(screen.pixel(x, y), reference.pixel(x, y)) << x << ", " << y;
   }
   hand_made_font f;
-  screen = quorvellis::bitmap(640, 480);
-  screen_context = quorvellis::render_context(screen);
+  screen.clear();
   f.draw_text(10, 20, "a", static_cast<int>(0xffc000ffu));
   EXPECT_EQ(screen.pixel(11, 24), 0x00ffc000u);
 }

@@ -118,11 +118,6 @@ TEST(FormattedText, NoByteIsLostOrRepeatedAcrossWraps) {
 
 class FormattedTextDraw : public testing::ScreenBitmapTest {
  protected:
-  void fresh_screen() {
-    screen = quorvellis::bitmap(640, 480);
-    screen_context = quorvellis::render_context(screen);
-  }
-
   boost::shared_ptr<testing::hand_made_font> f{new testing::hand_made_font};
 };
 
@@ -161,7 +156,7 @@ TEST_F(FormattedTextDraw, AMarkupRunKeepsItsColourAndTheGivenAlpha) {
   EXPECT_EQ(screen.pixel(11, 24), 0x00ff0000u);
   EXPECT_EQ(screen.pixel(19, 23), 0x000000ffu);
   // The given alpha 0 hides both runs.
-  fresh_screen();
+  screen.clear();
   t.draw(10, 20, static_cast<int>(0x0000ff00u), -1);
   EXPECT_EQ(drawn(), pixel_set{});
 }
@@ -173,7 +168,7 @@ TEST_F(FormattedTextDraw, ALimitCountsCodePointsWhileTheCountIsInBytes) {
                                  "a",
                                  "o\xcc\x88"
                                  "a"}) {
-    fresh_screen();
+    screen.clear();
     const formatted_text t(text, 512, f);
     EXPECT_EQ(t.character_count(), static_cast<int>(text.size()));
     t.draw(10, 20, opaque_white, 1);

@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "game/ui/render_contexts.hpp"
 #include "quorvellis/bitmap.hpp"
+#include "support/bound_screen.hpp"
 
 namespace corvane::vantrel::testing {
 
@@ -16,12 +16,6 @@ using pixel_set = std::set<std::pair<int, int>>;
 
 class ScreenBitmapTest : public ::testing::Test {
  protected:
-  void SetUp() override { screen_context = quorvellis::render_context(screen); }
-  void TearDown() override {
-    screen_context = quorvellis::render_context();
-    window_context = quorvellis::render_context();
-  }
-
   // The pixels no longer fully transparent.
   pixel_set drawn() const {
     pixel_set changed;
@@ -31,7 +25,7 @@ class ScreenBitmapTest : public ::testing::Test {
     return changed;
   }
 
-  quorvellis::bitmap screen{640, 480};
+  bound_screen screen;
 };
 
 }  // namespace corvane::vantrel::testing

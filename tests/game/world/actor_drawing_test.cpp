@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "creature_fixture.hpp"
-#include "game/ui/render_contexts.hpp"
 #include "game/ui/screen_bitmap.hpp"
 #include "probe_fixture.hpp"
 #include "support/bitmap_region_recorder.hpp"
@@ -121,16 +120,7 @@ TEST_F(ActorDrawing, TheGlowModeGrowsTheTileAndAQuarterTurnSwapsItsSides) {
 
 class FillInWater : public testing::ProbeTest {
  protected:
-  void SetUp() override {
-    ProbeTest::SetUp();
-    screen_context = quorvellis::render_context(screen);
-  }
-  void TearDown() override {
-    screen_context = quorvellis::render_context();
-    window_context = quorvellis::render_context();
-    ProbeTest::TearDown();
-  }
-  quorvellis::bitmap screen{640, 480};
+  testing::bound_screen screen;
 };
 
 TEST_F(FillInWater, DarkensThePartBelowTheWaterLine) {

@@ -6,10 +6,10 @@
 
 #include "creature_fixture.hpp"
 #include "game/ui/rect_drawing.hpp"
-#include "game/ui/render_contexts.hpp"
 #include "game/world/hud.hpp"
 #include "probe_fixture.hpp"
 #include "status_bar_tiles.hpp"
+#include "support/bound_screen.hpp"
 #include "support/screenshot_png.hpp"
 
 namespace corvane::vantrel {
@@ -24,15 +24,12 @@ class CreatureScreenshot : public testing::ProbeTest {
     ProbeTest::SetUp();
     testing::mount_creature_tiles();
     testing::mount_bar_tiles();
-    screen_context = quorvellis::render_context(screen);
   }
   void TearDown() override {
-    screen_context = quorvellis::render_context();
-    window_context = quorvellis::render_context();
     testing::actors_double().particles.clear();
     ProbeTest::TearDown();
   }
-  quorvellis::bitmap screen{640, 480};
+  testing::bound_screen screen;
 };
 
 TEST_F(CreatureScreenshot, TintsGlowMirrorsWaterAndBars) {

@@ -203,14 +203,10 @@ TEST_F(MinimapFiles, AHeaderClaimingMoreRowsThanTheFileHoldsIsRefusedBeforeDecod
 
 class MinimapDrawing : public MinimapFiles {
  protected:
-  void SetUp() override {
-    screen_context = quorvellis::render_context(screen);
-    fill_rect(0, 0, 640, 480, white);
-  }
-  void TearDown() override { screen_context = quorvellis::render_context(); }
+  void SetUp() override { fill_rect(0, 0, 640, 480, white); }
 
   static constexpr color white = 0x00ffffff;
-  quorvellis::bitmap screen{640, 480};
+  testing::bound_screen screen;
 };
 
 // Three 10 x 10 rooms side by side in a 100 x 20 picture.

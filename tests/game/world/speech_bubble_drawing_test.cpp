@@ -40,21 +40,12 @@ std::vector<piece> pieces_of(const testing::bitmap_region_recorder& recorded, in
 
 class SpeechBubbleDrawing : public testing::SpeechBubbleTest {
  protected:
-  void SetUp() override {
-    SpeechBubbleTest::SetUp();
-    screen_context = quorvellis::render_context(screen);
-  }
-  void TearDown() override {
-    screen_context = quorvellis::render_context();
-    SpeechBubbleTest::TearDown();
-  }
-
   // A speaker standing at screen pixel (x, y) with the view at the origin.
   static boost::intrusive_ptr<testing::box_entity> speaker_at(int x, int y) {
     return boost::intrusive_ptr<testing::box_entity>(new testing::box_entity(x, y));
   }
 
-  quorvellis::bitmap screen{640, 480};
+  testing::bound_screen screen;
 };
 
 TEST_F(SpeechBubbleDrawing, StandsBesideItsSpeakerWithTheTailTowardIt) {
@@ -173,8 +164,7 @@ TEST_F(SpeechBubbleDrawing, TheTextIsOpaqueInItsColourOnBlack) {
 TEST_F(SpeechBubbleDrawing, TheAnswersShowOnceTheTextIsTypedOut) {
   const auto bubble = add_bubble("Well?", nullptr, nullptr, {"Yes", "No"});
   const auto menu_area_drawn = [&] {
-    screen = quorvellis::bitmap(640, 480);
-    screen_context = quorvellis::render_context(screen);
+    screen.clear();
     bubble->draw(frame_view{});
     const int x = 320 - bubble->width() / 2, y = 240 - bubble->height() / 2;
     const int text_height = bubble->height() - menu_list({"Yes", "No"}, 0).height();
@@ -194,8 +184,7 @@ TEST_F(SpeechBubbleDrawing, ScreenshotsAboveAndBelowASpeaker) {
     const char* file;
   };
   for (const shot& s : {shot{420, 300, "speech_bubble_above.png"}, shot{180, 40, "speech_bubble_below.png"}}) {
-    screen = quorvellis::bitmap(640, 480);
-    screen_context = quorvellis::render_context(screen);
+    screen.clear();
     fill_rect(0, 0, 640, 480, 0x00305070);
     const auto speaker = speaker_at(s.px, s.py);
     fill_rect(s.px - 8, s.py - 8, 16, 16, 0x00e0a040);
