@@ -226,8 +226,8 @@ bool garbage_collector::sweep() {
   // in its generation with the survivors.
   bool collected = false;
   for (std::size_t i = 0; i < members.size(); ++i) {
-    // The table gives the objects to come, so their lines are fetched
-    // while this one is cleared (the object and its first fields).
+    // The table names the objects to come, so their memory (the base part
+    // and the fields after it) is fetched while this one is cleared.
     if (i + sweep_prefetch_distance < members.size()) {
       const char* ahead = reinterpret_cast<const char*>(members[i + sweep_prefetch_distance].object);
       __builtin_prefetch(ahead, 1);
