@@ -17,29 +17,15 @@ garbage_collector* process_collector = nullptr;
 // destructor code must not start a second one.
 bool collecting = false;
 
-// The mark phase's work stack, reached by the mark visitor, which is a plain
-// function.
-std::vector<managed_object*>* active_mark_stack = nullptr;
+// The collector whose collection runs, reached by the visitors, which are
+// plain functions.
+garbage_collector* active = nullptr;
+
+// How many entries ahead the sweep asks for an object's memory.
+constexpr std::size_t sweep_prefetch_distance = 8;
 
 // Full collections at shutdown while they still free something.
 constexpr int shutdown_collection_limit = 16;
-
-// A temporary reference taken by the collector. drop() is the normal way
-// out, so that an exception from the release reaches the caller; the
-// destructor only cleans up after an exception.
-class object_hold {
- public:
-  explicit object_hold(managed_object* object) : object(object) { object->add_ref(); }
-  object_hold(const object_hold&) = delete;
-  object_hold& operator=(const object_hold&) = delete;
-  ~object_hold() { drop(); }
-  void drop() {
-    if (managed_object* held = std::exchange(object, nullptr)) held->release();
-  }
-
- private:
-  managed_object* object;
-};
 
 }  // namespace
 
@@ -50,16 +36,17 @@ class garbage_collector::collection {
  public:
   collection(garbage_collector& collector, int generation) : collector(collector), generation(generation) {
     collecting = true;
+    active = &collector;
   }
   collection(const collection&) = delete;
   collection& operator=(const collection&) = delete;
   ~collection() {
     if (!finished) {
-      restore(young());
       collector.mark_stack.clear();
-      active_mark_stack = nullptr;
+      collector.restore();
       keep_survivors();
     }
+    active = nullptr;
     collecting = false;
   }
 
@@ -67,6 +54,7 @@ class garbage_collector::collection {
 
   void keep_survivors() {
     finished = true;
+    collector.members.clear();
     if (generation < oldest_generation)
       append_list(young(), collector.generations[static_cast<std::size_t>(generation) + 1]);
   }
@@ -89,23 +77,40 @@ void garbage_collector::append_list(managed_object& from, managed_object& to) no
   from.next_ = from.prev_ = &from;
 }
 
+gc_member* garbage_collector::entry_of(managed_object* object) noexcept {
+  const int index = object->gc_refs_;
+  if (index < 0 || static_cast<std::size_t>(index) >= members.size()) return nullptr;
+  gc_member& entry = members[static_cast<std::size_t>(index)];
+  return entry.object == object ? &entry : nullptr;
+}
+
 void garbage_collector::subtract_reference(gc_handle* handle) {
   managed_object* target = handle->target_;
-  if (target && target->gc_refs_ >= 0) --target->gc_refs_;
+  if (!target) return;
+  if (target->gc_refs_ == managed_object::reachable) {
+    // Not walked yet: in the set if the walk reaches it later.
+    target->gc_refs_ = static_cast<int>(active->members.size());
+    active->members.push_back({target, -1, gc_member_state::met});
+    return;
+  }
+  gc_member* entry = active->entry_of(target);
+  if (!entry) return;
+  // A walked object's count never drops below 0, whatever a traverse reports.
+  if (entry->state == gc_member_state::met || entry->count > 0) --entry->count;
 }
 
 void garbage_collector::mark_reference(gc_handle* handle) {
   managed_object* target = handle->target_;
   if (!target) return;
-  if (target->gc_refs_ == managed_object::unmarked) {
-    // The collector's hold is dropped directly: this handle keeps a count,
-    // so no release code has to run.
-    --target->ref_count_;
-  } else if (target->gc_refs_ < 0) {
-    return;
+  gc_member* entry = active->entry_of(target);
+  if (!entry) return;
+  if (entry->state == gc_member_state::held) {
+    active->reach(*entry);
+    active->mark_stack.push_back(target);
+  } else if (entry->state == gc_member_state::met) {
+    target->gc_refs_ = managed_object::reachable;
+    entry->state = gc_member_state::done;
   }
-  target->gc_refs_ = managed_object::reachable;
-  active_mark_stack->push_back(target);
 }
 
 void garbage_collector::track(managed_object* object) {
@@ -143,69 +148,96 @@ bool garbage_collector::collect(int generation) {
     append_list(generations[static_cast<std::size_t>(younger)], young);
   std::fill(counters.begin(), counters.begin() + generation + 1, 0);
 
-  // Only the mark and sweep passes change the list, each in its own way
-  // (see there); the passes before it never do.
-  std::size_t count = 0;
-  for (managed_object* o = young.next_; o != &young; o = o->next_) {
-    if (o->gc_refs_ != managed_object::reachable)
-      log_format(log_critical,
-                 "Object in garbage collector not marked reachable:\n  %s of type %s, ref_count %s, gc_refs %s.\n",
-                 static_cast<const void*>(o), readable_type_name(typeid(*o)), o->ref_count_, o->gc_refs_);
-    o->gc_refs_ = o->ref_count_;
-    ++count;
-  }
+  const std::size_t count = examine(young);
   log_format(log_info, "Collecting garbage, generation %s, %s objects.", generation, count);
-
-  // Afterwards gc_refs counts the references from outside the set.
-  for (managed_object* o = young.next_; o != &young; o = o->next_) o->traverse(&subtract_reference);
-  mark(young);
-  const bool collected = sweep(young);
+  mark();
+  const bool collected = sweep();
   scope.keep_survivors();
   return collected;
 }
 
-void garbage_collector::mark(managed_object& young) {
-  mark_stack.clear();
-  active_mark_stack = &mark_stack;
-  // No list changes here: an object with references from outside keeps a
-  // count when its hold is dropped. An object with none is held as soon as
-  // the walk meets it, so that the sweep can clear the garbage in list
-  // order without releasing any of it to zero early.
+std::size_t garbage_collector::examine(managed_object& young) {
+  // One walk does what needs two in the plain form (counts first, then the
+  // references taken off them): a reference to an object the walk has not
+  // reached yet is counted in that object's entry and settled when the walk
+  // gets there. Nothing here changes the list.
+  std::size_t count = 0;
   for (managed_object* o = young.next_; o != &young; o = o->next_) {
-    if (o->gc_refs_ == 0) {
-      o->add_ref();
-      o->gc_refs_ = managed_object::unmarked;
+    gc_member* entry = o->gc_refs_ == managed_object::reachable ? nullptr : entry_of(o);
+    if (!entry || entry->state != gc_member_state::met) {
+      if (o->gc_refs_ != managed_object::reachable)
+        log_format(log_critical,
+                   "Object in garbage collector not marked reachable:\n  %s of type %s, ref_count %s, gc_refs %s.\n",
+                   static_cast<const void*>(o), readable_type_name(typeid(*o)), o->ref_count_, o->gc_refs_);
+      o->gc_refs_ = static_cast<int>(members.size());
+      entry = &members.push_back({o, 0, gc_member_state::met});
+    }
+    entry->count = std::max(0, o->ref_count_ + entry->count);
+    entry->state = gc_member_state::held;
+    // Held from here to the sweep, so that clearing garbage never releases
+    // an object the collection still has to visit down to zero.
+    ++o->ref_count_;
+    ++count;
+    o->traverse(&subtract_reference);
+  }
+  return count;
+}
+
+void garbage_collector::reach(gc_member& entry) {
+  entry.state = gc_member_state::reached;
+  entry.object->gc_refs_ = managed_object::reachable;
+  // The hold is dropped directly: the object has a reference besides it, so
+  // no release code has to run.
+  --entry.object->ref_count_;
+}
+
+void garbage_collector::mark() {
+  // Entries are only appended while the set is walked, so indices stay
+  // valid; each traverse runs once the object is reached.
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    gc_member& entry = members[i];
+    if (entry.state == gc_member_state::met) {
+      // Referenced from the set but never walked: it belongs to an older
+      // generation or to no collector.
+      entry.object->gc_refs_ = managed_object::reachable;
+      entry.state = gc_member_state::done;
       continue;
     }
-    // Below 0: marked from an earlier root, or held unmarked.
-    if (o->gc_refs_ < 0) continue;
-    object_hold hold(o);
-    o->gc_refs_ = managed_object::reachable;
-    o->traverse(&mark_reference);
+    if (entry.state != gc_member_state::held || entry.count == 0) continue;
+    managed_object* root = entry.object;
+    reach(entry);
+    root->traverse(&mark_reference);
     while (!mark_stack.empty()) {
       managed_object* next = mark_stack.back();
       mark_stack.pop_back();
       next->traverse(&mark_reference);
     }
-    hold.drop();
   }
-  active_mark_stack = nullptr;
 }
 
-bool garbage_collector::sweep(managed_object& young) {
+bool garbage_collector::sweep() {
   // Every garbage object is held, so clearing one never releases another to
   // zero: a long garbage chain is not torn down by a recursion as deep as
   // the chain. Dropping an object's hold right after its clear destroys it,
   // or the object still referencing it does so when cleared in turn (by
-  // then it has nothing left to release). Objects die only behind the walk
-  // (the next one is held or a survivor), and each destructor unlinks its
-  // object. An object that clearing made referenced again stays in `young`
-  // with the survivors.
+  // then it has nothing left to release). The table is read, never the
+  // objects that are not held: whatever clearing frees, the held ones live
+  // until their turn. An object that clearing made referenced again stays
+  // in its generation with the survivors.
   bool collected = false;
-  for (managed_object *o = young.next_, *next; o != &young; o = next) {
-    next = o->next_;
-    if (o->gc_refs_ != managed_object::unmarked) continue;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    // The table names the objects to come, so their memory (the base part
+    // and the fields after it) is fetched while this one is cleared.
+    if (i + sweep_prefetch_distance < members.size()) {
+      const char* ahead = reinterpret_cast<const char*>(members[i + sweep_prefetch_distance].object);
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(ahead + sizeof(managed_object), 1);
+    }
+    gc_member& entry = members[i];
+    if (entry.state != gc_member_state::held) continue;
     collected = true;
+    entry.state = gc_member_state::done;
+    managed_object* o = entry.object;
     o->gc_refs_ = managed_object::reachable;
     try {
       o->clear();
@@ -218,21 +250,26 @@ bool garbage_collector::sweep(managed_object& young) {
   return collected;
 }
 
-void garbage_collector::restore(managed_object& young) {
-  // Holds are dropped only once the walk is done: dropping one may destroy
-  // objects anywhere in the list.
-  std::vector<managed_object*> held;
-  for (managed_object* o = young.next_; o != &young; o = o->next_) {
-    if (o->gc_refs_ == managed_object::unmarked) held.push_back(o);
-    o->gc_refs_ = managed_object::reachable;
+void garbage_collector::restore() noexcept {
+  // Holds are dropped only once every state is back. Dropping one may free
+  // objects anywhere, but never another held one, and only held entries are
+  // read in the second pass.
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    gc_member& entry = members[i];
+    if (entry.state == gc_member_state::met || entry.state == gc_member_state::held)
+      entry.object->gc_refs_ = managed_object::reachable;
   }
-  for (managed_object* o : held) {
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    gc_member& entry = members[i];
+    if (entry.state != gc_member_state::held) continue;
+    entry.state = gc_member_state::done;
     try {
-      o->release();
+      entry.object->release();
     } catch (...) {
       report_current_exception();
     }
   }
+  members.clear();
 }
 
 void garbage_collector::shut_down() noexcept {

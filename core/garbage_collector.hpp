@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/gc_handle.hpp"
+#include "core/gc_member_table.hpp"
 #include "core/managed_object.hpp"
 
 namespace corvane {
@@ -60,17 +61,24 @@ class garbage_collector {
 
   // Moves the whole list of `from` to the end of `to`.
   static void append_list(managed_object& from, managed_object& to) noexcept;
+  // The entry `object` has in the running collection, or null.
+  gc_member* entry_of(managed_object* object) noexcept;
   static void subtract_reference(gc_handle* handle);
   static void mark_reference(gc_handle* handle);
-  // Marks everything in `young` reachable from the objects that outside
-  // references hold; the others are left unmarked, each held.
-  void mark(managed_object& young);
-  // Clears the unmarked objects of `young` and drops their holds; true when
-  // there was one.
-  static bool sweep(managed_object& young);
-  // After an exception: every object of `young` reachable again, and the
-  // holds on the unmarked ones dropped.
-  static void restore(managed_object& young);
+  // Walks `young`, holds each object, counts its references and takes off
+  // those from inside the set; returns how many objects `young` holds.
+  std::size_t examine(managed_object& young);
+  // Marks what the objects with outside references reach and drops their
+  // holds; everything else walked stays held, and what was met but never
+  // walked is left as it was.
+  void mark();
+  // Marks one object reachable and drops the collector's hold on it.
+  void reach(gc_member& entry);
+  // Clears the held objects and drops their holds; true when there was one.
+  bool sweep();
+  // After an exception: every object met reachable again, and the holds
+  // dropped.
+  void restore() noexcept;
 
   // Sentinels of circular lists; generation 0 receives newly tracked objects.
   std::array<managed_object, generation_count> generations;
@@ -78,9 +86,10 @@ class garbage_collector {
   // collections started by track since generation k was last collected.
   std::array<int, generation_count> counters{};
   std::unordered_set<gc_handle*> roots;
-  // The work stack of the mark phase, kept to reuse its storage. Every pass
-  // walks the generation list itself: a copy of it would cost as much as a
-  // pass, and its first growth in a large heap costs page faults.
+  // The objects of the running collection in the order met, so that the
+  // mark and sweep passes read one dense table instead of every object.
+  gc_member_table members;
+  // The work stack of the mark pass, kept to reuse its storage.
   std::vector<managed_object*> mark_stack;
 };
 

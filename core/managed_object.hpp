@@ -62,12 +62,10 @@ class managed_object {
   friend class garbage_collector;
 
   // gc_refs_ outside a collection: untracked, or tracked and reachable.
-  // During one, 0 or more counts the references from outside the set; from
-  // the mark pass to the sweep, unmarked means no outside reference has
-  // been found yet and the collector holds a reference of its own.
+  // During one, 0 or more is the index of the object's entry in the
+  // collection's table, which holds its count of outside references.
   static constexpr int untracked = -1;
   static constexpr int reachable = -2;
-  static constexpr int unmarked = -3;
 
   void drop_weak_block() noexcept;
   void record_handle(gc_handle* handle) { handles_.insert(handle); }

@@ -185,6 +185,79 @@ TEST_F(garbage_collector_test, objects_held_during_a_collection_get_their_counts
   EXPECT_EQ(gc_node::alive, before);
 }
 
+// Objects outside the collected generations, and objects another collector
+// tracks, are only referenced from the set: they keep their counts and
+// their state, so their own collections later find nothing amiss.
+TEST_F(garbage_collector_test, objects_outside_the_collected_set_are_left_as_they_were) {
+  const int before = gc_node::alive;
+  garbage_collector other;
+  gc_handle old = tracked_node(collector), foreign = tracked_node(other);
+  ASSERT_FALSE(collector.collect(0));
+  ASSERT_EQ(collector.generation_size(1), 1u);
+  gc_handle survivor = tracked_node(collector);
+  survivor.get_as<gc_node>()->link(old.get());
+  {
+    gc_handle a = tracked_node(collector), b = tracked_node(collector);
+    a.get_as<gc_node>()->link(b.get());
+    b.get_as<gc_node>()->link(a.get());
+    // Newer objects come first in the walk: b meets old and foreign before
+    // the walk could reach them, a only after.
+    b.get_as<gc_node>()->link(old.get());
+    b.get_as<gc_node>()->link(foreign.get());
+    a.get_as<gc_node>()->link(foreign.get());
+  }
+  EXPECT_TRUE(collector.collect(0));
+  EXPECT_EQ(gc_node::alive, before + 3);
+  EXPECT_EQ(old->ref_count(), 2);
+  EXPECT_EQ(foreign->ref_count(), 1);
+  EXPECT_EQ(collector.generation_size(1), 2u);
+  EXPECT_FALSE(collector.collect(garbage_collector::oldest_generation));
+  EXPECT_FALSE(other.collect(0));
+  EXPECT_EQ(collector.generation_size(garbage_collector::oldest_generation), 2u);
+  EXPECT_EQ(other.generation_size(1), 1u);
+}
+
+// Throws from traverse while armed: the first walk of a collection stops
+// halfway.
+class throwing_traverse_node : public gc_node {
+ public:
+  void traverse(gc_visitor visit) override {
+    if (armed) throw std::runtime_error("traverse failed");
+    gc_node::traverse(visit);
+  }
+  static inline bool armed = false;
+};
+
+TEST_F(garbage_collector_test, a_walk_stopped_by_an_exception_leaves_every_count_as_it_was) {
+  const int before = gc_node::alive;
+  gc_handle old = tracked_node(collector);
+  ASSERT_FALSE(collector.collect(0));
+  gc_handle thrower(new throwing_traverse_node);
+  collector.track(thrower.get());
+  gc_node* cycle = nullptr;
+  {
+    // Walked before the thrower: a cycle that references the thrower and
+    // the old object, so both have been met but not walked when it throws.
+    gc_handle a = tracked_node(collector), b = tracked_node(collector);
+    a.get_as<gc_node>()->link(b.get());
+    b.get_as<gc_node>()->link(a.get());
+    b.get_as<gc_node>()->link(thrower.get());
+    b.get_as<gc_node>()->link(old.get());
+    cycle = a.get_as<gc_node>();
+  }
+  throwing_traverse_node::armed = true;
+  EXPECT_THROW(collector.collect(0), std::runtime_error);
+  throwing_traverse_node::armed = false;
+  EXPECT_EQ(cycle->ref_count(), 1);
+  EXPECT_EQ(thrower->ref_count(), 2);
+  EXPECT_EQ(old->ref_count(), 2);
+  EXPECT_EQ(collector.generation_size(1), 4u);
+  EXPECT_TRUE(collector.collect(1));
+  EXPECT_EQ(gc_node::alive, before + 2);
+  EXPECT_EQ(thrower->ref_count(), 1);
+  EXPECT_EQ(old->ref_count(), 1);
+}
+
 // One link, held inline, so that a million of them stay cheap.
 class ring_node : public managed_object {
  public:
