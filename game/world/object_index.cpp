@@ -240,6 +240,8 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
         met[n] = id;
         n += (box.left < x1) & (x0 < box.right) & (box.top < y1) & (y0 < box.bottom);
       }
+      // The closer look reads the entities; ask for them all at once.
+      for (std::size_t i = 0; i < n; ++i) __builtin_prefetch(all[met[i]].object);
       for (std::size_t i = 0; i < n; ++i) take(met[i]);
     }
   for (const int id : aside_) {
