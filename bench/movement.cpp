@@ -4,6 +4,11 @@
 // million random sweeps and touch probes on a random 128 x 128 map. Both
 // sides must agree on the walkers' paths and the probes' answers before
 // anything is timed.
+//
+// Four times the walkers on the same map crowd every query with four times
+// the neighbours, so each side also reports the contacts it found per tick,
+// and a third case puts 4,000 walkers on a map four times as wide: the
+// growth from 1,000 on the narrow map to that one is at constant density.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -38,10 +43,13 @@ struct shape_grid {
   std::string shapes;
 };
 
+constexpr int walker_map_width = 256;
+constexpr int wide_walker_map_width = 4 * walker_map_width;
+
 // Ground that climbs and drops one cell at a time, with slopes where it
 // does, between walls at both ends.
-shape_grid walker_map() {
-  shape_grid g{256, 64, std::string(256 * 64, '\0')};
+shape_grid walker_map(int width = walker_map_width) {
+  shape_grid g{width, 64, std::string(static_cast<std::size_t>(width) * 64, '\0')};
   std::mt19937 rng(7);
   std::vector<int> ground(g.width);
   int level = 40;
@@ -280,23 +288,32 @@ constexpr int checked_ticks = 60;
 // Both sides walk the same walkers and probe the same places; a
 // difference ends the run before any timing.
 void check_agreement() {
-  const shape_grid g = walker_map();
-  for (int count : {1000, 4000}) {
+  struct walker_case {
+    int map_width, count;
+  };
+  for (const walker_case w : {walker_case{walker_map_width, 1000}, walker_case{walker_map_width, 4000},
+                              walker_case{wide_walker_map_width, 4000}}) {
+    const shape_grid g = walker_map(w.map_width);
+    const int count = w.count;
     level_scope scope(g);
     our_walkers ours(walker_starts(g, count));
     lua_peer peer(g);
     peer.add_walkers(walker_starts(g, count));
+    long long contacts = 0;
     for (int t = 0; t < checked_ticks; ++t) {
       const std::size_t found = ours.tick();
       if (static_cast<long long>(found) != peer.integer_call("tick")) {
         std::fprintf(stderr, "Walkers: contacts differ at tick %d\n", t);
         std::exit(1);
       }
+      contacts += static_cast<long long>(found);
     }
     if (ours.positions() != peer.positions()) {
       std::fprintf(stderr, "Walkers: final positions differ (%d walkers)\n", count);
       std::exit(1);
     }
+    std::printf("walkers %d on %d cells: %lld contacts in the first %d ticks, both sides\n", count, w.map_width,
+                contacts, checked_ticks);
   }
   const shape_grid r = random_map();
   level_scope scope(r);
@@ -309,23 +326,37 @@ void check_agreement() {
   }
 }
 
-void BM_ours_walkers(benchmark::State& state) {
-  const shape_grid g = walker_map();
+// The objects overlapping_objects returned, per tick: the output whose
+// size grows with the crowding.
+void count_contacts(benchmark::State& state, double found) {
+  state.counters["contacts"] = benchmark::Counter(found / static_cast<double>(state.iterations()));
+}
+
+void run_our_walkers(benchmark::State& state, int map_width) {
+  const shape_grid g = walker_map(map_width);
   level_scope scope(g);
   our_walkers walkers(walker_starts(g, static_cast<int>(state.range(0))));
   std::size_t found = 0;
   for (auto _ : state) found += walkers.tick();
   benchmark::DoNotOptimize(found);
+  count_contacts(state, static_cast<double>(found));
 }
 
-void BM_peer_walkers__lua(benchmark::State& state) {
-  const shape_grid g = walker_map();
+void run_peer_walkers(benchmark::State& state, int map_width) {
+  const shape_grid g = walker_map(map_width);
   lua_peer peer(g);
   peer.add_walkers(walker_starts(g, static_cast<int>(state.range(0))));
   long long found = 0;
   for (auto _ : state) found += peer.integer_call("tick");
   benchmark::DoNotOptimize(found);
+  count_contacts(state, static_cast<double>(found));
 }
+
+void BM_ours_walkers(benchmark::State& state) { run_our_walkers(state, walker_map_width); }
+void BM_peer_walkers__lua(benchmark::State& state) { run_peer_walkers(state, walker_map_width); }
+// The same walkers per cell of ground as 1,000 on the narrow map.
+void BM_ours_wide_walkers(benchmark::State& state) { run_our_walkers(state, wide_walker_map_width); }
+void BM_peer_wide_walkers__lua(benchmark::State& state) { run_peer_walkers(state, wide_walker_map_width); }
 
 void BM_ours_probes(benchmark::State& state) {
   const shape_grid g = random_map();
@@ -350,6 +381,8 @@ void BM_peer_probes__lua(benchmark::State& state) {
 // Five repetitions each, compared by their medians.
 BENCHMARK(BM_ours_walkers)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_peer_walkers__lua)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ours_wide_walkers)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_peer_wide_walkers__lua)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ours_probes)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_peer_probes__lua)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -359,10 +392,61 @@ struct walker_labels {
   static constexpr const char* large = "4000";
 };
 
+// The growth table, then per side the contacts per tick and the growth
+// from 1,000 walkers on the narrow map to 4,000 on the narrow and on the
+// wide one.
+class walker_reporter : public corvane::bench::growth_reporter<walker_labels> {
+ public:
+  using growth_reporter::growth_reporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    growth_reporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || !is_compared(run)) continue;
+      const std::string& name = run.run_name.function_name;
+      const bool ours = name.rfind("BM_ours_", 0) == 0;
+      if (!ours && name.rfind("BM_peer_", 0) != 0) continue;
+      const bool wide = name.find("wide_walkers") != std::string::npos;
+      if (!wide && name.find("_walkers") == std::string::npos) continue;
+      side& s = ours ? our_side : peer_side;
+      const auto contacts = run.counters.find("contacts");
+      const sample taken{run.GetAdjustedCPUTime(), contacts == run.counters.end() ? 0 : contacts->second.value};
+      if (wide) s.wide = taken;
+      else if (run.run_name.args == "1000") s.small = taken;
+      else if (run.run_name.args == "4000") s.large = taken;
+    }
+  }
+
+  void Finalize() override {
+    growth_reporter::Finalize();
+    std::printf("\n%-22s %15s %15s %15s %10s %10s\n", "walkers: ms, contacts", "1000 / 256", "4000 / 256",
+                "4000 / 1024", "growth 256", "growth 1024");
+    for (const auto& [label, s] : {std::pair{"ours", our_side}, std::pair{"peer (lua)", peer_side}}) {
+      if (s.small.ms <= 0) continue;
+      std::printf("%-22s %15.3f %15.3f %15.3f %9.2fx %9.2fx  (time; goal <= 5x)\n", label, s.small.ms, s.large.ms,
+                  s.wide.ms, s.large.ms / s.small.ms, s.wide.ms / s.small.ms);
+      if (s.small.contacts > 0)
+        std::printf("%-22s %15.0f %15.0f %15.0f %9.2fx %9.2fx  (contacts)\n", "", s.small.contacts,
+                    s.large.contacts, s.wide.contacts, s.large.contacts / s.small.contacts,
+                    s.wide.contacts / s.small.contacts);
+    }
+    std::printf("(contacts per timed tick: walkers crowd as they go, and each side times its own number of ticks)\n");
+  }
+
+ private:
+  struct sample {
+    double ms = 0, contacts = 0;
+  };
+  struct side {
+    sample small, large, wide;
+  };
+  side our_side, peer_side;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   check_agreement();
-  return corvane::bench::growth_main<walker_labels>(
+  return corvane::bench::growth_main<walker_labels, walker_reporter>(
       argc, argv, {{"walkers/1000", 30}, {"walkers/4000", 30}, {"probes", 20}});
 }

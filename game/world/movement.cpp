@@ -99,16 +99,17 @@ long long contact_distance(int d, const fine_octagon& o, const tile_edge& edge) 
   }
 }
 
-// free_distance, for a box of the given shape at e's position (read from
-// e when shape is null).
-int free_distance_of(const entity& e, int dir, int dist, const box_shape* shape) {
+// free_distance, for a box of the given shape at the asker's position (read
+// from the asker when shape is null).
+int free_distance_of(const scan_asker& asker, int dir, int dist, const box_shape* shape) {
   make_positive(dir, dist);
   if (dist == 0) return 0;
-  if (e.ignores_walls()) return dist;
+  if (asker.ignores_walls()) return dist;
   if (!valid_direction(dir)) {
     error_log("Invalid dir: %s", dir);
     return 0;
   }
+  const entity& e = asker.self;
   const fine_octagon o = shape ? octagon_at(*shape, e.x(), e.y()) : fine_octagon_of(e);
   const scan_region region = sweep_region(dir, o, dist);
   if (region.empty()) return dist;
@@ -118,15 +119,15 @@ int free_distance_of(const entity& e, int dir, int dist, const box_shape* shape)
     if (t >= 0) result = std::min(result, t);
     return result == 0;  // nothing can come nearer
   };
-  e.scan_edges(region, sweep_edges[dir], on_edge);
+  scan_edges(asker, region, sweep_edges[dir], on_edge);
   return static_cast<int>(result);
 }
 
-// move, likewise.
-int move_of(entity& e, int dir, int dist, const box_shape* shape) {
+// move, likewise; the asker is e.
+int move_of(entity& e, const scan_asker& asker, int dir, int dist, const box_shape* shape) {
   make_positive(dir, dist);
   if (dist == 0) return 0;
-  const int moved = free_distance_of(e, dir, dist, shape);
+  const int moved = free_distance_of(asker, dir, dist, shape);
   // A direction without a step moves nothing, even for an object that
   // ignores walls.
   if (!valid_direction(dir)) return 0;
@@ -136,9 +137,9 @@ int move_of(entity& e, int dir, int dist, const box_shape* shape) {
 
 }  // namespace
 
-int entity::free_distance(int dir, int dist) const { return free_distance_of(*this, dir, dist, nullptr); }
+int entity::free_distance(int dir, int dist) const { return free_distance_of(scan_asker(*this), dir, dist, nullptr); }
 
-int entity::move(int dir, int dist) { return move_of(*this, dir, dist, nullptr); }
+int entity::move(int dir, int dist) { return move_of(*this, scan_asker(*this), dir, dist, nullptr); }
 
 int entity::walk(int dir, int dist) {
   make_positive(dir, dist);
@@ -150,31 +151,33 @@ int entity::walk(int dir, int dist) {
   // ground, the slope going up. Walking left, the flat-ground spot lies one
   // unit beyond the flat bottom's left end (the mirror would be just inside
   // it); level designs rely on that.
-  // The box's shape stays while it walks; only its place changes.
+  // The box's shape and what the scans ask of the walker stay while it
+  // walks; only its place changes.
   int rem = dist;
   const box_shape shape = box_shape_of(*this);
+  const scan_asker asker(*this);
   fine_octagon o = octagon_at(shape, x_, y_);
   const long long c = o.cut;
   const bool down_slope =
-      right ? touches(*this, direction::down_left, o, {o.left + c, o.bottom, o.left + c + 1, o.bottom + 1})
-            : touches(*this, direction::down_right, o, {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1});
+      right ? touches(asker, direction::down_left, o, {o.left + c, o.bottom, o.left + c + 1, o.bottom + 1})
+            : touches(asker, direction::down_right, o, {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1});
   if (down_slope) {
-    const int m = move_of(*this, right ? direction::down_right : direction::down_left, dist, &shape);
+    const int m = move_of(*this, asker, right ? direction::down_right : direction::down_left, dist, &shape);
     if (m == dist) return dist;
     rem = dist - m;
   }
   o = octagon_at(shape, x_, y_);
-  const bool flat = right ? touches(*this, direction::down, o, {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1})
-                          : touches(*this, direction::down, o, {o.left + c - 1, o.bottom, o.left + c, o.bottom + 1});
+  const bool flat = right ? touches(asker, direction::down, o, {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1})
+                          : touches(asker, direction::down, o, {o.left + c - 1, o.bottom, o.left + c, o.bottom + 1});
   if (flat) {
-    const int m = move_of(*this, dir, rem, &shape);
+    const int m = move_of(*this, asker, dir, rem, &shape);
     if (m == rem) return dist;
     rem -= m;
   }
   o = octagon_at(shape, x_, y_);
-  const bool up_slope = right ? touches(*this, direction::down_right, o, {o.right - c, o.bottom - c, o.right, o.bottom})
-                              : touches(*this, direction::down_left, o, {o.left, o.bottom - c, o.left + c, o.bottom});
-  if (up_slope) return dist + move_of(*this, right ? direction::up_right : direction::up_left, rem, &shape) - rem;
+  const bool up_slope = right ? touches(asker, direction::down_right, o, {o.right - c, o.bottom - c, o.right, o.bottom})
+                              : touches(asker, direction::down_left, o, {o.left, o.bottom - c, o.left + c, o.bottom});
+  if (up_slope) return dist + move_of(*this, asker, right ? direction::up_right : direction::up_left, rem, &shape) - rem;
   return dist - rem;
 }
 
@@ -197,11 +200,12 @@ int entity::walk_unchecked(int dir, int dist) {
 
 bool entity::can_fall(bool check_diagonals) const {
   const box_shape shape = box_shape_of(*this);
-  if (supported_at(*this, octagon_at(shape, x_, y_))) return false;
+  const scan_asker asker(*this);
+  if (supported_at(asker, octagon_at(shape, x_, y_))) return false;
   if (!check_diagonals) return true;
-  return free_distance_of(*this, direction::down, 1, &shape) != 0 ||
-         free_distance_of(*this, direction::down_left, 1, &shape) != 0 ||
-         free_distance_of(*this, direction::down_right, 1, &shape) != 0;
+  return free_distance_of(asker, direction::down, 1, &shape) != 0 ||
+         free_distance_of(asker, direction::down_left, 1, &shape) != 0 ||
+         free_distance_of(asker, direction::down_right, 1, &shape) != 0;
 }
 
 }  // namespace corvane::vantrel

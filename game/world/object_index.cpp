@@ -220,22 +220,33 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
   // Locals, so that the calls to keep do not make the loop reload them.
   candidate* const all = candidates_.data();
   const std::uint32_t stamp = query_stamp_;
-  auto collect = [&](int id) {
+  auto take = [&](int id) {
     candidate& c = all[id];
-    const fine_box& box = c.box;
-    // Without branches: most candidates are turned down here, in no
-    // pattern a branch predictor could learn.
-    if (!((box.left < x1) & (x0 < box.right) & (box.top < y1) & (y0 < box.bottom))) return;
     if (c.stamp == stamp) return;  // met through another cell already
     c.stamp = stamp;
-    if (c.object->alive() && (!keep || (*keep)(*c.object, box))) found_.emplace_back(c.order, id);
+    if (c.object->alive() && (!keep || (*keep)(*c.object, c.box))) found_.emplace_back(c.order, id);
   };
   for (long long cy = cy0; cy <= cy1; ++cy)
-    for (long long cx = cx0; cx <= cx1; ++cx)
-      for (const int id : bucket(cx, cy)) collect(id);
+    for (long long cx = cx0; cx <= cx1; ++cx) {
+      const std::vector<int>& ids = bucket(cx, cy);
+      if (met_.size() < ids.size()) met_.resize(ids.size());
+      // First the box test over the whole bucket, without branches: most
+      // candidates are turned down here, in no pattern a branch predictor
+      // could learn, and the candidates' loads overlap.
+      int* const met = met_.data();
+      std::size_t n = 0;
+      for (const int id : ids) {
+        const fine_box& box = all[id].box;
+        met[n] = id;
+        n += (box.left < x1) & (x0 < box.right) & (box.top < y1) & (y0 < box.bottom);
+      }
+      // The closer look reads the entities; ask for them all at once.
+      for (std::size_t i = 0; i < n; ++i) __builtin_prefetch(all[met[i]].object);
+      for (std::size_t i = 0; i < n; ++i) take(met[i]);
+    }
   for (const int id : aside_) {
     all[id].box = fine_box_of(*all[id].object);
-    collect(id);
+    if (box_meets(all[id].box, x0, y0, x1, y1)) take(id);
   }
 
   // Each bucket's part comes in order already; only a query over several

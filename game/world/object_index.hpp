@@ -122,6 +122,8 @@ class object_index {
   std::uint32_t query_stamp_ = 0;
   // Scratch of query: the order keys and ids of the entries met.
   std::vector<std::pair<std::uint64_t, int>> found_;
+  // Scratch of gather: the ids of one bucket whose box meets the rectangle.
+  std::vector<int> met_;
 };
 
 }  // namespace corvane::vantrel

@@ -78,12 +78,23 @@ void edge_part::keep_at_least(int a, int b, long long bound) {
 
 void edge_part::keep_at_most(int a, int b, long long bound) { keep_at_least(-a, -b, -bound); }
 
+bool scan_asker::entity_answers::solid(const entity& e) { return e.is_solid(); }
+bool scan_asker::entity_answers::underwater_only(const entity& e) { return e.is_underwater_only(); }
+bool scan_asker::entity_answers::ceiling_crawler(const entity& e) { return e.is_ceiling_crawler(); }
+bool scan_asker::entity_answers::leaves_room(const entity& e) { return e.can_leave_room(); }
+bool scan_asker::entity_answers::ignores_walls(const entity& e) { return e.ignores_walls(); }
+
 void entity::scan_edges(const scan_region& r, const edge_selection& selection, edge_handler handler) const {
+  vantrel::scan_edges(scan_asker(*this), r, selection, handler);
+}
+
+void scan_edges(const scan_asker& asker, const scan_region& r, const edge_selection& selection,
+                edge_handler handler) {
   if (r.empty()) return;
   const game::state& world = game::current();
   const TileMap* map = game::level_map();
 
-  if (selection.level_edges != 0 && world.level && map && !can_leave_room()) {
+  if (selection.level_edges != 0 && world.level && map && !asker.leaves_room()) {
     const unsigned wanted = selection.level_edges;
     const long long width = 8LL * map->pixel_width(), height = 8LL * map->pixel_height();
     if (!(world.level->flags & Level::wraps_horizontally)) {
@@ -101,8 +112,8 @@ void entity::scan_edges(const scan_region& r, const edge_selection& selection, e
     const int row1 = static_cast<int>(std::min<long long>(map->height(), ceil_cell(r.y1)));
     const int column0 = static_cast<int>(std::max(0LL, floor_cell(r.x0)));
     const int column1 = static_cast<int>(std::min<long long>(map->width(), ceil_cell(r.x1)));
-    const bool crawler = row0 < row1 && column0 < column1 && is_ceiling_crawler();
-    const bool underwater = row0 < row1 && column0 < column1 && is_underwater_only();
+    const bool crawler = row0 < row1 && column0 < column1 && asker.ceiling_crawler();
+    const bool underwater = row0 < row1 && column0 < column1 && asker.underwater_only();
     for (int row = row0; row < row1; ++row)
       for (int column = column0; column < column1; ++column) {
         unsigned bits = static_cast<unsigned>(map->shape_at(column, row));
@@ -119,8 +130,9 @@ void entity::scan_edges(const scan_region& r, const edge_selection& selection, e
   if (selection.object_sides != 0) {
     // Only the sides of objects that block this one: never its own, and
     // only when one of the two is solid.
-    const bool solid = is_solid();
-    auto blocks = [&](const entity& other, const fine_box&) { return &other != this && (solid || other.is_solid()); };
+    const entity* const self = &asker.self;
+    const bool solid = asker.solid();
+    auto blocks = [&](const entity& other, const fine_box&) { return &other != self && (solid || other.is_solid()); };
     scratch_list<met_entity> met;
     game::entities_in_rect(r.x0, r.y0, r.x1, r.y1, blocks, met.list);
     const unsigned wanted = selection.object_sides;

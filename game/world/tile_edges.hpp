@@ -70,6 +70,49 @@ struct scan_region {
 
 class entity;
 
+// The object behind a scan. What the scans ask of it is read on first use
+// and then kept, so a walk or fall test that scans many times reads each
+// answer once; it must not outlive the question it serves, since the
+// object's answers may change between ticks.
+class scan_asker {
+ public:
+  explicit scan_asker(const entity& e) : self(e) {}
+  scan_asker(const scan_asker&) = delete;
+  scan_asker& operator=(const scan_asker&) = delete;
+
+  const entity& self;
+
+  bool solid() const { return known(solid_) ? solid_ : (solid_ = read(&entity_answers::solid)); }
+  bool underwater_only() const {
+    return known(underwater_only_) ? underwater_only_ : (underwater_only_ = read(&entity_answers::underwater_only));
+  }
+  bool ceiling_crawler() const {
+    return known(ceiling_crawler_) ? ceiling_crawler_ : (ceiling_crawler_ = read(&entity_answers::ceiling_crawler));
+  }
+  bool leaves_room() const {
+    return known(leaves_room_) ? leaves_room_ : (leaves_room_ = read(&entity_answers::leaves_room));
+  }
+  bool ignores_walls() const {
+    return known(ignores_walls_) ? ignores_walls_ : (ignores_walls_ = read(&entity_answers::ignores_walls));
+  }
+
+ private:
+  // The entity's virtuals, out of line: the entity is incomplete here.
+  struct entity_answers {
+    static bool solid(const entity& e);
+    static bool underwater_only(const entity& e);
+    static bool ceiling_crawler(const entity& e);
+    static bool leaves_room(const entity& e);
+    static bool ignores_walls(const entity& e);
+  };
+  static constexpr signed char unknown = -1;
+  static bool known(signed char v) { return v != unknown; }
+  signed char read(bool (*answer)(const entity&)) const { return static_cast<signed char>(answer(self)); }
+
+  mutable signed char solid_ = unknown, underwater_only_ = unknown, ceiling_crawler_ = unknown,
+                      leaves_room_ = unknown, ignores_walls_ = unknown;
+};
+
 // The fine collision octagon: the box's sides L, T, R, B and the cut c,
 // all in 1/8 pixel, wide enough that no sum of them overflows.
 struct fine_octagon {
@@ -104,5 +147,9 @@ struct edge_part {
   long long x_at(long long s) const;
   long long y_at(long long s) const;
 };
+
+// entity::scan_edges for the asker.
+void scan_edges(const scan_asker& asker, const scan_region& r, const edge_selection& selection,
+                edge_handler handler);
 
 }  // namespace corvane::vantrel

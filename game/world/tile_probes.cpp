@@ -40,18 +40,18 @@ long long touch_gap(int d, const fine_octagon& o, const tile_edge& e) {
 
 }  // namespace
 
-bool touches(const entity& e, int rule, const fine_octagon& o, const scan_region& region) {
+bool touches(const scan_asker& asker, int rule, const fine_octagon& o, const scan_region& region) {
   bool touching = false;
   auto on_edge = [&](const tile_edge& edge) {
     touching = touch_gap(rule, o, edge) == 0;
     return touching;
   };
-  e.scan_edges(region, {touch_bits[rule], touch_object_sides[rule], touch_level_edges[rule]}, on_edge);
+  scan_edges(asker, region, {touch_bits[rule], touch_object_sides[rule], touch_level_edges[rule]}, on_edge);
   return touching;
 }
 
 bool entity::touch_probe(int rule, const scan_region& region) const {
-  return valid_direction(rule) && touches(*this, rule, fine_octagon_of(*this), region);
+  return valid_direction(rule) && touches(scan_asker(*this), rule, fine_octagon_of(*this), region);
 }
 
 bool entity::blocked(int dir) const {
@@ -64,7 +64,7 @@ bool entity::blocked(int dir) const {
       {l + c, t - 1, r - c, t}, {r - c, t, r, t + c}, {r, t + c, r + 1, b - c}, {r - c, b - c, r, b},
       {l + c, b, r - c, b + 1}, {l, b - c, l + c, b}, {l - 1, t + c, l, b - c}, {l, t, l + c, t + c},
   };
-  return touches(*this, dir, o, regions[dir]);
+  return touches(scan_asker(*this), dir, o, regions[dir]);
 }
 
 bool entity::blocked_beside(int dir, int extent) const {
@@ -86,12 +86,12 @@ bool entity::blocked_beside(int dir, int extent) const {
       {r - c - k, b, r - c, b + k}, {l + c - k, b, l + c, b + 1}, {l - k, b - c - k, l, b - c},
       {l - 1, t + c - k, l, t + c}, {l + c, t - k, l + c + k, t},
   };
-  return touches(*this, dir, o, extent > 0 ? past_start[dir] : past_end[dir]);
+  return touches(scan_asker(*this), dir, o, extent > 0 ? past_start[dir] : past_end[dir]);
 }
 
-bool entity::supported() const { return supported_at(*this, fine_octagon_of(*this)); }
+bool entity::supported() const { return supported_at(scan_asker(*this), fine_octagon_of(*this)); }
 
-bool supported_at(const entity& e, const fine_octagon& o) {
+bool supported_at(const scan_asker& asker, const fine_octagon& o) {
   const long long from = o.left + o.cut, to = o.right - o.cut;
   bool carried = false;
   // Only the part of an edge under the flat bottom carries it.
@@ -105,7 +105,7 @@ bool supported_at(const entity& e, const fine_octagon& o) {
   };
   const edge_selection floors{cell_edge::top | cell_edge::rising_floor | cell_edge::falling_floor, box_side::top,
                               box_side::bottom};
-  e.scan_edges({from, o.bottom, to, o.bottom + 1}, floors, on_edge);
+  scan_edges(asker, {from, o.bottom, to, o.bottom + 1}, floors, on_edge);
   return carried;
 }
 
