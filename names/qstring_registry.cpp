@@ -20,19 +20,27 @@ qstring_registry& qstring_registry::instance() {
 // still inside its one-time initialisation then.
 qstring_registry::qstring_registry() try {
   constructed = this;
+  qstring_node::count_guard = &mutex;
   predefined.reserve(predefined_name_count);
   for (std::string_view text : predefined_names) predefined.push_back(intern(std::string(text)));
 } catch (...) {
   constructed = nullptr;
+  qstring_node::count_guard = nullptr;
 }
 
 const qstring& qstring_registry::predefined_name(int id) const { return predefined[static_cast<std::size_t>(id)]; }
 
 qstring_node* qstring_registry::find_live(std::uint32_t hash, std::string_view text) const {
-  return table.find(hash, text, [](qstring_node* candidate) {
-    // A node whose count already reached 0 is being destroyed on another
-    // thread: never revive it; a later entry or a fresh node serves instead.
+  // Inside an owner section no other thread counts: a plain store does.
+  const bool counts_alone = mutex.in_owner_section();
+  return table.find(hash, text, [counts_alone](qstring_node* candidate) {
+    // A node whose count already reached 0 is being destroyed: never revive
+    // it; a later entry or a fresh node serves instead.
     std::int32_t count = candidate->ref_count.load(std::memory_order_relaxed);
+    if (counts_alone) {
+      if (count > 0) candidate->ref_count.store(count + 1, std::memory_order_relaxed);
+      return count > 0;
+    }
     while (count > 0 &&
            !candidate->ref_count.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) {
     }
