@@ -63,6 +63,8 @@ class qstring_node {
 
   // Handles referring to the node, the registry's predefined vector included.
   std::atomic<std::int32_t> ref_count{0};
+  // The registry table's key of the text (not `hash`), set with `id`.
+  std::uint32_t table_key = 0;
   // The fields below never change once the node has been handed out.
   std::string text;
   std::uint32_t hash;
