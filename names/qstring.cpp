@@ -15,21 +15,21 @@ namespace {
 constexpr std::uint32_t rotl32(std::uint32_t x, int r) { return (x << r) | (x >> (32 - r)); }
 
 // What each byte value contributes before it is folded in: the byte as signed
-// char, widened (0x80..0xFF become 0xFFFFFF80..), then mixed. Depends on the
-// byte alone, so the loop below only folds.
+// char, widened (0x80..0xFF become 0xFFFFFF80..), then mixed, then turned by
+// the fold's rotation: rotating the xor of hash and key is the xor of the two
+// rotated, so the key's turn is done here once rather than per byte.
 constexpr std::array<std::uint32_t, 256> byte_keys = [] {
   std::array<std::uint32_t, 256> keys{};
   for (int byte = 0; byte < 256; ++byte) {
     auto k = static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(byte)));
     k *= 0xcc9e2d51u;
-    keys[static_cast<std::size_t>(byte)] = rotl32(k, 15) * 0x1b873593u;
+    keys[static_cast<std::size_t>(byte)] = rotl32(rotl32(k, 15) * 0x1b873593u, 13);
   }
   return keys;
 }();
 
 constexpr std::uint32_t fold(std::uint32_t h, unsigned char byte) {
-  h ^= byte_keys[byte];
-  return rotl32(h, 13) * 5u + 0xe6546b64u;
+  return (rotl32(h, 13) ^ byte_keys[byte]) * 5u + 0xe6546b64u;
 }
 
 // Forces the registry (with the predefined names) into being during static

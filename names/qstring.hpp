@@ -12,6 +12,8 @@
 #include <boost/operators.hpp>
 #include <utf8.h>
 
+#include "names/read_mostly_lock.hpp"
+
 namespace corvane {
 
 class qstring_registry;
@@ -34,8 +36,35 @@ class qstring_node {
   friend void intrusive_ptr_add_ref(qstring_node* node) noexcept;
   friend void intrusive_ptr_release(qstring_node* node) noexcept;
 
+  // Counting up and down, with plain stores while the registry's lock is
+  // biased to the calling thread (no other thread counts then), atomically
+  // otherwise. count_down is true when it took the last reference.
+  void count_up() noexcept {
+    if (count_guard->enter_owner_section()) {
+      ref_count.store(ref_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+      count_guard->leave_owner_section();
+    } else {
+      ref_count.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+  bool count_down() noexcept {
+    if (count_guard->enter_owner_section()) {
+      const std::int32_t left = ref_count.load(std::memory_order_relaxed) - 1;
+      ref_count.store(left, std::memory_order_relaxed);
+      count_guard->leave_owner_section();
+      return left == 0;
+    }
+    return ref_count.fetch_sub(1, std::memory_order_acq_rel) == 1;
+  }
+
+  // The registry's lock, whose bias covers every node's count; set by the
+  // registry before it makes its first node.
+  static inline read_mostly_lock* count_guard = nullptr;
+
   // Handles referring to the node, the registry's predefined vector included.
   std::atomic<std::int32_t> ref_count{0};
+  // The registry table's key of the text (not `hash`), set with `id`.
+  std::uint32_t table_key = 0;
   // The fields below never change once the node has been handed out.
   std::string text;
   std::uint32_t hash;
@@ -43,12 +72,12 @@ class qstring_node {
 };
 
 // Inline: copying and dropping names is the hot path of every name-keyed table.
-inline void intrusive_ptr_add_ref(qstring_node* node) noexcept {
-  node->ref_count.fetch_add(1, std::memory_order_relaxed);
-}
+inline void intrusive_ptr_add_ref(qstring_node* node) noexcept { node->count_up(); }
 
+// The node dies outside the count's owner section: its destructor takes the
+// registry's lock.
 inline void intrusive_ptr_release(qstring_node* node) noexcept {
-  if (node->ref_count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node;
+  if (node->count_down()) delete node;
 }
 
 class qstring : boost::operators_impl::totally_ordered1<qstring> {

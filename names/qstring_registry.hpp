@@ -25,12 +25,13 @@ class qstring_registry {
  private:
   friend class qstring_node;
   qstring_registry();
-  // Called by a dying node: removes its entry, found by hash and identity.
+  // Called by a dying node: removes its entry, found by its table key and
+  // identity.
   static void unlink_node(qstring_node* node) noexcept;
   void unlink(qstring_node* node) noexcept;
   // A new reference to a live node of this text, or null; the caller holds
   // the lock, shared or exclusive.
-  qstring_node* find_live(std::uint32_t hash, std::string_view text) const;
+  qstring_node* find_live(std::uint32_t key, std::string_view text) const;
 
   // The registry once its construction has begun; null if that failed.
   static qstring_registry* constructed;

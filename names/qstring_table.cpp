@@ -39,18 +39,18 @@ void qstring_table::reserve_one() {
 }
 
 void qstring_table::place(const slot& entry) noexcept {
-  std::size_t i = home(entry.hash);
+  std::size_t i = home(entry.key);
   while (slots[i].node != nullptr) i = (i + 1) & mask;
   slots[i] = entry;
 }
 
-void qstring_table::insert(qstring_node* node, std::uint32_t hash, std::string_view text) noexcept {
-  place(slot{text.data(), node, hash, size_hint_of(text.size())});
+void qstring_table::insert(qstring_node* node, std::uint32_t key, std::string_view text) noexcept {
+  place(slot{text.data(), node, key, size_hint_of(text.size())});
   ++used;
 }
 
-void qstring_table::erase(const qstring_node* node, std::uint32_t hash) noexcept {
-  std::size_t hole = home(hash);
+void qstring_table::erase(const qstring_node* node, std::uint32_t key) noexcept {
+  std::size_t hole = home(key);
   while (slots[hole].node != node) {
     if (slots[hole].node == nullptr) return;
     hole = (hole + 1) & mask;
@@ -58,7 +58,7 @@ void qstring_table::erase(const qstring_node* node, std::uint32_t hash) noexcept
   // Backward shift: move up every later entry of the run that may sit in the
   // hole, so that no probe meets an empty slot before its entry.
   for (std::size_t next = (hole + 1) & mask; slots[next].node != nullptr; next = (next + 1) & mask) {
-    const std::size_t wanted = home(slots[next].hash);
+    const std::size_t wanted = home(slots[next].key);
     // The entry at `next` may move to `hole` when its home is not in the
     // cyclic range (hole, next].
     if (((next - wanted) & mask) >= ((next - hole) & mask)) {

@@ -15,8 +15,16 @@
 // gone, and waits for the first thread's running read to end. Where the
 // kernel offers no such barrier the lock is never biased.
 //
+// The bias can cover more than the table: data that its users change only
+// inside owner sections (enter_owner_section) while the bias holds, with
+// plain loads and stores there, and with atomic read-modify-writes once it
+// has ended. Every other thread enters too before it changes such data, so
+// its first change waits until the bias is gone and the owner's plain stores
+// are seen.
+//
 // Holders must not block: writers only spin, so a reader never waits long.
-// Not recursive; a reader never becomes a writer without releasing first.
+// Not recursive; a reader never becomes a writer without releasing first, and
+// owner sections do not nest, nor sit inside a shared hold of the lock.
 // Meets the SharedMutex requirements used by std::shared_lock and
 // std::unique_lock.
 #pragma once
@@ -35,18 +43,27 @@ class read_mostly_lock {
   read_mostly_lock(const read_mostly_lock&) = delete;
   read_mostly_lock& operator=(const read_mostly_lock&) = delete;
 
+  // True when the calling thread owns the bias and the bias holds: until it
+  // calls leave_owner_section it alone touches what the bias covers, with
+  // plain stores. Otherwise false, the bias ended first if the caller is
+  // another thread: the caller then uses atomics.
+  bool enter_owner_section() noexcept {
+    if (flag_index() == owner) return enter_as_owner();
+    if (!shared.load(std::memory_order_acquire)) end_bias();
+    return false;
+  }
+
+  void leave_owner_section() noexcept { owner_reading.store(false, std::memory_order_release); }
+
+  // Whether the calling thread is inside an owner section, e.g. one that
+  // lock_shared opened.
+  bool in_owner_section() const noexcept {
+    return flag_index() == owner && owner_reading.load(std::memory_order_relaxed);
+  }
+
   void lock_shared() noexcept {
+    if (enter_owner_section()) return;
     const std::size_t index = flag_index();
-    if (index == owner) {
-      owner_reading.store(true, std::memory_order_relaxed);
-      // Only the compiler needs stopping here: the thread that ends the bias
-      // orders this store before the load below for the processor.
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-      if (!shared.load(std::memory_order_acquire)) return;
-      owner_reading.store(false, std::memory_order_release);
-    } else if (!shared.load(std::memory_order_acquire)) {
-      end_bias();
-    }
     std::atomic<std::uint32_t>& mine = flags[index].readers;
     for (;;) {
       // Store, then load, both sequentially consistent: either the writer
@@ -60,12 +77,12 @@ class read_mostly_lock {
   }
 
   void unlock_shared() noexcept {
-    const std::size_t index = flag_index();
     // Only the owner writes owner_reading, so it reads its own store here.
-    if (index == owner && owner_reading.load(std::memory_order_relaxed)) {
-      owner_reading.store(false, std::memory_order_release);
+    if (in_owner_section()) {
+      leave_owner_section();
       return;
     }
+    const std::size_t index = flag_index();
     lower(flags[index].readers, index);
   }
 
@@ -112,6 +129,18 @@ class read_mostly_lock {
   friend struct read_mostly_lock_flag_owner;
   // Constant-initialised, so reading it needs no call.
   static inline thread_local std::size_t thread_flag = unassigned;
+
+  bool enter_as_owner() noexcept {
+    // Once ended the bias never comes back: no store needed to see that.
+    if (shared.load(std::memory_order_acquire)) return false;
+    owner_reading.store(true, std::memory_order_relaxed);
+    // Only the compiler needs stopping here: the thread that ends the bias
+    // orders this store before the load below for the processor.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (!shared.load(std::memory_order_acquire)) return true;
+    owner_reading.store(false, std::memory_order_release);
+    return false;
+  }
 
   // Called by a thread other than the owner while the lock is biased.
   void end_bias() noexcept;
