@@ -61,14 +61,15 @@ class growth_reporter : public compare_reporter {
 
 // The main of such a benchmark, after its own checks: CPU time, and both
 // sides' repetitions interleaved so that the machine's load falls on both
-// alike; targets as compare_options has them.
-template <typename Labels>
+// alike; targets as compare_options has them. Reporter may add to the
+// growth table.
+template <typename Labels, typename Reporter = growth_reporter<Labels>>
 int growth_main(int argc, char** argv, std::map<std::string, double> targets) {
   compare_options options;
   options.cpu_time = true;
   options.interleave = true;
   options.targets = std::move(targets);
-  return compare_main<growth_reporter<Labels>>(argc, argv, std::move(options));
+  return compare_main<Reporter>(argc, argv, std::move(options));
 }
 
 }  // namespace corvane::bench
