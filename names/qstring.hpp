@@ -36,6 +36,10 @@ class qstring_node {
 
   // Handles referring to the node, the registry's predefined vector included.
   std::atomic<std::int32_t> ref_count{0};
+  // Set once the registry holds the node for the rest of the process (the
+  // predefined names): its handles then leave the count alone, so that
+  // copying a method's or a field's name costs no atomic operation.
+  bool pinned = false;
   // The fields below never change once the node has been handed out.
   std::string text;
   std::uint32_t hash;
@@ -44,11 +48,11 @@ class qstring_node {
 
 // Inline: copying and dropping names is the hot path of every name-keyed table.
 inline void intrusive_ptr_add_ref(qstring_node* node) noexcept {
-  node->ref_count.fetch_add(1, std::memory_order_relaxed);
+  if (!node->pinned) node->ref_count.fetch_add(1, std::memory_order_relaxed);
 }
 
 inline void intrusive_ptr_release(qstring_node* node) noexcept {
-  if (node->ref_count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node;
+  if (!node->pinned && node->ref_count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node;
 }
 
 class qstring : boost::operators_impl::totally_ordered1<qstring> {

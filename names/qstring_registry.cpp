@@ -22,6 +22,10 @@ qstring_registry::qstring_registry() try {
   constructed = this;
   predefined.reserve(predefined_name_count);
   for (std::string_view text : predefined_names) predefined.push_back(intern(std::string(text)));
+  // Never released from here on: the registry outlives every handle. Set
+  // before instance() hands the registry out, so no other thread sees the
+  // flag change.
+  for (const qstring& name : predefined) name.node->pinned = true;
 } catch (...) {
   constructed = nullptr;
 }
@@ -32,6 +36,7 @@ qstring_node* qstring_registry::find_live(std::uint32_t hash, std::string_view t
   return table.find(hash, text, [](qstring_node* candidate) {
     // A node whose count already reached 0 is being destroyed on another
     // thread: never revive it; a later entry or a fresh node serves instead.
+    if (candidate->pinned) return true;
     std::int32_t count = candidate->ref_count.load(std::memory_order_relaxed);
     while (count > 0 &&
            !candidate->ref_count.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) {
