@@ -14,6 +14,12 @@
 // function. Both sides must agree on every object's position after a run of
 // ticks before anything is timed.
 //
+// Apart from the timing, both sides count how crowded each case is: the
+// hall fills up as the objects grow, so each query meets more of them. A
+// third pair runs the same generator in a room a quarter of the hall's
+// size with 1,000 objects, as crowded as the hall with 4,000, for the
+// growth at constant crowding.
+//
 // A second pair times one walker's "update" event (its context made each
 // time) against lua_pcall of the same event as a Lua function calling the
 // monster's script methods through lua_register.
@@ -39,6 +45,7 @@
 #include "game/world/entity.hpp"
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/object_index.hpp"
 #include "game/world/object_lists.hpp"
 #include "names/predefined_ids.hpp"
 #include "support/compare_main.hpp"
@@ -55,45 +62,79 @@ using namespace corvane::vantrel;
 
 // ---- The room --------------------------------------------------------------
 
-constexpr int columns = 60, rows = 40;
-// Floors of four pieces with three-cell gaps between them (the ledges) and
-// a slope up and down on each piece; missiles fly along the lanes between
-// them; the water fills the bottom's middle.
-constexpr int floor_rows[] = {8, 15, 22, 29, 36};
-constexpr int lane_rows[] = {4, 11, 18, 25, 32};
+// A room of the generator's: floors of pieces 12 cells long, three cells
+// apart (the ledges), every seventh row from the eighth, with a slope up and
+// down on each piece; missiles fly along the lanes four rows above them; the
+// water fills the bottom's middle third; the heroine's pocket, walls all
+// round, sits at the centre, where she enters.
+struct room_size {
+  int columns, rows;
+  const char* map;   // the map's file
+  const char* name;  // the room's in the area
+};
+
+// The issue's room, and the same generator on a quarter of its floor: 1,000
+// objects there are as crowded as 4,000 in the hall. (A room four times the
+// hall's would not fit the active area, which reaches 640 x 480 pixels
+// past the view: 60 x 45 cells at most.)
+constexpr room_size hall{60, 40, "bench_hall", "hall"};
+constexpr room_size quarter_room{30, 20, "bench_quarter", "quarter"};
+
 struct piece {
   int from, to;  // columns, inclusive
 };
-constexpr piece floor_pieces[] = {{2, 13}, {17, 28}, {32, 43}, {47, 57}};
-// The heroine's pocket: walls all round these columns and rows, open
-// inside; she enters at the entry cell.
-constexpr int pocket_left = 27, pocket_right = 33, pocket_top = 17, pocket_bottom = 22;
-constexpr int entry_column = 30, entry_row = 20;
 
-bool in_pocket(int column, int row) {
-  return column >= pocket_left && column <= pocket_right && row >= pocket_top && row <= pocket_bottom;
-}
+struct room_layout {
+  explicit room_layout(const room_size& size)
+      : columns(size.columns),
+        rows(size.rows),
+        pocket_left(size.columns / 2 - 3),
+        pocket_right(size.columns / 2 + 3),
+        pocket_top(size.rows / 2 - 3),
+        pocket_bottom(size.rows / 2 + 2),
+        entry_column(size.columns / 2),
+        entry_row(size.rows / 2) {
+    for (int r = 8; r <= rows - 4; r += 7) {
+      floor_rows.push_back(r);
+      lane_rows.push_back(r - 4);
+    }
+    for (int from = 2; from + 6 <= columns - 3; from += 15) floor_pieces.push_back({from, std::min(from + 11, columns - 3)});
+  }
+
+  bool in_pocket(int column, int row) const {
+    return column >= pocket_left && column <= pocket_right && row >= pocket_top && row <= pocket_bottom;
+  }
+
+  int columns, rows;
+  std::vector<int> floor_rows, lane_rows;
+  std::vector<piece> floor_pieces;
+  int pocket_left, pocket_right, pocket_top, pocket_bottom;
+  int entry_column, entry_row;
+};
 
 // Rows of legend characters: '#' rock, '/' and '\' the slopes up and down
 // (rightwards), '~' water, 'e' the entry, '.' open.
-std::vector<std::string> room_rows() {
-  std::vector<std::string> g(rows, std::string(columns, '.'));
-  for (int c = 0; c < columns; ++c) g[0][c] = g[rows - 1][c] = '#';
-  for (int r = 0; r < rows; ++r) g[r][0] = g[r][columns - 1] = '#';
-  for (const int r : floor_rows)
-    for (const piece& p : floor_pieces) {
-      for (int c = p.from; c <= p.to; ++c) g[r][c] = '#';
-      g[r - 1][p.from + 4] = '/';
-      g[r - 1][p.from + 5] = '\\';
+std::vector<std::string> room_rows(const room_layout& l) {
+  std::vector<std::string> g(static_cast<std::size_t>(l.rows), std::string(static_cast<std::size_t>(l.columns), '.'));
+  auto at = [&](int column, int row) -> char& {
+    return g[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  };
+  for (int c = 0; c < l.columns; ++c) at(c, 0) = at(c, l.rows - 1) = '#';
+  for (int r = 0; r < l.rows; ++r) at(0, r) = at(l.columns - 1, r) = '#';
+  for (const int r : l.floor_rows)
+    for (const piece& p : l.floor_pieces) {
+      for (int c = p.from; c <= p.to; ++c) at(c, r) = '#';
+      at(p.from + 4, r - 1) = '/';
+      at(p.from + 5, r - 1) = '\\';
     }
-  for (int r = 37; r <= 38; ++r)
-    for (int c = 20; c <= 39; ++c) g[r][c] = '~';
-  for (int r = pocket_top; r <= pocket_bottom; ++r)
-    for (int c = pocket_left; c <= pocket_right; ++c) {
-      const bool wall = r == pocket_top || r == pocket_bottom || c == pocket_left || c == pocket_right;
-      g[r][c] = wall ? '#' : '.';
+  for (int r = l.rows - 3; r <= l.rows - 2; ++r)
+    for (int c = l.columns / 3; c < 2 * l.columns / 3; ++c) at(c, r) = '~';
+  for (int r = l.pocket_top; r <= l.pocket_bottom; ++r)
+    for (int c = l.pocket_left; c <= l.pocket_right; ++c) {
+      const bool wall = r == l.pocket_top || r == l.pocket_bottom || c == l.pocket_left || c == l.pocket_right;
+      at(c, r) = wall ? '#' : '.';
     }
-  g[entry_row][entry_column] = 'e';
+  at(l.entry_column, l.entry_row) = 'e';
   return g;
 }
 
@@ -156,8 +197,12 @@ const testing::world_content& room_content() {
     f->put_plain_tileset("bench_cave", 32, 32, 3);
     f->put_plain_tileset("bench_items", 16, 16, 1);
     f->put_plain_tileset("bench_sprites", 8, 8, 3);
-    f->put_map_grid("bench_hall", "bench_cave", room_rows(), room_legend());
-    f->put_area("bench", "name \"Benchmark\"\n\nroom hall:\n    layer bench_hall primary\n    entry 0 right\n");
+    std::string area = "name \"Benchmark\"\n";
+    for (const room_size& size : {hall, quarter_room}) {
+      f->put_map_grid(size.map, "bench_cave", room_rows(room_layout(size)), room_legend());
+      area += std::string("\nroom ") + size.name + ":\n    layer " + size.map + " primary\n    entry 0 right\n";
+    }
+    f->put_area("bench", area);
     f->put_items(item_table());
     f->put_missiles(
         "missile BOLT:\n    appearance bench_sprites 0\n    damage 2 physical\n    width 8\n    height 8\n");
@@ -175,10 +220,10 @@ struct cell_strings {
   std::string shapes, flags;
 };
 
-cell_strings room_cells() {
+cell_strings room_cells(const room_size& size) {
   const auto legend = room_legend();
   cell_strings cells;
-  for (const std::string& row : room_rows())
+  for (const std::string& row : room_rows(room_layout(size)))
     for (const char ch : row) {
       cells.shapes += static_cast<char>(legend.at(ch).shape);
       cells.flags += static_cast<char>(legend.at(ch).flags);
@@ -197,13 +242,14 @@ struct start {
   int x, y, dx, dy;
 };
 
-bool open_cell(const std::vector<std::string>& g, int column, int row) {
+bool open_cell(const room_layout& l, const std::vector<std::string>& g, int column, int row) {
   const char ch = g[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-  return (ch == '.' || ch == '~') && !in_pocket(column, row);
+  return (ch == '.' || ch == '~') && !l.in_pocket(column, row);
 }
 
-std::vector<start> starts(int count) {
-  const std::vector<std::string> g = room_rows();
+std::vector<start> starts(int count, const room_size& size) {
+  const room_layout l(size);
+  const std::vector<std::string> g = room_rows(l);
   std::mt19937 rng(static_cast<unsigned>(count));
   auto pick = [&](int from, int to) { return from + static_cast<int>(rng() % static_cast<unsigned>(to - from + 1)); };
   const int walkers = count / 10, missiles = count * 15 / 100, pickups = count * 5 / 100;
@@ -211,8 +257,8 @@ std::vector<start> starts(int count) {
   std::vector<start> s;
   auto open_spot = [&] {
     for (;;) {
-      const int c = pick(1, columns - 2), r = pick(1, rows - 2);
-      if (open_cell(g, c, r)) return std::pair{c, r};
+      const int c = pick(1, l.columns - 2), r = pick(1, l.rows - 2);
+      if (open_cell(l, g, c, r)) return std::pair{c, r};
     }
   };
   for (int i = 0; i < pickups; ++i) {
@@ -222,11 +268,11 @@ std::vector<start> starts(int count) {
   for (int i = 0; i < walkers; ++i) {
     // On a floor piece, clear of its slope and of the pocket.
     for (;;) {
-      const int r = floor_rows[rng() % std::size(floor_rows)];
-      const piece& p = floor_pieces[rng() % std::size(floor_pieces)];
+      const int r = l.floor_rows[rng() % l.floor_rows.size()];
+      const piece& p = l.floor_pieces[rng() % l.floor_pieces.size()];
       const int c = pick(p.from + 1, p.to - 1);
-      if ((c >= p.from + 3 && c <= p.from + 6) || in_pocket(c, r - 1) || in_pocket(c - 1, r - 1) ||
-          in_pocket(c + 1, r - 1))
+      if ((c >= p.from + 3 && c <= p.from + 6) || l.in_pocket(c, r - 1) || l.in_pocket(c - 1, r - 1) ||
+          l.in_pocket(c + 1, r - 1))
         continue;
       s.push_back({kind::walker, c * 32 + 16, r * 32 - 12, static_cast<int>(rng() % 2), 0});
       break;
@@ -234,8 +280,8 @@ std::vector<start> starts(int count) {
   }
   for (int i = 0; i < missiles; ++i) {
     for (;;) {
-      const int r = lane_rows[rng() % std::size(lane_rows)], c = pick(2, columns - 3);
-      if (!open_cell(g, c, r) || !open_cell(g, c - 1, r) || !open_cell(g, c + 1, r)) continue;
+      const int r = l.lane_rows[rng() % l.lane_rows.size()], c = pick(2, l.columns - 3);
+      if (!open_cell(l, g, c, r) || !open_cell(l, g, c - 1, r) || !open_cell(l, g, c + 1, r)) continue;
       const int speed = pick(4, 8);
       s.push_back({kind::missile, c * 32 + 16, r * 32 + 16, rng() % 2 ? speed : -speed, 0});
       break;
@@ -267,24 +313,25 @@ object_ptr new_missile(const start& s) {
 // its end.
 class our_room {
  public:
-  explicit our_room(int count) {
+  our_room(int count, const room_size& size) : size(size) {
     room_content();
     game::end_session();
     game::state& s = game::current();
     s.game_ended = false;
     s.life = s.max_life = 10;
     s.auto_save_allowed = false;
-    game::enter_level("bench/hall", 0);
+    game::enter_level(std::string("bench/") + size.name, 0);
     // She falls from the middle of the entry cell onto the pocket's floor.
     for (int t = 0; t < 60; ++t) game::update();
     heroine = boost::intrusive_ptr<entity>(static_cast<entity*>(game::player().get()));
     if (!heroine || !heroine->alive()) fail("no heroine in the room");
-    game::set_view(columns * 32 / 2 - 320, rows * 32 / 2 - 240);
+    game::set_view(size.columns * 32 / 2 - 320, size.rows * 32 / 2 - 240);
     game::fix_view();
     const game::tile_rect& a = s.active_area;
-    if (a.x0 != 0 || a.y0 != 0 || a.x1 != columns || a.y1 != rows) fail("the active area does not cover the room");
+    if (a.x0 != 0 || a.y0 != 0 || a.x1 != size.columns || a.y1 != size.rows)
+      fail("the active area does not cover the room");
 
-    for (const start& st : starts(count)) {
+    for (const start& st : starts(count, size)) {
       object_ptr obj;
       switch (st.what) {
         case kind::pickup:
@@ -327,6 +374,24 @@ class our_room {
     }
   }
 
+  // The objects, the others within 8 pixels of each one's box and those
+  // overlapping it, as the Lua side's crowding() gives them.
+  static std::string crowding() {
+    constexpr long long near = 64;
+    long long objects = 0, neighbours = 0, overlaps = 0;
+    std::vector<object_ptr> met;
+    for (const object_ptr& obj : game::object_list()) {
+      const auto& e = static_cast<const entity&>(*obj);
+      if (!e.alive()) continue;
+      ++objects;
+      const fine_box b = fine_box_of(e);
+      game::objects_in_rect(b.left - near, b.top - near, b.right + near, b.bottom + near, met);
+      neighbours += std::count_if(met.begin(), met.end(), [&](const object_ptr& o) { return o.get() != &e; });
+      overlaps += static_cast<long long>(e.overlapping_objects().size());
+    }
+    return std::to_string(objects) + " " + std::to_string(neighbours) + " " + std::to_string(overlaps);
+  }
+
   // Every object's position in list order, and the missiles replaced.
   std::string positions() const {
     std::string p;
@@ -342,6 +407,7 @@ class our_room {
     start from;
   };
 
+  room_size size;
   boost::intrusive_ptr<entity> heroine;
   std::vector<boost::intrusive_ptr<Monster>> walkers;
   std::vector<missile_slot> missiles;
@@ -608,6 +674,29 @@ function tick()
   end
 end
 
+-- What the queries have to sift, counted apart from any timing: the
+-- objects, the others within 8 pixels of each one's box (what the probes'
+-- regions meet) and those overlapping it.
+function crowding()
+  local objects, neighbours, overlaps = 0, 0, 0
+  for g = 1, #groups do
+    local list = groups[g]
+    for i = 1, #list do
+      local e = list[i]
+      if not e.dead then
+        objects = objects + 1
+        local l, t = e.x - 8 * e.hx, e.y - 8 * e.hy
+        local met = m.objects_in(l - 64, t - 64, l + 8 * e.w + 64, t + 8 * e.h + 64)
+        for j = 1, #met do
+          if met[j] ~= e then neighbours = neighbours + 1 end
+        end
+        overlaps = overlaps + #overlapping(e)
+      end
+    end
+  end
+  return objects .. " " .. neighbours .. " " .. overlaps
+end
+
 function positions()
   local p = {}
   for g = 1, #groups do
@@ -622,12 +711,12 @@ class lua_room : public corvane::bench::lua_peer {
  public:
   // The same objects as ours, with the boxes and speeds our side gave them.
   explicit lua_room(const our_room& ours) : lua_peer({corvane::bench::movement_peer_lua, room_peer_lua}) {
-    static const cell_strings cells = room_cells();
+    const cell_strings cells = room_cells(ours.size);
     lua_getglobal(lua, "movement");
     lua_getfield(lua, -1, "set_map");
     lua_pushlstring(lua, cells.shapes.data(), cells.shapes.size());
-    lua_pushinteger(lua, columns);
-    lua_pushinteger(lua, rows);
+    lua_pushinteger(lua, ours.size.columns);
+    lua_pushinteger(lua, ours.size.rows);
     lua_pushlstring(lua, cells.flags.data(), cells.flags.size());
     call(4, 0);
     lua_pop(lua, 1);
@@ -663,17 +752,27 @@ class lua_room : public corvane::bench::lua_peer {
 
   void tick() { integer_call("tick"); }
   std::string positions() { return string_call("positions"); }
+  std::string crowding() { return string_call("crowding"); }
 };
 
 // ---- Agreement -------------------------------------------------------------
 
 constexpr int checked_ticks[] = {1, 10, 50, 150};
-constexpr int counts[] = {1000, 4000};
+
+// The issue's two cases, and the crowding of the larger at a quarter of its
+// objects.
+struct room_case {
+  int count;
+  room_size size;
+  const char* label;
+};
+constexpr room_case room_cases[] = {
+    {1000, hall, "hall, 1000"}, {4000, hall, "hall, 4000"}, {1000, quarter_room, "quarter room, 1000"}};
 
 void check_agreement() {
-  for (const int count : counts) {
+  for (const auto& [count, size, label] : room_cases) {
     corvane::testing::log_capture logs;
-    our_room ours(count);
+    our_room ours(count, size);
     lua_room peer(ours);
     const int heroine_x = ours.heroine->x(), heroine_y = ours.heroine->y();
     for (int t = 1, checked = 0; checked < static_cast<int>(std::size(checked_ticks)); ++t) {
@@ -681,8 +780,8 @@ void check_agreement() {
       peer.tick();
       if (t != checked_ticks[checked]) continue;
       ++checked;
-      if (ours.positions() != peer.positions()) fail("positions differ after " + std::to_string(t) + " ticks (" +
-                                                     std::to_string(count) + " objects)");
+      if (ours.positions() != peer.positions())
+        fail("positions differ after " + std::to_string(t) + " ticks (" + label + ")");
     }
     if (ours.heroine->x() != heroine_x || ours.heroine->y() != heroine_y) fail("the heroine moved");
     if (ours.respawns == 0) fail("no missile was replaced");
@@ -720,17 +819,57 @@ void time_ticks(benchmark::State& state, Tick tick) {
   state.counters["p99_ms"] = ms[(ms.size() * 99 + 99) / 100 - 1];
 }
 
-void BM_ours_tick(benchmark::State& state) {
-  our_room room(static_cast<int>(state.range(0)));
+void time_our_ticks(benchmark::State& state, const room_size& size) {
+  our_room room(static_cast<int>(state.range(0)), size);
   for (int t = 0; t < settling_ticks; ++t) room.tick();
   time_ticks(state, [&] { room.tick(); });
 }
 
-void BM_peer_tick__lua(benchmark::State& state) {
-  our_room room(static_cast<int>(state.range(0)));
+void time_peer_ticks(benchmark::State& state, const room_size& size) {
+  our_room room(static_cast<int>(state.range(0)), size);
   lua_room peer(room);
   for (int t = 0; t < settling_ticks; ++t) peer.tick();
   time_ticks(state, [&] { peer.tick(); });
+}
+
+void BM_ours_tick(benchmark::State& state) { time_our_ticks(state, hall); }
+void BM_peer_tick__lua(benchmark::State& state) { time_peer_ticks(state, hall); }
+void BM_ours_tick_quarter_room(benchmark::State& state) { time_our_ticks(state, quarter_room); }
+void BM_peer_tick_quarter_room__lua(benchmark::State& state) { time_peer_ticks(state, quarter_room); }
+
+// ---- Crowding --------------------------------------------------------------
+
+// Over the timed stretch of each case, every tenth tick, outside any timing:
+// how much more the queries have to sift as the room fills, on both sides,
+// which must agree (so one line stands for both).
+void print_crowding() {
+  std::printf("%-30s %9s %13s %9s %12s   (both sides, per tick, ticks %d to %d)\n", "room: crowding", "objects",
+              "within 8 px", "overlaps", "per object", settling_ticks + 1, settling_ticks + timed_ticks);
+  std::map<std::string, double> neighbours;  // by case
+  for (const auto& [count, size, label] : room_cases) {
+    our_room ours(count, size);
+    lua_room peer(ours);
+    long long sums[3] = {};
+    int samples = 0;
+    for (int t = 1; t <= settling_ticks + timed_ticks; ++t) {
+      ours.tick();
+      peer.tick();
+      if (t <= settling_ticks || t % 10 != 0) continue;
+      const std::string mine = our_room::crowding(), theirs = peer.crowding();
+      if (mine != theirs) fail(std::string("crowding differs (") + label + "): " + mine + " against " + theirs);
+      long long counted[3] = {};
+      std::sscanf(mine.c_str(), "%lld %lld %lld", &counted[0], &counted[1], &counted[2]);
+      for (int i = 0; i < 3; ++i) sums[i] += counted[i];
+      ++samples;
+    }
+    const double objects = static_cast<double>(sums[0]) / samples, near = static_cast<double>(sums[1]) / samples;
+    std::printf("%-30s %9.0f %13.0f %9.0f %12.2f\n", label, objects, near, static_cast<double>(sums[2]) / samples,
+                near / objects);
+    neighbours[label] = near;
+  }
+  std::printf("within 8 px grow %.2fx from hall 1000 to hall 4000 (objects 4x), %.2fx from quarter room 1000\n\n",
+              neighbours.at("hall, 4000") / neighbours.at("hall, 1000"),
+              neighbours.at("hall, 4000") / neighbours.at("quarter room, 1000"));
 }
 
 // ---- The event pair --------------------------------------------------------
@@ -738,7 +877,7 @@ void BM_peer_tick__lua(benchmark::State& state) {
 constexpr int event_room_count = 1000;
 
 void BM_ours_walker_event(benchmark::State& state) {
-  our_room room(event_room_count);
+  our_room room(event_room_count, hall);
   Monster& walker = *room.walkers.front();
   for (auto _ : state) benchmark::DoNotOptimize(walker.fire_event(event_update, value()));
 }
@@ -765,7 +904,7 @@ end
 )lua";
 
 void BM_peer_walker_event__lua(benchmark::State& state) {
-  our_room room(event_room_count);
+  our_room room(event_room_count, hall);
   event_target = room.walkers.front().get();
   corvane::bench::lua_peer peer({walker_event_lua});
   lua_register(peer.lua, "apply_gravity", call_on_target<corvane::names::id_apply_gravity>);
@@ -790,6 +929,16 @@ BENCHMARK(BM_peer_tick__lua)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(timed_ticks)
     ->Repetitions(5);
+BENCHMARK(BM_ours_tick_quarter_room)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(timed_ticks)
+    ->Repetitions(5);
+BENCHMARK(BM_peer_tick_quarter_room__lua)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(timed_ticks)
+    ->Repetitions(5);
 BENCHMARK(BM_ours_walker_event)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_peer_walker_event__lua)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
@@ -799,10 +948,41 @@ struct tick_labels {
   static constexpr const char* large = "4000";
 };
 
+// The growth table, then each side's growth at constant crowding: from
+// 1,000 objects in the quarter room to 4,000 in the hall.
+class tick_reporter : public corvane::bench::growth_reporter<tick_labels> {
+ public:
+  using growth_reporter::growth_reporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    growth_reporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (!run.error_occurred && is_compared(run))
+        medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
+  }
+
+  void Finalize() override {
+    growth_reporter::Finalize();
+    std::printf("\n%-30s %12s %12s %8s\n", "constant crowding: ms per tick", "quarter 1000", "hall 4000", "growth");
+    for (const auto& [quarter, hall_4000] :
+         {std::pair{"BM_ours_tick_quarter_room/1000", "BM_ours_tick/4000"},
+          std::pair{"BM_peer_tick_quarter_room__lua/1000", "BM_peer_tick__lua/4000"}}) {
+      const auto small = medians.find(quarter), large = medians.find(hall_4000);
+      if (small == medians.end() || large == medians.end() || small->second <= 0) continue;
+      std::printf("%-30s %12.3f %12.3f %7.2fx\n", std::string(quarter).substr(0, std::string(quarter).find('/')).c_str(),
+                  small->second, large->second, large->second / small->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> medians;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   check_agreement();
-  return corvane::bench::growth_main<tick_labels>(
-      argc, argv, {{"tick/1000", 30}, {"tick/4000", 30}, {"walker_event", 1.0}});
+  print_crowding();
+  return corvane::bench::growth_main<tick_labels, tick_reporter>(
+      argc, argv, {{"tick/1000", 30}, {"tick/4000", 30}, {"tick_quarter_room/1000", 30}, {"walker_event", 1.0}});
 }

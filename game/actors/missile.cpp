@@ -30,7 +30,7 @@ Missile::Missile(const std::string& type, int x, int y, int dx, int dy, int alig
     : entity(x, y, -1),
       dx_(wrapping_multiply(dx, 4)),
       dy_(wrapping_multiply(dy, 4)),
-      type_(missile_table().index_of(type)),
+      type_(&missile_table().find(type)),
       alignment_(alignment) {}
 
 void Missile::serialize(serializer& out) const {
@@ -45,13 +45,13 @@ void Missile::deserialize(deserializer& in) {
   if (in.version() >= 14) {
     std::string name;
     in.read_string(name);
-    type_ = missile_table().index_of(name);
+    type_ = &missile_table().find(name);
   } else {
     int index = 0;
     in.read_int(index);
     if (index < 0 || index >= static_cast<int>(missile_table().types.size()))
       throw_illegal_missile_name(std::to_string(index));
-    type_ = index;
+    type_ = &missile_table().types[static_cast<std::size_t>(index)];
   }
   alignment_ = 0;
   if (in.version() >= 11) in.read_int(alignment_);

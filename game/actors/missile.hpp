@@ -38,7 +38,7 @@ class Missile : public entity {
   bool is_queryable() const override { return false; }
   int alignment() const override { return alignment_; }
 
-  const missile_type& type() const { return missile_table().types[type_]; }
+  const missile_type& type() const { return *type_; }
   // Quarter pixels per tick.
   int dx() const { return dx_; }
   int dy() const { return dy_; }
@@ -53,8 +53,9 @@ class Missile : public entity {
 
   int dx_ = 0;
   int dy_ = 0;
-  // An index into missile_table().types, always inside it.
-  int type_ = 0;
+  // A record of missile_table(), which lives for the process: never null
+  // once made or read. Held directly, since every box answer reads it.
+  const missile_type* type_ = nullptr;
   int alignment_ = 0;
 };
 

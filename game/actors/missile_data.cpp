@@ -100,6 +100,10 @@ int missile_data::index_of(const std::string& name) const {
   return found->second;
 }
 
+const missile_type& missile_data::find(const std::string& name) const {
+  return types[static_cast<std::size_t>(index_of(name))];
+}
+
 const missile_data& missile_table() { return *singleton_helper<missile_data>::instance(); }
 
 void throw_illegal_missile_name(const std::string& name) {

@@ -44,8 +44,10 @@ class missile_data {
   // The index of the named type; std::runtime_error "Illegal missile name:
   // '<name>'" when there is none.
   int index_of(const std::string& name) const;
+  // The named type itself, with the same error.
+  const missile_type& find(const std::string& name) const;
 
-  // In the file's order; missiles refer to them by index.
+  // In the file's order; streams of old versions name them by index.
   std::vector<missile_type> types;
   std::map<std::string, int> indices;
 };

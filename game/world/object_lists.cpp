@@ -7,6 +7,7 @@
 
 #include "game/world/entity.hpp"
 #include "game/world/object_index.hpp"
+#include "game/world/z_order_places.hpp"
 #include "util/log.hpp"
 
 namespace corvane::vantrel::game {
@@ -17,6 +18,9 @@ struct lists {
   // Both in z-order; each node holds its own handle.
   object_list_type objects;
   object_list_type queried;
+  // Where the next object of each z goes in either list.
+  z_order_places object_places;
+  z_order_places query_places;
   // One entry per node of queried.
   object_index index;
   // Walks running now; while there are any, cleared entries wait in parked.
@@ -29,14 +33,6 @@ struct lists {
 lists& storage() {
   static lists l;
   return l;
-}
-
-// Before the first object of greater z: after every object of lower or
-// equal z, so among equals the newest comes last.
-object_list_type::iterator insertion_point(object_list_type& list, int z) {
-  auto it = list.begin();
-  while (it != list.end() && static_cast<const entity&>(**it).z_order() <= z) ++it;
-  return it;
 }
 
 std::vector<object_ptr> alive_objects(const object_list_type& list) {
@@ -74,20 +70,26 @@ void add_object(const object_ptr& obj) {
   if (e == nullptr) throw std::invalid_argument("add_object: not an entity");
   lists& l = storage();
   const int z = e->z_order();
-  l.objects.insert(insertion_point(l.objects, z), obj);
-  const auto node = l.queried.insert(insertion_point(l.queried, z), obj);
+  l.object_places.inserted(l.objects.insert(l.object_places.insertion_point(l.objects, z), obj), z);
+  const auto node = l.queried.insert(l.query_places.insertion_point(l.queried, z), obj);
+  l.query_places.inserted(node, z);
   l.index.insert(l.queried, node);
 }
 
 void erase_dead() {
   lists& l = storage();
-  erase_dead_from(l.objects, [](object_list_type::iterator) {});
-  erase_dead_from(l.queried, [&](object_list_type::iterator it) { l.index.remove(it); });
+  erase_dead_from(l.objects, [&](object_list_type::iterator it) { l.object_places.erasing(l.objects, it); });
+  erase_dead_from(l.queried, [&](object_list_type::iterator it) {
+    l.query_places.erasing(l.queried, it);
+    l.index.remove(it);
+  });
 }
 
 void clear_objects() {
   lists& l = storage();
   l.index.clear();
+  l.object_places.clear();
+  l.query_places.clear();
   ++l.clearings;
   // Released after the lists are empty, so a destructor that looks at the
   // lists finds them consistent.
@@ -129,6 +131,8 @@ void replace_object_list(object_list_type replacement) {
       l.queried.push_back(p);
       l.index.insert(l.queried, std::prev(l.queried.end()));
     }
+  l.object_places.rebuild(l.objects);
+  l.query_places.rebuild(l.queried);
 }
 
 void objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "world_fixture.hpp"
@@ -90,6 +92,54 @@ TEST_F(ObjectLists, AQueryListRebuiltFromAnObjectListKeepsOnlyQueryableObjects) 
   EXPECT_EQ(raw(game::object_list()), (std::vector<object*>{a.get(), b.get(), c.get()}));
   EXPECT_EQ(raw(game::query_list()), (std::vector<object*>{a.get(), c.get()}));
   EXPECT_EQ(raw(game::objects_in_rect(-8, -8, 8, 8)), (std::vector<object*>{a.get(), c.get()}));
+}
+
+// Adds, deaths and whole replacements (some out of z-order) against the
+// rule itself: each add goes before the first object of greater z in the
+// list as it stands, or at the end.
+TEST_F(ObjectLists, InsertionPlacesFollowTheWalkOfTheListThroughDeathsAndReplacements) {
+  std::mt19937 rng(58);
+  std::vector<boost::intrusive_ptr<box_entity>> expected;
+  auto expect_lists = [&](int step) {
+    const std::vector<object*> want = raw(std::vector<object_ptr>(expected.begin(), expected.end()));
+    ASSERT_EQ(raw(game::object_list()), want) << "step " << step;
+    ASSERT_EQ(raw(game::query_list()), want) << "step " << step;
+  };
+  constexpr int zs[] = {0, 8, 16, 20, 24};
+  for (int step = 0; step < 400; ++step) {
+    const unsigned action = rng() % 10;
+    if (action < 6) {
+      auto box = make_box(0, 0);
+      box->z = zs[rng() % std::size(zs)];
+      auto at = std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e->z > box->z; });
+      expected.insert(at, box);
+      game::add_object(box);
+    } else if (action < 9) {
+      // A few deaths at once, often a run of equal z or a whole group.
+      for (unsigned n = rng() % 4; n-- > 0 && !expected.empty();)
+        expected[rng() % expected.size()]->mark_dead();
+      std::erase_if(expected, [](const auto& e) { return !e->alive(); });
+      game::erase_dead();
+    } else {
+      // Every fourth replacement keeps z-order; the others are shuffled.
+      if (rng() % 4 == 0)
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a->z < b->z; });
+      else
+        std::shuffle(expected.begin(), expected.end(), rng);
+      game::replace_object_list(game::object_list_type(expected.begin(), expected.end()));
+    }
+    expect_lists(step);
+  }
+  game::clear_objects();
+  expected.clear();
+  // Emptied, the lists are in order again.
+  for (const int z : {16, 8, 16}) {
+    expected.push_back(make_box(0, 0));
+    expected.back()->z = z;
+    game::add_object(expected.back());
+  }
+  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a->z < b->z; });
+  expect_lists(-1);
 }
 
 }  // namespace
