@@ -44,10 +44,24 @@ fine_box fine_box_of(const entity& e) {
 
 object_index::object_index() : buckets_(std::size_t{1} << bucket_bits) {}
 
-std::vector<int>& object_index::bucket(long long cx, long long cy) {
+std::size_t object_index::bucket_of(long long cx, long long cy) {
   const std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9e3779b97f4a7c15ULL ^
                           static_cast<std::uint64_t>(cy) * 0xc2b2ae3d27d4eb4fULL;
-  return buckets_[h >> (64 - bucket_bits)];
+  return h >> (64 - bucket_bits);
+}
+
+std::vector<int>& object_index::bucket(long long cx, long long cy) { return buckets_[bucket_of(cx, cy)]; }
+
+bool object_index::shares_a_bucket(const cell_range& r) {
+  std::size_t seen[max_cells_per_entry];
+  std::size_t n = 0;
+  for (long long cy = r.y0; cy <= r.y1; ++cy)
+    for (long long cx = r.x0; cx <= r.x1; ++cx) {
+      const std::size_t b = bucket_of(cx, cy);
+      if (std::find(seen, seen + n, b) != seen + n) return true;
+      seen[n++] = b;
+    }
+  return false;
 }
 
 int object_index::entry_of(list_type::iterator node) const {
@@ -148,7 +162,10 @@ void object_index::file(int id) {
   const fine_box b = fine_box_of(*candidates_[id].object);
   const std::optional<cell_range> r = cells_of(e, b);
   candidates_[id].box = b;
-  if (!r) {
+  // Filed at most once per bucket, so that a query of one cell meets each
+  // entry at most once; cells that would share a bucket (rare) keep the
+  // entry aside.
+  if (!r || shares_a_bucket(*r)) {
     e.aside_position = static_cast<int>(aside_.size());
     aside_.push_back(id);
     return;
@@ -220,30 +237,39 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
   // Locals, so that the calls to keep do not make the loop reload them.
   candidate* const all = candidates_.data();
   const std::uint32_t stamp = query_stamp_;
+  // Only a query of several cells can meet an entry twice.
+  const bool stamped = cells > 1;
   auto take = [&](int id) {
-    candidate& c = all[id];
-    if (c.stamp == stamp) return;  // met through another cell already
-    c.stamp = stamp;
+    const candidate& c = all[id];
     if (c.object->alive() && (!keep || (*keep)(*c.object, c.box))) found_.emplace_back(c.order, id);
   };
   for (long long cy = cy0; cy <= cy1; ++cy)
     for (long long cx = cx0; cx <= cx1; ++cx) {
       const std::vector<int>& ids = bucket(cx, cy);
       if (met_.size() < ids.size()) met_.resize(ids.size());
-      // First the box test over the whole bucket, without branches: most
-      // candidates are turned down here, in no pattern a branch predictor
-      // could learn, and the candidates' loads overlap.
+      // First the box test over the whole bucket, without branches: the
+      // candidates it turns down come in no pattern a branch predictor could
+      // learn, and the candidates' loads overlap. The closer look reads the
+      // entity of each one met, which in a crowd is most of them: ask for
+      // every entity while the boxes are tested.
       int* const met = met_.data();
       std::size_t n = 0;
       for (const int id : ids) {
-        const fine_box& box = all[id].box;
+        const candidate& c = all[id];
+        __builtin_prefetch(c.object);
         met[n] = id;
-        n += (box.left < x1) & (x0 < box.right) & (box.top < y1) & (y0 < box.bottom);
+        n += (c.box.left < x1) & (x0 < c.box.right) & (c.box.top < y1) & (y0 < c.box.bottom);
       }
-      // The closer look reads the entities; ask for them all at once.
-      for (std::size_t i = 0; i < n; ++i) __builtin_prefetch(all[met[i]].object);
-      for (std::size_t i = 0; i < n; ++i) take(met[i]);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (stamped) {
+          candidate& c = all[met[i]];
+          if (c.stamp == stamp) continue;  // met through another cell already
+          c.stamp = stamp;
+        }
+        take(met[i]);
+      }
     }
+  // Never filed in a bucket, so met here only.
   for (const int id : aside_) {
     all[id].box = fine_box_of(*all[id].object);
     if (box_meets(all[id].box, x0, y0, x1, y1)) take(id);

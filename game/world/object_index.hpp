@@ -4,10 +4,12 @@
 // few cells and still answers in list order. The answer is exactly that of
 // walking the list: each candidate gets the same test as in the walk, on the
 // box it was filed with, and an object is filed so that every rectangle the
-// test accepts covers one of its cells. Objects whose box can change in place, degenerate boxes and boxes
-// over many cells are kept aside and tested on every query.
+// test accepts covers one of its cells. Objects whose box can change in
+// place, degenerate boxes, boxes over many cells and boxes whose cells would
+// share a bucket are kept aside and tested on every query.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <optional>
@@ -96,7 +98,7 @@ class object_index {
     fine_box box{};
     entity* object = nullptr;  // null while the entry is free
     std::uint64_t order = 0;
-    std::uint32_t stamp = 0;  // the last query that met it
+    std::uint32_t stamp = 0;  // the last query of several cells that met it
   };
 
   int entry_of(list_type::iterator node) const;
@@ -105,7 +107,10 @@ class object_index {
   std::optional<cell_range> cells_of(const entry& e, const fine_box& b) const;
   void file(int id);
   void unfile(int id);
+  static std::size_t bucket_of(long long cx, long long cy);
   std::vector<int>& bucket(long long cx, long long cy);
+  // Whether two cells of r hash to one bucket.
+  static bool shares_a_bucket(const cell_range& r);
   // Fills found_ with the met entities keep accepts (all without keep),
   // sorted by order key; false as query.
   bool gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep);

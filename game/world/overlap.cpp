@@ -27,6 +27,8 @@ pixel_rect pixel_rect_of(const fine_box& b) {
 // top-left and bottom-right cuts, v = x - y the bottom-left and top-right
 // ones.
 bool cuts_overlap(const pixel_rect& a, long long a_cut, const pixel_rect& b, long long b_cut) {
+  // Uncut rectangles whose sides overlap share area.
+  if (a_cut == 0 && b_cut == 0) return true;
   if (b.left + b.top + b_cut >= a.right + a.bottom - a_cut) return false;
   if (a.left + a.top + a_cut >= b.right + b.bottom - b_cut) return false;
   if (b.left - b.bottom + b_cut >= a.right - a.top - a_cut) return false;

@@ -89,6 +89,30 @@ TEST_F(ObjectIndex, AnswersExactlyAsTheWalkOfTheQueryListInListOrder) {
   EXPECT_GT(met, queries);
 }
 
+// Many boxes over a dozen cells each, scattered far apart, so that some
+// have cells that land in one bucket; small queries inside each box must
+// still meet every object once.
+TEST_F(ObjectIndex, SmallQueriesMeetEveryObjectOverManyCellsOnce) {
+  std::mt19937 rng(20261216);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<boost::intrusive_ptr<box_entity>> boxes;
+  for (int i = 0; i < 3000; ++i) {
+    boost::intrusive_ptr<box_entity> e(new box_entity(pick(-200000, 200000), pick(-200000, 200000)));
+    e->w = 190;
+    e->h = 190;
+    boxes.push_back(e);
+    game::add_object(e);
+  }
+  for (const auto& e : boxes) {
+    const fine_box b = fine_box_of(*e);
+    for (int i = 0; i < 8; ++i) {
+      const long long x = b.left + (b.right - b.left) * i / 8, y = b.top + (b.bottom - b.top) * (7 - i) / 8;
+      ASSERT_EQ(game::objects_in_rect_indexed(x, y, x + 8, y + 8), game::objects_in_rect_by_scan(x, y, x + 8, y + 8))
+          << "at " << x << " " << y;
+    }
+  }
+}
+
 TEST_F(ObjectIndex, AClassWithAChangingBoxIsFoundAtItsNewSizeAtOnce) {
   boost::intrusive_ptr<box_entity> beam(new box_entity(0, 0));
   beam->changing = true;
