@@ -31,6 +31,9 @@ class particle : public entity {
   // The single pixel at the position; the tile is centred on it.
   int width() const override { return 1; }
   int height() const override { return 1; }
+  // Half the pixel, rounded down, without asking width() and height() again.
+  int hot_spot_x() const override { return 0; }
+  int hot_spot_y() const override { return 0; }
   int sprite_width() const override;
   int sprite_height() const override;
   int sprite_hot_spot_x() const override { return sprite_width() / 2; }

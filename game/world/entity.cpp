@@ -58,7 +58,12 @@ boost::shared_ptr<Sound> entity::music() const { return {}; }
 
 void entity::deactivate() {
   set_flag(false);
+  mark_dead();
+}
+
+void entity::mark_dead() {
   alive_ = false;
+  game::object_died();
 }
 
 void entity::set_position(int x, int y) {
@@ -80,11 +85,6 @@ int entity::set_raw_y(int y) {
 void entity::set_x(int pixels) { set_position(pixels * 8, y_); }
 
 void entity::set_y(int pixels) { set_position(x_, pixels * 8); }
-
-void entity::save_previous_position() {
-  previous_x_ = x_;
-  previous_y_ = y_;
-}
 
 int entity::right() const { return pixel_x() - hot_spot_x() + width(); }
 

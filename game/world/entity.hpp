@@ -101,7 +101,10 @@ class entity : public object {
   // In pixels.
   void set_x(int pixels);
   void set_y(int pixels);
-  void save_previous_position();
+  void save_previous_position() {
+    previous_x_ = x_;
+    previous_y_ = y_;
+  }
 
   int pixel_x() const { return x_ >> 3; }
   int pixel_y() const { return y_ >> 3; }
@@ -142,7 +145,8 @@ class entity : public object {
 
   bool alive() const { return alive_; }
   // Death by the object's own handling; the tick erases it from the lists.
-  void mark_dead() { alive_ = false; }
+  // Every death goes through here, so the lists know there is work.
+  void mark_dead();
 
   // Every other object of the query list whose pixel octagon overlaps this
   // one's, in list order.

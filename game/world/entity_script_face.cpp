@@ -42,7 +42,7 @@ value entity::call_method(qstring name, const std::vector<value>& args) {
     case names::id_y:
       return pixel_y();
     case names::id_die:
-      alive_ = false;
+      mark_dead();
       return {};
     case names::id_left:
       return pixel_x() - hot_spot_x();

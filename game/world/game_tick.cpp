@@ -9,6 +9,7 @@
 #include "core/type_name.hpp"
 #include "game/script/wrapping_arithmetic.hpp"
 #include "game/ui/sound_registry.hpp"
+#include "game/world/active_area.hpp"
 #include "game/world/entity.hpp"
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
@@ -74,14 +75,15 @@ void update_objects() {
     if (const object_ptr p = player()) update_entity(static_cast<entity&>(*p));
     return;
   }
-  walk_objects([](const object_ptr& obj) {
+  active_area_test in_active_area(current().active_area);
+  walk_objects([&](const object_ptr& obj) {
     auto& e = static_cast<entity&>(*obj);
-    if (!e.always_active() && !in_active_area(obj)) {
+    if (!e.always_active() && !in_active_area(e)) {
       e.deactivate();
       return;
     }
     update_entity(e);
-    if (!e.always_active() && !in_active_area(obj)) e.deactivate();
+    if (!e.always_active() && !in_active_area(e)) e.deactivate();
   });
 }
 

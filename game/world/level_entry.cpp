@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/script/wrapping_arithmetic.hpp"
+#include "game/world/active_area.hpp"
 #include "game/world/entity.hpp"
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
@@ -12,12 +13,6 @@
 #include "util/log.hpp"
 
 namespace corvane::vantrel::game {
-
-namespace {
-
-constexpr int tile_fine = 8192;  // one tile in 1/256 pixel
-
-}  // namespace
 
 void enter_level(const std::string& name, int entry) {
   state& s = current();
@@ -54,14 +49,7 @@ void enter_level(const std::string& name, int entry) {
 }
 
 bool in_active_area(const object_ptr& obj) {
-  const auto& e = static_cast<const entity&>(*obj);
-  const tile_rect& a = current().active_area;
-  // 1/256 pixel in 64 bits: positions near the int limits must not wrap.
-  const long long left = (static_cast<long long>(e.x()) - 8LL * e.hot_spot_x()) * 32;
-  const long long top = (static_cast<long long>(e.y()) - 8LL * e.hot_spot_y()) * 32;
-  const long long right = left + 256LL * e.width(), bottom = top + 256LL * e.height();
-  return static_cast<long long>(a.x0) * tile_fine < right && left < static_cast<long long>(a.x1) * tile_fine &&
-         static_cast<long long>(a.y0) * tile_fine < bottom && top < static_cast<long long>(a.y1) * tile_fine;
+  return active_area_test(current().active_area)(static_cast<const entity&>(*obj));
 }
 
 }  // namespace corvane::vantrel::game

@@ -25,6 +25,9 @@ struct lists {
   object_index index;
   // Walks running now; while there are any, cleared entries wait in parked.
   int walks = 0;
+  // Set by every death and every dead object added, cleared as erase_dead
+  // starts: without it neither list holds a dead object.
+  bool may_hold_dead = false;
   // Counts every clearing, so a walk sees the lists go from under it.
   unsigned clearings = 0;
   object_list_type parked;
@@ -69,6 +72,7 @@ void add_object(const object_ptr& obj) {
   const auto* e = dynamic_cast<const entity*>(obj.get());
   if (e == nullptr) throw std::invalid_argument("add_object: not an entity");
   lists& l = storage();
+  if (!e->alive()) l.may_hold_dead = true;
   const int z = e->z_order();
   l.object_places.inserted(l.objects.insert(l.object_places.insertion_point(l.objects, z), obj), z);
   const auto node = l.queried.insert(l.query_places.insertion_point(l.queried, z), obj);
@@ -78,6 +82,10 @@ void add_object(const object_ptr& obj) {
 
 void erase_dead() {
   lists& l = storage();
+  if (!l.may_hold_dead) return;
+  // Cleared first: a death during the erasing (a destructor's) is seen by
+  // the next call.
+  l.may_hold_dead = false;
   erase_dead_from(l.objects, [&](object_list_type::iterator it) { l.object_places.erasing(l.objects, it); });
   erase_dead_from(l.queried, [&](object_list_type::iterator it) {
     l.query_places.erasing(l.queried, it);
@@ -103,29 +111,23 @@ void clear_objects() {
   }
 }
 
-void walk_objects(const std::function<void(const object_ptr&)>& visit) {
+object_walk::object_walk()
+    : objects_(storage().objects), clearings_(storage().clearings), clearings_at_start_(clearings_) {
+  ++storage().walks;
+}
+
+object_walk::~object_walk() {
   lists& l = storage();
-  struct walk_scope {
-    lists& l;
-    explicit walk_scope(lists& l) : l(l) { ++l.walks; }
-    ~walk_scope() {
-      if (--l.walks > 0) return;
-      object_list_type released = std::move(l.parked);
-      l.parked.clear();
-    }
-  } scope(l);
-  const unsigned clearings = l.clearings;
-  for (auto it = l.objects.begin(); it != l.objects.end(); ++it) {
-    const object_ptr held = *it;
-    visit(held);
-    if (l.clearings != clearings) return;
-  }
+  if (--l.walks > 0) return;
+  object_list_type released = std::move(l.parked);
+  l.parked.clear();
 }
 
 void replace_object_list(object_list_type replacement) {
   clear_objects();
   lists& l = storage();
   l.objects = std::move(replacement);
+  l.may_hold_dead = true;
   for (const object_ptr& p : l.objects)
     if (static_cast<const entity&>(*p).is_queryable()) {
       l.queried.push_back(p);
@@ -204,6 +206,8 @@ std::vector<object_ptr> objects_in_pixel_rect(int x0, int y0, int x1, int y1) {
 }
 
 std::vector<object_ptr> all_objects() { return alive_objects(storage().objects); }
+
+void object_died() { storage().may_hold_dead = true; }
 
 void object_moved(entity& e) { storage().index.moved(e); }
 

@@ -5,7 +5,7 @@
 // clear_objects, end_session and rebuild_query_list.
 #pragma once
 
-#include <functional>
+#include <iterator>
 #include <list>
 #include <vector>
 
@@ -28,15 +28,53 @@ const object_list_type& query_list();
 // object must be an entity.
 void add_object(const object_ptr& obj);
 // Drops the dead objects of both lists, keeping the order of the rest.
+// Walks them only when an object died or came in dead since the last time.
 void erase_dead();
+// An entity died (entity::mark_dead says so): erase_dead has work.
+void object_died();
 // Releases every handle of both lists; the player handle stays. During a
 // walk_objects the entries are parked until the outermost walk ends, so the
 // walk's place stays valid.
 void clear_objects();
+// One walk of the object list running: while any runs, clear_objects parks
+// the entries instead of releasing them, so the walk's place stays valid;
+// the last walk to end releases them.
+class object_walk {
+ public:
+  object_walk();
+  ~object_walk();
+  object_walk(const object_walk&) = delete;
+  object_walk& operator=(const object_walk&) = delete;
+
+  const object_list_type& objects() const { return objects_; }
+  // The lists were cleared (or replaced) since the walk began.
+  bool lists_cleared() const { return clearings_ != clearings_at_start_; }
+
+ private:
+  const object_list_type& objects_;
+  const unsigned& clearings_;
+  const unsigned clearings_at_start_;
+};
+
 // Visits the object list in order over the live list, holding a handle to
 // the visited object: one added after it is visited in this walk, one added
 // before it is not. Stops once the lists were cleared (or replaced) under it.
-void walk_objects(const std::function<void(const object_ptr&)>& visit);
+template <typename Visit>
+void walk_objects(Visit&& visit) {
+  const object_walk walk;
+  const object_list_type& objects = walk.objects();
+  for (auto it = objects.begin(); it != objects.end(); ++it) {
+    // A visit takes long enough to bring in the next object and the node
+    // after it, which a walk of list nodes would otherwise wait for.
+    if (const auto next = std::next(it); next != objects.end()) {
+      __builtin_prefetch(next->get());
+      if (const auto after = std::next(next); after != objects.end()) __builtin_prefetch(&*after);
+    }
+    const object_ptr held = *it;
+    visit(held);
+    if (walk.lists_cleared()) return;
+  }
+}
 // The query list made anew from the object list's queryable objects, in
 // its order (after a saved state replaced the object list).
 void replace_object_list(object_list_type objects);

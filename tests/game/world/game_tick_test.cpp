@@ -138,6 +138,21 @@ TEST_F(Tick, ObjectsOutsideTheActiveAreaAreDeactivatedInsteadOfUpdated) {
   EXPECT_EQ(game::object_list().size(), 3u);
 }
 
+TEST_F(Tick, AnUpdateThatMovesTheActiveAreaChangesItForTheObjectsAfterIt) {
+  start("tick_area_move");
+  // Tiles 40 to 60 across: pixels 1280 to 1920.
+  add("mover", 100, 100).on_update = [](testing::recording_entity&) {
+    game::tile_rect& a = game::current().active_area;
+    a.x0 = 40;
+    a.x1 = 60;
+  };
+  add("left behind", 200, 100);
+  add("now inside", 1400, 100);
+  game::tick();
+  EXPECT_EQ(log, (strings{"update player", "update mover", "deactivate mover", "deactivate left behind",
+                          "update now inside"}));
+}
+
 TEST_F(Tick, OnlyThePlayerUpdatesInHerPhase) {
   start("tick_phase");
   add("inside", 100, 100);

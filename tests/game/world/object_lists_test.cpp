@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
+#include "names/predefined_ids.hpp"
 #include "world_fixture.hpp"
 
 namespace corvane::vantrel {
@@ -92,6 +94,49 @@ TEST_F(ObjectLists, AQueryListRebuiltFromAnObjectListKeepsOnlyQueryableObjects) 
   EXPECT_EQ(raw(game::object_list()), (std::vector<object*>{a.get(), b.get(), c.get()}));
   EXPECT_EQ(raw(game::query_list()), (std::vector<object*>{a.get(), c.get()}));
   EXPECT_EQ(raw(game::objects_in_rect(-8, -8, 8, 8)), (std::vector<object*>{a.get(), c.get()}));
+}
+
+// erase_dead skips its walk while nothing died, so each way an object can
+// end up dead in the lists must reach it, also after a walk that found none.
+TEST_F(ObjectLists, EveryWayOfDyingIsErasedAfterAnEraseThatFoundNothing) {
+  struct death_case {
+    const char* how;
+    std::function<void(entity& doomed, const object_ptr& kept)> kill;
+  };
+  const std::vector<death_case> cases{
+      {"mark_dead", [](entity& doomed, const object_ptr&) { doomed.mark_dead(); }},
+      {"deactivate", [](entity& doomed, const object_ptr&) { doomed.deactivate(); }},
+      {"the script's die", [](entity& doomed, const object_ptr&) { doomed.call_method(qstring(names::id_die), {}); }},
+      // Died while in no list, then added.
+      {"added dead",
+       [](entity& doomed, const object_ptr& kept) {
+         game::clear_objects();
+         doomed.mark_dead();
+         game::erase_dead();
+         game::add_object(object_ptr(&doomed));
+         game::add_object(kept);
+       }},
+      {"dead in a replacement list",
+       [](entity& doomed, const object_ptr&) {
+         const game::object_list_type listed = game::object_list();
+         game::clear_objects();
+         doomed.mark_dead();
+         game::erase_dead();
+         game::replace_object_list(listed);
+       }},
+  };
+  for (const death_case& c : cases) {
+    game::clear_objects();
+    const auto doomed = make_box(0, 0), kept = make_box(0, 0);
+    game::add_object(doomed);
+    game::add_object(kept);
+    game::erase_dead();
+    game::erase_dead();  // nothing died since the last erase
+    c.kill(*doomed, kept);
+    game::erase_dead();
+    EXPECT_EQ(raw(game::object_list()), std::vector<object*>{kept.get()}) << c.how;
+    EXPECT_EQ(raw(game::query_list()), std::vector<object*>{kept.get()}) << c.how;
+  }
 }
 
 // Adds, deaths and whole replacements (some out of z-order) against the
