@@ -18,9 +18,15 @@
 // table's memory, which a virtual machine may have to back with memory of
 // its own first; the repetitions' rows show it.
 //
+// The whole run, and every Python it starts, keeps to the processor it
+// started on: on a virtual machine one processor may run markedly slower
+// than another while the host is busy, and a pair split across two of them
+// would measure the processors instead of the collectors.
+//
 // The collector logs every collection; run with 2>/dev/null for a clean table.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -246,5 +252,13 @@ BENCHMARK(BM_memory_per_tracked_object)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A child started by posix_spawn inherits the mask. Without it the run
+  // goes on unpinned.
+  if (const int cpu = sched_getcpu(); cpu >= 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
+  }
   return corvane::bench::compare_main(argc, argv, {.targets = {{"full_collection_of_two_cycles", 2.0}}});
 }
