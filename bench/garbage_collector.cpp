@@ -10,8 +10,8 @@
 //
 // Each side's collection is timed in seven repetitions of one collection,
 // each on a graph built anew (ours in a new collector, Python's in a new
-// interpreter), and the two are compared by their medians, so that a run
-// slowed by the machine's load does not move the figure. The pair runs
+// interpreter), and the two are compared by their medians, so that one run
+// slowed by the machine's load hardly moves the figure. The pair runs
 // first and back to back: the other cases leave our heap's free chunks in
 // an order that would scatter our next graph, while Python's always starts
 // on a fresh heap. The first full collection of our process also maps its
@@ -252,8 +252,8 @@ BENCHMARK(BM_memory_per_tracked_object)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A child started by posix_spawn inherits the mask. Without it the run
-  // goes on unpinned.
+  // The Pythons started by posix_spawn inherit the mask. Where the
+  // processor cannot be told, the run goes on unpinned.
   if (const int cpu = sched_getcpu(); cpu >= 0) {
     cpu_set_t one;
     CPU_ZERO(&one);
