@@ -8,9 +8,25 @@
 // the cycles, or the run stops. The memory case
 // reports the bytes each tracked object costs beyond its own fields.
 //
+// Each side's collection is timed in seven repetitions of one collection,
+// each on a graph built anew (ours in a new collector, Python's in a new
+// interpreter), and the two are compared by their medians, so that one run
+// slowed by the machine's load hardly moves the figure. The pair runs
+// first and back to back: the other cases leave our heap's free chunks in
+// an order that would scatter our next graph, while Python's always starts
+// on a fresh heap. The first full collection of our process also maps its
+// table's memory, which a virtual machine may have to back with memory of
+// its own first; the repetitions' rows show it.
+//
+// The whole run, and every Python it starts, keeps to the processor it
+// started on: on a virtual machine one processor may run markedly slower
+// than another while the host is busy, and a pair split across two of them
+// would measure the processors instead of the collectors.
+//
 // The collector logs every collection; run with 2>/dev/null for a clean table.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,7 +129,13 @@ void BM_ours_full_collection_of_two_cycles(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_ours_full_collection_of_two_cycles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+constexpr int collection_repetitions = 7;
+
+BENCHMARK(BM_ours_full_collection_of_two_cycles)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(collection_repetitions);
 
 void BM_peer_full_collection_of_two_cycles__cpython(benchmark::State& state) {
   static const std::string script = R"(
@@ -146,7 +168,8 @@ print(time.perf_counter() - start, found)
 BENCHMARK(BM_peer_full_collection_of_two_cycles__cpython)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(1)
+    ->Repetitions(collection_repetitions);
 
 // Every tenth object refers to itself and is dropped at once; the others
 // replace the oldest of a window of live objects, which then dies by its
@@ -228,4 +251,14 @@ BENCHMARK(BM_memory_per_tracked_object)->Iterations(1);
 
 }  // namespace
 
-CORVANE_BENCHMARK_COMPARE_MAIN()
+int main(int argc, char** argv) {
+  // The Pythons started by posix_spawn inherit the mask. Where the
+  // processor cannot be told, the run goes on unpinned.
+  if (const int cpu = sched_getcpu(); cpu >= 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
+  }
+  return corvane::bench::compare_main(argc, argv, {.targets = {{"full_collection_of_two_cycles", 2.0}}});
+}

@@ -44,7 +44,8 @@ class garbage_collector::collection {
     if (!finished) {
       collector.mark_stack.clear();
       collector.restore();
-      keep_survivors();
+      // Nothing was freed, as far as the collector knows.
+      keep_survivors(collector.members.size());
     }
     active = nullptr;
     collecting = false;
@@ -52,9 +53,9 @@ class garbage_collector::collection {
 
   managed_object& young() { return collector.generations[static_cast<std::size_t>(generation)]; }
 
-  void keep_survivors() {
+  void keep_survivors(std::size_t survivors) {
     finished = true;
-    collector.members.clear();
+    collector.release_work_memory(generation, survivors);
     if (generation < oldest_generation)
       append_list(young(), collector.generations[static_cast<std::size_t>(generation) + 1]);
   }
@@ -151,9 +152,9 @@ bool garbage_collector::collect(int generation) {
   const std::size_t count = examine(young);
   log_format(log_info, "Collecting garbage, generation %s, %s objects.", generation, count);
   mark();
-  const bool collected = sweep();
-  scope.keep_survivors();
-  return collected;
+  const std::size_t cleared = sweep();
+  scope.keep_survivors(count - std::min(count, cleared));
+  return cleared > 0;
 }
 
 std::size_t garbage_collector::examine(managed_object& young) {
@@ -215,7 +216,7 @@ void garbage_collector::mark() {
   }
 }
 
-bool garbage_collector::sweep() {
+std::size_t garbage_collector::sweep() {
   // Every garbage object is held, so clearing one never releases another to
   // zero: a long garbage chain is not torn down by a recursion as deep as
   // the chain. Dropping an object's hold right after its clear destroys it,
@@ -224,7 +225,7 @@ bool garbage_collector::sweep() {
   // objects that are not held: whatever clearing frees, the held ones live
   // until their turn. An object that clearing made referenced again stays
   // in its generation with the survivors.
-  bool collected = false;
+  std::size_t cleared = 0;
   for (std::size_t i = 0; i < members.size(); ++i) {
     // The table names the objects to come, so their memory (the base part
     // and the fields after it) is fetched while this one is cleared.
@@ -235,7 +236,7 @@ bool garbage_collector::sweep() {
     }
     gc_member& entry = members[i];
     if (entry.state != gc_member_state::held) continue;
-    collected = true;
+    ++cleared;
     entry.state = gc_member_state::done;
     managed_object* o = entry.object;
     o->gc_refs_ = managed_object::reachable;
@@ -247,7 +248,7 @@ bool garbage_collector::sweep() {
     }
     o->release();
   }
-  return collected;
+  return cleared;
 }
 
 void garbage_collector::restore() noexcept {
@@ -269,7 +270,13 @@ void garbage_collector::restore() noexcept {
       report_current_exception();
     }
   }
-  members.clear();
+}
+
+void garbage_collector::release_work_memory(int generation, std::size_t survivors) noexcept {
+  table_need[static_cast<std::size_t>(generation)] = survivors;
+  members.clear(*std::max_element(table_need.begin(), table_need.end()));
+  mark_stack.clear();
+  if (mark_stack.capacity() > kept_mark_stack_entries) std::vector<managed_object*>().swap(mark_stack);
 }
 
 void garbage_collector::shut_down() noexcept {

@@ -74,11 +74,20 @@ class garbage_collector {
   void mark();
   // Marks one object reachable and drops the collector's hold on it.
   void reach(gc_member& entry);
-  // Clears the held objects and drops their holds; true when there was one.
-  bool sweep();
+  // Clears the held objects and drops their holds; returns how many it
+  // cleared.
+  std::size_t sweep();
   // After an exception: every object met reachable again, and the holds
   // dropped.
   void restore() noexcept;
+  // Empties the table and the mark stack after a collection of
+  // `generation` that left `survivors` of the objects it walked. The table
+  // keeps room for as many entries as the last collection of any generation
+  // left survivors; the mark stack keeps at most kept_mark_stack_entries.
+  void release_work_memory(int generation, std::size_t survivors) noexcept;
+
+  // A longer mark stack is given back after its collection (512 KiB).
+  static constexpr std::size_t kept_mark_stack_entries = std::size_t{1} << 16;
 
   // Sentinels of circular lists; generation 0 receives newly tracked objects.
   std::array<managed_object, generation_count> generations;
@@ -89,7 +98,15 @@ class garbage_collector {
   // The objects of the running collection in the order met, so that the
   // mark and sweep passes read one dense table instead of every object.
   gc_member_table members;
-  // The work stack of the mark pass, kept to reuse its storage.
+  // The survivors of the last collection of each generation. The table
+  // keeps its blocks between collections for the largest of them, so that a
+  // program whose objects live on walks them again in memory it already has,
+  // and never keeps more than one block beyond that (or the first block,
+  // which it always keeps): about 16 bytes for each object that survived
+  // the last collection of the generation with the most survivors.
+  std::array<std::size_t, generation_count> table_need{};
+  // The work stack of the mark pass, kept to reuse its storage (bounded by
+  // kept_mark_stack_entries).
   std::vector<managed_object*> mark_stack;
 };
 

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <new>
@@ -47,10 +48,11 @@ void gc_member_table::add_block() {
   blocks.push_back(static_cast<gc_member*>(block));
 }
 
-void gc_member_table::clear() noexcept {
+void gc_member_table::clear(std::size_t kept_entries) noexcept {
   count = 0;
-  for (std::size_t i = 1; i < blocks.size(); ++i) munmap(blocks[i], block_entries * sizeof(gc_member));
-  if (!blocks.empty()) blocks.resize(1);
+  const std::size_t kept = std::max<std::size_t>(1, (kept_entries + block_entries - 1) >> block_shift);
+  for (std::size_t i = kept; i < blocks.size(); ++i) munmap(blocks[i], block_entries * sizeof(gc_member));
+  if (blocks.size() > kept) blocks.resize(kept);
 }
 
 }  // namespace corvane

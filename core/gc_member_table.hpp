@@ -1,9 +1,10 @@
 // The table in which a collection keeps what it knows of each object it
 // meets, in the order met. It grows in blocks that never move, so an entry
-// stays where it is while others are added. The first block is kept between
-// collections; the others go back to the system after each one and are
+// stays where it is while others are added. The blocks after the first are
 // backed by huge pages where the system offers them, so that a collection of
 // millions of objects costs a handful of page faults instead of thousands.
+// Clearing keeps the blocks that the owner asks to keep and the first one;
+// the others go back to the system.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +50,9 @@ class gc_member_table {
     ++count;
     return slot;
   }
-  // Forgets every entry and gives back every block but the first.
-  void clear() noexcept;
+  // Forgets every entry and gives back every block but the first and those
+  // needed for `kept_entries` entries.
+  void clear(std::size_t kept_entries = 0) noexcept;
 
  private:
   static constexpr std::size_t block_shift = 17;

@@ -33,5 +33,18 @@ TEST(gc_member_table, clearing_forgets_the_entries_and_the_table_grows_again) {
   EXPECT_EQ(table[0].count, 7);
 }
 
+TEST(gc_member_table, clearing_keeps_the_blocks_asked_for_in_place) {
+  constexpr std::size_t filled = 300'000, kept = 250'000;  // two blocks kept, a third given back
+  gc_member_table table;
+  for (std::size_t i = 0; i < filled; ++i) table.push_back(entry(static_cast<int>(i)));
+  const gc_member* second_block = &table[200'000];
+  table.clear(kept);
+  EXPECT_EQ(table.size(), 0u);
+  for (std::size_t i = 0; i < filled; ++i) table.push_back(entry(-static_cast<int>(i)));
+  EXPECT_EQ(&table[200'000], second_block);
+  EXPECT_EQ(table[200'000].count, -200'000);
+  EXPECT_EQ(table[filled - 1].count, -static_cast<int>(filled - 1));
+}
+
 }  // namespace
 }  // namespace corvane
