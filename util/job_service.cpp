@@ -40,9 +40,9 @@ void cpu_relax() {
 // line from the holder.
 class backoff {
  public:
-  // False once the pause is as long as it gets: the mutex is held for a few
-  // hundred instructions at most, so a thread that still finds it taken
-  // should block instead.
+  // False once the pause is as long as it gets: the mutex is mostly held for
+  // a few hundred instructions, so a thread that still finds it taken should
+  // block instead.
   bool pause() {
     for (int i = 0; i < pauses; ++i) cpu_relax();
     if (pauses == max_pauses) return false;
@@ -55,6 +55,8 @@ class backoff {
   int pauses = 1;
 };
 
+// Takes the mutex, trying for a while before blocking in the kernel, which
+// costs the thread that later releases it a system call too.
 void lock_spinning(std::unique_lock<std::mutex>& lock) {
   backoff contended;
   do {
