@@ -1,9 +1,10 @@
-// One million empty jobs through the job service and through Boost.Asio's
-// thread pool with the same four threads; each job only counts down a latch
-// so that the caller knows when all have run. Fifteen repetitions of each,
-// interleaved, compared by their medians: single runs of this benchmark
-// swing with the machine's load. Before timing, both must run every job
-// exactly once.
+// A hundred thousand empty jobs through the job service and through
+// Boost.Asio's thread pool with the same four threads; each job only counts
+// down a latch so that the caller knows when all have run. Thirty
+// repetitions of each, interleaved, compared by their medians: single runs of
+// this benchmark swing with the machine's load, and many short repetitions
+// give a steadier median than a few long ones. Before timing, both must run
+// every job exactly once.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,7 +19,10 @@
 
 namespace {
 
-constexpr int job_count = 1'000'000;
+constexpr int job_count = 100'000;
+constexpr int repetitions = 30;
+// The job service runs four workers; the peer gets as many.
+constexpr int workers = 4;
 
 void BM_ours_empty_jobs(benchmark::State& state) {
   corvane::job_handle handle;
@@ -31,7 +35,7 @@ void BM_ours_empty_jobs(benchmark::State& state) {
 }
 
 void BM_peer_empty_jobs__asio_thread_pool(benchmark::State& state) {
-  boost::asio::thread_pool pool(4);
+  boost::asio::thread_pool pool(workers);
   for (auto _ : state) {
     std::latch all_done(job_count);
     for (int i = 0; i < job_count; ++i) boost::asio::post(pool, [&all_done] { all_done.count_down(); });
@@ -59,7 +63,7 @@ bool both_run_every_job() {
   constexpr long long expected = static_cast<long long>(job_count) * (job_count - 1) / 2;
   corvane::job_handle handle;
   const long long ours = sum_of_jobs([&handle](auto job) { handle.submit(job); });
-  boost::asio::thread_pool pool(4);
+  boost::asio::thread_pool pool(workers);
   const long long peer = sum_of_jobs([&pool](auto job) { boost::asio::post(pool, job); });
   pool.join();
   if (ours == expected && peer == expected) return true;
@@ -67,8 +71,8 @@ bool both_run_every_job() {
   return false;
 }
 
-BENCHMARK(BM_ours_empty_jobs)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15);
-BENCHMARK(BM_peer_empty_jobs__asio_thread_pool)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15);
+BENCHMARK(BM_ours_empty_jobs)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(repetitions);
+BENCHMARK(BM_peer_empty_jobs__asio_thread_pool)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(repetitions);
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,13 +20,58 @@ namespace {
 
 constexpr std::size_t worker_count = 4;
 
+// How long a worker that finds the queue empty watches it before it sleeps:
+// longer than a wake-up through the kernel costs, so that a steady stream of
+// jobs is taken without one, and short enough that an idle pool is soon
+// asleep and burns nothing.
+constexpr auto watch_time = std::chrono::microseconds(50);
+
+// Tells the processor that this thread is waiting in a loop.
+void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Pauses between attempts at a mutex that another thread holds, twice as
+// long each time, so that the waiting threads do not keep taking its cache
+// line from the holder.
+class backoff {
+ public:
+  // False once the pause is as long as it gets: the mutex is mostly held for
+  // a few hundred instructions, so a thread that still finds it taken should
+  // block instead.
+  bool pause() {
+    for (int i = 0; i < pauses; ++i) cpu_relax();
+    if (pauses == max_pauses) return false;
+    pauses *= 2;
+    return true;
+  }
+
+ private:
+  static constexpr int max_pauses = 256;
+  int pauses = 1;
+};
+
+// Takes the mutex, trying for a while before blocking in the kernel, which
+// costs the thread that later releases it a system call too.
+void lock_spinning(std::unique_lock<std::mutex>& lock) {
+  backoff contended;
+  do {
+    if (lock.try_lock()) return;
+  } while (contended.pause());
+  lock.lock();
+}
+
 struct queued_job {
   job_handle::job function;
   std::uint64_t id;
 };
 
-// Every member is used only under the one service mutex, which lives apart
-// from the service so that it outlives it.
+// Every member but `queued` is used only under the one service mutex, which
+// lives apart from the service so that it outlives it.
 class job_service {
  public:
   // Called with `lock` held; the workers block on it until the creator
@@ -56,6 +103,7 @@ class job_service {
     std::deque<queued_job> dropped;
     std::lock_guard<std::mutex> lock(mutex);
     dropped.swap(queue);
+    queue_changed();
   }
 
   job_service(const job_service&) = delete;
@@ -63,16 +111,22 @@ class job_service {
 
   std::uint64_t take_id() { return next_id++; }
 
-  bool is_cancelling(std::uint64_t id) const { return cancelling.count(id) != 0; }
+  bool is_cancelling(std::uint64_t id) const { return !cancelling.empty() && cancelling.count(id) != 0; }
   // False when another thread is already cancelling this id.
   bool begin_cancel(std::uint64_t id) { return cancelling.insert(id).second; }
   void end_cancel(std::uint64_t id) { cancelling.erase(id); }
 
-  void enqueue(job_handle::job&& function, std::uint64_t id) { queue.push_back({std::move(function), id}); }
-  // True when a sleeping worker must be woken for a newly queued job: not
-  // when every sleeping worker has already been signalled, nor when none
-  // sleeps (a running worker takes the job when it finishes its own).
-  bool has_idle_worker() const { return idle > signalled; }
+  void enqueue(job_handle::job&& function, std::uint64_t id) {
+    queue.push_back({std::move(function), id});
+    queue_changed();
+  }
+  // True when a sleeping worker must be woken for a newly queued job: only
+  // when one sleeps that no signal is on its way to, and the queue holds more
+  // jobs than the workers watching it and those already signalled will take.
+  // A running worker takes the next job itself when it finishes its own.
+  bool must_wake_worker() const {
+    return idle > signalled && queue.size() > static_cast<std::size_t>(watching + signalled);
+  }
   // Called under the lock; the caller notifies after releasing it.
   void count_signal() { ++signalled; }
   void signal_work() { work.notify_one(); }
@@ -83,11 +137,12 @@ class job_service {
                                              [id](const queued_job& job) { return job.id != id; });
     std::move(first, queue.end(), std::back_inserter(removed));
     queue.erase(first, queue.end());
+    queue_changed();
   }
 
   void wait_until_idle(std::unique_lock<std::mutex>& lock, std::uint64_t id) {
     ++waiters;
-    done.wait(lock, [&] { return std::find(running.begin(), running.end(), id) == running.end(); });
+    done.wait(lock, [&] { return !is_running(id); });
     --waiters;
   }
 
@@ -95,25 +150,76 @@ class job_service {
   void run_worker(std::size_t slot) {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      ++idle;
-      work.wait(lock, [this] { return stop || !queue.empty(); });
-      --idle;
-      // Whichever signal woke this worker is spent.
-      if (signalled > 0) --signalled;
       if (stop) return;
+      if (queue.empty()) {
+        await_work(lock);
+        continue;
+      }
       job_handle::job function = std::move(queue.front().function);
-      running[slot] = queue.front().id;
+      const std::uint64_t id = queue.front().id;
+      running[slot] = id;
       queue.pop_front();
+      queue_changed();
       lock.unlock();
       run_job(function);
       // The job's captured state goes before the job counts as finished, so
       // `wait` also waits for its destruction.
       function.clear();
-      lock.lock();
+      lock_spinning(lock);
       running[slot] = 0;
-      if (waiters != 0) done.notify_all();
+      // Waiters are woken once the last running job of their id is done,
+      // not after every job; the next job is then taken under the same lock.
+      if (waiters != 0 && !is_running(id)) done.notify_all();
     }
   }
+
+  // With the lock held and the queue empty: watches the queue for a while
+  // without the lock, unless enough workers do already, then, if no job came,
+  // sleeps until one is signalled. Returns with the lock held.
+  void await_work(std::unique_lock<std::mutex>& lock) {
+    if (watching < max_watching) {
+      ++watching;
+      lock.unlock();
+      const bool job_seen = watch_queue(lock);
+      --watching;
+      if (job_seen) return;
+    }
+    ++idle;
+    while (!stop && queue.empty()) {
+      work.wait(lock);
+      // Whichever signal woke this worker is spent, even when another worker
+      // took the job first: counting it as still on its way would keep the
+      // next job from waking anyone.
+      if (signalled > 0) --signalled;
+    }
+    --idle;
+  }
+
+  // Takes the lock as soon as the queue looks non-empty and returns true, or
+  // once the watch time is over and returns false. While jobs come, a
+  // watcher that finds the mutex taken goes on watching rather than queue up
+  // on it in the kernel.
+  bool watch_queue(std::unique_lock<std::mutex>& lock) {
+    const auto until = std::chrono::steady_clock::now() + watch_time;
+    backoff contended;
+    for (;;) {
+      for (int i = 0; i < 32; ++i) {
+        if (queued.load(std::memory_order_relaxed) != 0) {
+          if (lock.try_lock()) return true;
+          contended.pause();
+        }
+        cpu_relax();
+      }
+      if (std::chrono::steady_clock::now() >= until) break;
+    }
+    lock_spinning(lock);
+    return false;
+  }
+
+  // Under the lock, after every change of `queue`.
+  void queue_changed() { queued.store(queue.size(), std::memory_order_relaxed); }
+
+  bool is_running(std::uint64_t id) const { return std::find(running.begin(), running.end(), id) != running.end(); }
 
   static void run_job(const job_handle::job& function) noexcept {
     try {
@@ -129,11 +235,20 @@ class job_service {
   // 0 is never an id.
   std::uint64_t next_id = 1;
   std::deque<queued_job> queue;
+  // The size of `queue`, read without the lock by watching workers: only a
+  // hint, which they confirm under the lock. On a line of its own, so that
+  // their reads do not slow the members written under the lock.
+  alignas(64) std::atomic<std::size_t> queued{0};
   // The id of the job each worker runs, 0 while it runs none. A fixed slot
   // per worker keeps the per-job bookkeeping free of allocation.
-  std::array<std::uint64_t, worker_count> running{};
-  // Workers waiting on `work`, and signals sent to them not yet taken up;
-  // signalled <= idle.
+  alignas(64) std::array<std::uint64_t, worker_count> running{};
+  // Workers watching the queue before they sleep: each checks the queue
+  // under the lock before it does. At most half the processors watch, so
+  // that on a small machine the watchers leave the submitting threads room.
+  int watching = 0;
+  const int max_watching =
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 1, static_cast<int>(worker_count));
+  // Workers sleeping on `work`, and signals sent to them not yet taken up.
   int idle = 0;
   int signalled = 0;
   // Threads waiting on `done`, which is signalled only when there are some.
@@ -153,7 +268,8 @@ struct locked_service {
 // workers) on first use. The mutex is created first so it is destroyed last.
 locked_service obtain_service() {
   static std::mutex mutex;
-  std::unique_lock<std::mutex> lock(mutex);
+  std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
+  lock_spinning(lock);
   static job_service service(lock);
   return {std::move(lock), service};
 }
@@ -178,7 +294,7 @@ void job_handle::submit(job&& function) {
   auto [lock, service] = obtain_service();
   if (service.is_cancelling(id_)) return;
   service.enqueue(std::move(function), id_);
-  const bool wake = service.has_idle_worker();
+  const bool wake = service.must_wake_worker();
   if (wake) service.count_signal();
   lock.unlock();
   if (wake) service.signal_work();

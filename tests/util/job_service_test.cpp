@@ -208,6 +208,78 @@ INSTANTIATE_TEST_SUITE_P(Operations, JobServiceWaiting,
                                            waiting_operation{"cancel", &job_handle::cancel}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(JobService, WaitReturnsOnlyAfterEveryRunningJobOfTheHandleFinished) {
+  job_handle handle;
+  event_count started;
+  event_count caller_returned;
+  std::atomic<int> finished{0};
+  // One job on each worker, ending one after the other: a wait that returned
+  // when the first of them ended would see the others still running.
+  for (int i = 0; i < 4; ++i)
+    handle.submit([&, i] {
+      started.add();
+      caller_returned.wait_for(1, (i + 1) * 20ms);
+      ++finished;
+    });
+  ASSERT_TRUE(started.wait_for(4));
+  handle.wait();
+  const int seen_finished = finished;
+  caller_returned.add();
+  handle.wait();
+  EXPECT_EQ(seen_finished, 4);
+}
+
+TEST(JobService, JobsSubmittedWhileWorkersGoToSleepAllRun) {
+  // One job at a time, each after a pause of a different length, so that
+  // submissions meet workers that still watch the queue, that are on their
+  // way to sleep and that sleep: a lost wake-up leaves a job unrun.
+  job_handle handle;
+  event_count ran;
+  constexpr int jobs = 1000;
+  for (int i = 0; i < jobs; ++i) {
+    handle.submit([&] { ran.add(); });
+    ASSERT_TRUE(ran.wait_for(i + 1));
+    std::this_thread::sleep_for(std::chrono::microseconds(i % 50 * 4));
+  }
+  handle.wait();
+  EXPECT_EQ(ran.value(), jobs);
+}
+
+TEST(JobService, BurstsFromSeveralThreadsRunEveryJobOnce) {
+  // Bursts of different sizes from three threads at once: workers are woken
+  // while others watch the queue or take the jobs a signal was sent for.
+  constexpr int threads = 3;
+  constexpr int bursts = 200;
+  std::atomic<int> runs{0};
+  std::vector<std::thread> submitters;
+  int expected = 0;
+  for (int t = 0; t < threads; ++t)
+    for (int b = 0; b < bursts; ++b) expected += 1 + (b + t) % 6;
+  for (int t = 0; t < threads; ++t)
+    submitters.emplace_back([&, t] {
+      job_handle handle;
+      for (int b = 0; b < bursts; ++b) {
+        event_count burst_ran;
+        const int size = 1 + (b + t) % 6;
+        for (int j = 0; j < size; ++j)
+          handle.submit([&] {
+            ++runs;
+            burst_ran.add();
+          });
+        const bool all_ran = burst_ran.wait_for(size);
+        // Also lets the burst's last job finish with `burst_ran`.
+        handle.cancel();
+        if (!all_ran) {
+          ADD_FAILURE() << "a burst of " << size << " jobs did not run";
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(b % 7 * 20));
+      }
+    });
+  for (std::thread& submitter : submitters) submitter.join();
+  EXPECT_EQ(runs.load(), expected);
+}
+
 TEST(JobService, AThrowingJobIsReportedAndEveryWorkerGoesOn) {
   testing::log_capture errors;
   job_handle handle;
