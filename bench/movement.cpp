@@ -352,6 +352,11 @@ void run_peer_walkers(benchmark::State& state, int map_width) {
   count_contacts(state, static_cast<double>(found));
 }
 
+// Walkers crowd together as they go, so a tick later in the walk does more
+// work: every repetition starts a fresh walk and both sides time the same
+// ticks of it.
+constexpr int timed_walker_ticks = 30;
+
 void BM_ours_walkers(benchmark::State& state) { run_our_walkers(state, walker_map_width); }
 void BM_peer_walkers__lua(benchmark::State& state) { run_peer_walkers(state, walker_map_width); }
 // The same walkers per cell of ground as 1,000 on the narrow map.
@@ -379,10 +384,19 @@ void BM_peer_probes__lua(benchmark::State& state) {
 }
 
 // Five repetitions each, compared by their medians.
-BENCHMARK(BM_ours_walkers)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_peer_walkers__lua)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ours_wide_walkers)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_peer_wide_walkers__lua)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ours_walkers)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(timed_walker_ticks)->Repetitions(5);
+BENCHMARK(BM_peer_walkers__lua)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(timed_walker_ticks)
+    ->Repetitions(5);
+BENCHMARK(BM_ours_wide_walkers)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(timed_walker_ticks)->Repetitions(5);
+BENCHMARK(BM_peer_wide_walkers__lua)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(timed_walker_ticks)
+    ->Repetitions(5);
 BENCHMARK(BM_ours_probes)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_peer_probes__lua)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -430,7 +444,7 @@ class walker_reporter : public corvane::bench::growth_reporter<walker_labels> {
                     s.large.contacts, s.wide.contacts, s.large.contacts / s.small.contacts,
                     s.wide.contacts / s.small.contacts);
     }
-    std::printf("(contacts per timed tick: walkers crowd as they go, and each side times its own number of ticks)\n");
+    std::printf("(contacts per timed tick; both sides time the same first ticks of a fresh walk)\n");
   }
 
  private:
