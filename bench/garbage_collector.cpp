@@ -39,12 +39,14 @@
 
 #include "core/garbage_collector.hpp"
 #include "support/compare_main.hpp"
+#include "support/null_console.hpp"
 
 extern char** environ;
 
 namespace {
 
 using corvane::garbage_collector;
+using corvane::bench::null_console;
 using corvane::gc_handle;
 using corvane::gc_visitor;
 using corvane::managed_object;
@@ -107,6 +109,7 @@ std::optional<python_result> python_run(const std::string& script, const std::ve
 }
 
 void BM_ours_full_collection_of_two_cycles(benchmark::State& state) {
+  const null_console quiet;
   for (auto _ : state) {
     garbage_collector collector;
     {
@@ -175,6 +178,7 @@ BENCHMARK(BM_peer_full_collection_of_two_cycles__cpython)
 // replace the oldest of a window of live objects, which then dies by its
 // count alone.
 void BM_ours_track_with_cyclic_garbage(benchmark::State& state) {
+  const null_console quiet;
   garbage_collector collector;
   std::vector<gc_handle> window(live_window);
   std::size_t slot = 0;
@@ -234,6 +238,7 @@ BENCHMARK(BM_peer_track_with_cyclic_garbage__cpython)
 // what being a managed object costs (links, counts, weak and handle slots,
 // the vtable pointer and the allocator's header).
 void BM_memory_per_tracked_object(benchmark::State& state) {
+  const null_console quiet;
   constexpr int count = 100'000;
   double overhead = 0;
   for (auto _ : state) {
