@@ -86,13 +86,15 @@ std::unique_ptr<TileMap> tile_map_of(const shape_grid& g) {
   return std::make_unique<TileMap>("bench_map", corvane::content::tile_map_file("bench_tiles", rows, legend).bytes());
 }
 
-class walker : public entity {
+// Final, with the box in one call, as the game's actors.
+class walker final : public entity {
  public:
   walker(int size, int cut, bool solid, int dir) : size(size), cut(cut), solid(solid), dir(dir) {}
   void draw_subpixel(const frame_view&, int, int) override {}
   int width() const override { return size; }
   int height() const override { return size; }
   int corner_cut() const override { return cut; }
+  box_geometry geometry() const override { return geometry_of(*this); }
   bool is_solid() const override { return solid; }
 
   const int size, cut;
@@ -250,10 +252,11 @@ class lua_peer : public corvane::bench::lua_peer {
   int probes_ref = LUA_NOREF;
 };
 
-class probe_box : public entity {
+class probe_box final : public entity {
  public:
   void draw_subpixel(const frame_view&, int, int) override {}
   int corner_cut() const override { return 4; }
+  box_geometry geometry() const override { return geometry_of(*this); }
 };
 
 constexpr int probe_count = 1000000;

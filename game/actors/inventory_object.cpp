@@ -96,9 +96,16 @@ void InventoryObject::collect_on_touch() {
   inv.equip_if_free(item_);
 }
 
-int InventoryObject::width() const { return item_at(item_).appearance.set().tile_width(); }
+// The item's tile set is looked up once for the whole box.
+box_geometry InventoryObject::geometry() const {
+  const TileSet& set = item_at(item_).appearance.set();
+  const int w = set.tile_width(), h = set.tile_height();
+  return {w / 2, h / 2, w, h, corner_cut()};
+}
 
-int InventoryObject::height() const { return item_at(item_).appearance.set().tile_height(); }
+int InventoryObject::width() const { return geometry().width; }
+
+int InventoryObject::height() const { return geometry().height; }
 
 object_ptr game_actor_services::create_item(int x, int y, int flag_id, const std::string& name, int count, int dx,
                                             int dy) {

@@ -9,7 +9,7 @@
 
 namespace corvane::vantrel {
 
-class InventoryObject : public entity {
+class InventoryObject final : public entity {
  public:
   // The empty object the savegame factory fills.
   InventoryObject() = default;
@@ -34,6 +34,9 @@ class InventoryObject : public entity {
   // The tile size of the icon's set; the box is centred on the position.
   int width() const override;
   int height() const override;
+  int hot_spot_x() const override { return geometry().hot_x; }
+  int hot_spot_y() const override { return geometry().hot_y; }
+  box_geometry geometry() const override;
 
   int item() const { return item_; }
   int count() const { return count_; }

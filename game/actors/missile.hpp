@@ -10,7 +10,7 @@
 
 namespace corvane::vantrel {
 
-class Missile : public entity {
+class Missile final : public entity {
  public:
   // The empty object the savegame factory fills.
   Missile() = default;
@@ -35,6 +35,7 @@ class Missile : public entity {
   int corner_cut() const override { return 4; }
   int hot_spot_x() const override { return turned() ? type().hot_spot_y : type().hot_spot_x; }
   int hot_spot_y() const override { return turned() ? type().hot_spot_x : type().hot_spot_y; }
+  box_geometry geometry() const override { return geometry_of(*this); }
   bool is_queryable() const override { return false; }
   int alignment() const override { return alignment_; }
 

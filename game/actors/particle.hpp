@@ -10,7 +10,7 @@
 
 namespace corvane::vantrel {
 
-class particle : public entity {
+class particle final : public entity {
  public:
   // The empty object the savegame factory fills.
   particle() = default;
@@ -34,6 +34,7 @@ class particle : public entity {
   // Half the pixel, rounded down, without asking width() and height() again.
   int hot_spot_x() const override { return 0; }
   int hot_spot_y() const override { return 0; }
+  box_geometry geometry() const override { return geometry_of(*this); }
   int sprite_width() const override;
   int sprite_height() const override;
   int sprite_hot_spot_x() const override { return sprite_width() / 2; }

@@ -25,9 +25,6 @@ constexpr std::uint32_t first_version_with_cast_mode = 3;
 constexpr std::uint32_t first_version_with_aim = 4;
 constexpr std::uint32_t first_version_with_charge = 10;
 
-// Above her position: 48 pixels to the feet in every pose.
-constexpr int position_above_feet = 48;
-
 // Radiance absorbs this much per point of cold.
 constexpr int radiance_per_cold_point = 16;
 
@@ -60,8 +57,6 @@ Player::Player(int x, int y, int facing) : creature(x, y, -1), facing(facing) {
 }
 
 bool Player::grown() const { return game::game_variable("chapter") >= 2; }
-
-int Player::hot_spot_y() const { return height() - position_above_feet; }
 
 int Player::sprite_hot_spot_y() const { return pose == player_pose::crouched ? -16 : 16; }
 

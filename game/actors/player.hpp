@@ -61,7 +61,7 @@ inline constexpr int fire_beam = 5;
 inline constexpr int shadow = 6;
 }  // namespace spell_kind
 
-class Player : public creature {
+class Player final : public creature {
  public:
   // The empty object the savegame factory fills.
   Player() = default;
@@ -94,7 +94,9 @@ class Player : public creature {
   int width() const override;
   int height() const override;
   int corner_cut() const override { return 8; }
+  int hot_spot_x() const override { return geometry().hot_x; }
   int hot_spot_y() const override;
+  box_geometry geometry() const override;
   int sprite_width() const override { return sprite_size; }
   int sprite_height() const override { return sprite_size; }
   int sprite_hot_spot_x() const override { return sprite_size / 2; }

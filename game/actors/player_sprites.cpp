@@ -110,15 +110,24 @@ std::size_t pose_group(int pose) {
 int layer_offset(int pose) { return pose == player_pose::crouched ? -32 : 0; }
 
 constexpr int crouched_height = 32;
+// Above her position: 48 pixels to the feet in every pose.
+constexpr int position_above_feet = 48;
 
 }  // namespace
 
-int Player::width() const { return sprite_sets[grown() ? 1 : 0].width; }
-
-int Player::height() const {
-  if (pose == player_pose::crouched) return crouched_height;
-  return sprite_sets[grown() ? 1 : 0].height;
+// The chapter is asked once: the collision paths ask for the whole box
+// many times a tick.
+box_geometry Player::geometry() const {
+  const player_sprite_set& set = sprite_sets[grown() ? 1 : 0];
+  const int height = pose == player_pose::crouched ? crouched_height : set.height;
+  return {set.width / 2, height - position_above_feet, set.width, height, corner_cut()};
 }
+
+int Player::width() const { return geometry().width; }
+
+int Player::height() const { return geometry().height; }
+
+int Player::hot_spot_y() const { return geometry().hot_y; }
 
 int Player::launch_point(bool want_x) const {
   const launch_points& points = launch_table[grown() ? 1 : 0][pose_group(pose)];

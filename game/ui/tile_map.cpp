@@ -64,6 +64,7 @@ void TileMap::parse(const std::string& file_bytes) {
   cells = std::move(read_cells);
   tileset_ = get_tileset(set_name).get();
   if (name_ == merged_map) merge_blank_cells_from(*get_tilemap(merge_source));
+  copy_collision_bytes();
 }
 
 // Cells beyond the smaller map are left as they are.
@@ -71,6 +72,15 @@ void TileMap::merge_blank_cells_from(const TileMap& other) {
   const std::size_t shared = std::min(cells.size(), other.cells.size());
   for (std::size_t i = 0; i < shared; ++i)
     if (cells[i].tiles[0] == 0) cells[i] = other.cells[i];
+}
+
+void TileMap::copy_collision_bytes() {
+  shapes_.resize(cells.size());
+  flags_.resize(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    shapes_[i] = cells[i].shape;
+    flags_[i] = cells[i].flags;
+  }
 }
 
 int TileMap::pixel_width() const {

@@ -52,8 +52,8 @@ class TileMap {
 
   // Bytes of cell (x, y); 0 outside the map.
   int code_at(int x, int y) const { return inside(x, y) ? cell(x, y).code : 0; }
-  int shape_at(int x, int y) const { return inside(x, y) ? cell(x, y).shape : 0; }
-  int flags_at(int x, int y) const { return inside(x, y) ? cell(x, y).flags : 0; }
+  int shape_at(int x, int y) const { return inside(x, y) ? shapes_[cell_number(x, y)] : 0; }
+  int flags_at(int x, int y) const { return inside(x, y) ? flags_[cell_number(x, y)] : 0; }
   // Null outside the map.
   const map_cell* cell_at(int x, int y) const { return inside(x, y) ? &cell(x, y) : nullptr; }
 
@@ -74,16 +74,24 @@ class TileMap {
   void parse(const std::string& file_bytes);
   void merge_blank_cells_from(const TileMap& other);
 
+  // The collision probes' bytes, apart from the cells, once the cells are
+  // final.
+  void copy_collision_bytes();
+
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-  const map_cell& cell(int x, int y) const {
-    return cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+  std::size_t cell_number(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
   }
+  const map_cell& cell(int x, int y) const { return cells[cell_number(x, y)]; }
 
   std::string name_;
   // Both 0 for an empty map; cells.size() == width_ * height_, row by row.
   int width_ = 0;
   int height_ = 0;
   std::vector<map_cell> cells;
+  // The cells' shape and flag bytes again, row by row: the probes read
+  // them many times a tick, and packed they stay in the nearest cache.
+  std::vector<std::uint8_t> shapes_, flags_;
   const TileSet* tileset_ = nullptr;
 };
 

@@ -19,6 +19,17 @@ namespace corvane::vantrel {
 class Sound;
 class object_index;
 
+// The collision box in pixels: what the box functions below give.
+struct box_geometry {
+  int hot_x, hot_y, width, height, cut;
+};
+
+// The box functions read through E: for a final class E, without dispatch.
+template <typename E>
+box_geometry geometry_of(const E& e) {
+  return {e.hot_spot_x(), e.hot_spot_y(), e.width(), e.height(), e.corner_cut()};
+}
+
 class entity : public object {
  public:
   // The empty object the savegame factory makes before deserialize fills
@@ -62,6 +73,10 @@ class entity : public object {
   virtual int corner_cut() const { return 0; }
   virtual int hot_spot_x() const { return width() / 2; }
   virtual int hot_spot_y() const { return height() / 2; }
+  // All of the box in one call, for the collision paths, which would make
+  // five; the classes they meet most are final and override it with
+  // geometry_of(*this). It must agree with the five.
+  virtual box_geometry geometry() const { return geometry_of(*this); }
   // Where a speech bubble attaches, relative to the position.
   virtual int speech_offset_x() const { return 0; }
   virtual int speech_offset_y() const { return 0; }

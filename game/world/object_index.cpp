@@ -34,11 +34,12 @@ std::pair<long long, long long> axis_span(long long low, long long high) {
 }  // namespace
 
 fine_box fine_box_of(const entity& e) {
+  const box_geometry g = e.geometry();
   fine_box b;
-  b.left = static_cast<long long>(e.x()) - 8LL * e.hot_spot_x();
-  b.right = b.left + 8LL * e.width();
-  b.top = static_cast<long long>(e.y()) - 8LL * e.hot_spot_y();
-  b.bottom = b.top + 8LL * e.height();
+  b.left = static_cast<long long>(e.x()) - 8LL * g.hot_x;
+  b.right = b.left + 8LL * g.width;
+  b.top = static_cast<long long>(e.y()) - 8LL * g.hot_y;
+  b.bottom = b.top + 8LL * g.height;
   return b;
 }
 
@@ -221,7 +222,9 @@ void object_index::reindex_all() {
     }
 }
 
-bool object_index::gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep) {
+template <typename Emit>
+bool object_index::gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep,
+                          Emit emit) {
   // The cells of every position p a met box must hold (see axis_span); an
   // inverted rectangle is met only by boxes that hold x0 and y0.
   const long long cx0 = cell_of(std::min(x0, x1 - 1)), cx1 = cell_of(std::max(x0, x1 - 1));
@@ -229,19 +232,26 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
   const long long cells = (cx1 - cx0 + 1) * (cy1 - cy0 + 1);
   if (cx1 - cx0 > 4096 || cy1 - cy0 > 4096 || cells > std::max<long long>(64, entry_count_)) return false;
 
-  if (++query_stamp_ == 0) {
+  // Locals, so that the calls to keep do not make the loop reload them.
+  candidate* const all = candidates_.data();
+  // Only a query of several cells can meet an entry twice, and only one
+  // that meets aside entries or several cells needs its answer sorted: a
+  // bucket holds its entries in order. The others emit as they go.
+  const bool stamped = cells > 1;
+  const bool direct = !stamped && aside_.empty();
+  if (stamped && ++query_stamp_ == 0) {
     for (candidate& c : candidates_) c.stamp = 0;
     query_stamp_ = 1;
   }
-  found_.clear();
-  // Locals, so that the calls to keep do not make the loop reload them.
-  candidate* const all = candidates_.data();
   const std::uint32_t stamp = query_stamp_;
-  // Only a query of several cells can meet an entry twice.
-  const bool stamped = cells > 1;
+  found_.clear();
   auto take = [&](int id) {
     const candidate& c = all[id];
-    if (c.object->alive() && (!keep || (*keep)(*c.object, c.box))) found_.emplace_back(c.order, id);
+    if (!c.object->alive() || (keep && !(*keep)(*c.object, c.box))) return;
+    if (direct)
+      emit(c);
+    else
+      found_.emplace_back(c.order, id);
   };
   for (long long cy = cy0; cy <= cy1; ++cy)
     for (long long cx = cx0; cx <= cx1; ++cx) {
@@ -269,32 +279,28 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
         take(met[i]);
       }
     }
+  if (direct) return true;
   // Never filed in a bucket, so met here only.
   for (const int id : aside_) {
     all[id].box = fine_box_of(*all[id].object);
     if (box_meets(all[id].box, x0, y0, x1, y1)) take(id);
   }
 
-  // Each bucket's part comes in order already; only a query over several
-  // cells, or one that met aside entries, may need sorting.
   auto by_order = [](const auto& a, const auto& b) { return a.first < b.first; };
   if (!std::is_sorted(found_.begin(), found_.end(), by_order)) std::sort(found_.begin(), found_.end(), by_order);
+  for (const auto& f : found_) emit(all[f.second]);
   return true;
 }
 
 bool object_index::query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
-  if (!gather(x0, y0, x1, y1, nullptr)) return false;
   out.clear();
-  for (const auto& f : found_) out.emplace_back(candidates_[f.second].object);
-  return true;
+  return gather(x0, y0, x1, y1, nullptr, [&](const candidate& c) { out.emplace_back(c.object); });
 }
 
 bool object_index::query(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
                          std::vector<met_entity>& out) {
-  if (!gather(x0, y0, x1, y1, &keep)) return false;
   out.clear();
-  for (const auto& f : found_) out.push_back({candidates_[f.second].object, candidates_[f.second].box});
-  return true;
+  return gather(x0, y0, x1, y1, &keep, [&](const candidate& c) { out.push_back({c.object, c.box}); });
 }
 
 }  // namespace corvane::vantrel

@@ -64,7 +64,7 @@ class object_index {
   void reindex_all();
 
   // Replaces out with the alive objects whose box meets the rectangle, in
-  // list order; false (out left alone) when the rectangle covers so many
+  // list order; false (out emptied) when the rectangle covers so many
   // cells that walking the list is cheaper (the caller walks it then).
   bool query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
   // The same, keeping only the entities keep accepts, with no handles
@@ -111,9 +111,10 @@ class object_index {
   std::vector<int>& bucket(long long cx, long long cy);
   // Whether two cells of r hash to one bucket.
   static bool shares_a_bucket(const cell_range& r);
-  // Fills found_ with the met entities keep accepts (all without keep),
-  // sorted by order key; false as query.
-  bool gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep);
+  // Emits each met candidate keep accepts (all without keep) in order-key
+  // order; false as query, with nothing emitted.
+  template <typename Emit>
+  bool gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep, Emit emit);
 
   std::vector<entry> entries_;
   std::vector<candidate> candidates_;  // one per entry
@@ -125,7 +126,8 @@ class object_index {
   std::vector<std::vector<int>> buckets_;
   std::vector<int> aside_;
   std::uint32_t query_stamp_ = 0;
-  // Scratch of query: the order keys and ids of the entries met.
+  // Scratch of gather: the order keys and ids of the entries met, when they
+  // must be sorted.
   std::vector<std::pair<std::uint64_t, int>> found_;
   // Scratch of gather: the ids of one bucket whose box meets the rectangle.
   std::vector<int> met_;

@@ -8,13 +8,15 @@ namespace corvane::vantrel {
 
 namespace {
 
-// 64-bit, so no size a class reports can overflow the sums below.
-long long pixel_left(const entity& e) { return static_cast<long long>(e.pixel_x()) - e.hot_spot_x(); }
-long long pixel_top(const entity& e) { return static_cast<long long>(e.pixel_y()) - e.hot_spot_y(); }
-
+// 64-bit, so no size a class reports can overflow the sums.
 struct pixel_rect {
   long long left, top, right, bottom;
 };
+
+pixel_rect pixel_rect_of(const entity& e, const box_geometry& g) {
+  const long long left = static_cast<long long>(e.pixel_x()) - g.hot_x, top = static_cast<long long>(e.pixel_y()) - g.hot_y;
+  return {left, top, left + g.width, top + g.height};
+}
 
 // The pixel box of a fine box: floor(x / 8) - hot spot is floor((x - 8 *
 // hot spot) / 8), and the fine sides lie 8 * width and 8 * height apart.
@@ -39,23 +41,18 @@ bool cuts_overlap(const pixel_rect& a, long long a_cut, const pixel_rect& b, lon
 }  // namespace
 
 bool overlaps(const entity& a, const entity& b) {
-  const long long a_left = pixel_left(a), a_right = a_left + a.width();
-  const long long b_left = pixel_left(b);
-  if (b_left >= a_right) return false;
-  const long long b_right = b_left + b.width();
-  if (a_left >= b_right) return false;
-  const long long a_top = pixel_top(a), a_bottom = a_top + a.height();
-  const long long b_top = pixel_top(b), b_bottom = b_top + b.height();
-  if (b_top >= a_bottom || a_top >= b_bottom) return false;
-  return cuts_overlap({a_left, a_top, a_right, a_bottom}, a.corner_cut(), {b_left, b_top, b_right, b_bottom},
-                      b.corner_cut());
+  const box_geometry ga = a.geometry(), gb = b.geometry();
+  const pixel_rect ra = pixel_rect_of(a, ga), rb = pixel_rect_of(b, gb);
+  if (rb.left >= ra.right || ra.left >= rb.right || rb.top >= ra.bottom || ra.top >= rb.bottom) return false;
+  return cuts_overlap(ra, ga.cut, rb, gb.cut);
 }
 
 std::vector<object_ptr> entity::overlapping_objects() const {
   // The same tests as overlaps (candidate, this), on the boxes the area
   // query met the candidates by.
-  const pixel_rect self = pixel_rect_of(fine_box_of(*this));
-  const long long self_cut = corner_cut();
+  const box_geometry g = geometry();
+  const pixel_rect self = pixel_rect_of(*this, g);
+  const long long self_cut = g.cut;
   auto touching = [&](const entity& other, const fine_box& box) {
     if (&other == this) return false;
     const pixel_rect o = pixel_rect_of(box);

@@ -46,7 +46,8 @@ tile_edge cell_bit_edge(unsigned bit, int column, int row) {
 }
 
 box_shape box_shape_of(const entity& e) {
-  return {8LL * e.hot_spot_x(), 8LL * e.hot_spot_y(), 8LL * e.width(), 8LL * e.height(), 8LL * e.corner_cut()};
+  const box_geometry g = e.geometry();
+  return {8LL * g.hot_x, 8LL * g.hot_y, 8LL * g.width, 8LL * g.height, 8LL * g.cut};
 }
 
 // The same sums as fine_box_of.

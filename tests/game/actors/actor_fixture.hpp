@@ -14,6 +14,7 @@
 #include "game/script/deserializer.hpp"
 #include "game/script/serializer.hpp"
 #include "game/ui/tile_map.hpp"
+#include "game/world/entity.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
 #include "support/log_capture.hpp"
@@ -247,6 +248,17 @@ inline std::string hand_written_record(std::uint8_t version, const std::string& 
 inline object_ptr read_back(const std::string& stream) {
   deserializer in(stream, "test");
   return in.read_object();
+}
+
+// The whole box in one call, which the collision paths read, against the
+// box functions, which everything else reads.
+inline void expect_geometry_agrees(const entity& e) {
+  const box_geometry g = e.geometry();
+  EXPECT_EQ(g.hot_x, e.hot_spot_x());
+  EXPECT_EQ(g.hot_y, e.hot_spot_y());
+  EXPECT_EQ(g.width, e.width());
+  EXPECT_EQ(g.height, e.height());
+  EXPECT_EQ(g.cut, e.corner_cut());
 }
 
 }  // namespace corvane::vantrel::testing

@@ -1,7 +1,7 @@
 // Every savegame class written, read back and written again: one object of
 // each alone, then one stream holding all of them with shared and self
 // references, read in this process and by a program that names no actor
-// class.
+// class. The objects the rows make also check each class's whole box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +60,15 @@ TEST_F(SavegameRoundTrip, EachClassReadsBackFieldByFieldAndWritesTheSameBytes) {
     EXPECT_EQ(testing::fields_of(*back), fields);
     EXPECT_EQ(testing::record_of(back), stream);
     testing::break_list_cycles({made, back});
+  }
+}
+
+TEST_F(SavegameRoundTrip, EveryObjectsWholeBoxAgreesWithItsBoxFunctions) {
+  for (const testing::savegame_row& r : testing::savegame_rows()) {
+    SCOPED_TRACE(r.class_name);
+    const object_ptr made = r.make();
+    if (const auto* e = dynamic_cast<const entity*>(made.get())) testing::expect_geometry_agrees(*e);
+    testing::break_list_cycles({made});
   }
 }
 
