@@ -37,6 +37,7 @@ class InventoryObject final : public entity {
   int hot_spot_x() const override { return geometry().hot_x; }
   int hot_spot_y() const override { return geometry().hot_y; }
   box_geometry geometry() const override;
+  collision_answers collision() const override { return collision_answers_of(*this); }
 
   int item() const { return item_; }
   int count() const { return count_; }

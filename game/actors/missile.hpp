@@ -36,6 +36,7 @@ class Missile final : public entity {
   int hot_spot_x() const override { return turned() ? type().hot_spot_y : type().hot_spot_x; }
   int hot_spot_y() const override { return turned() ? type().hot_spot_x : type().hot_spot_y; }
   box_geometry geometry() const override { return geometry_of(*this); }
+  collision_answers collision() const override { return collision_answers_of(*this); }
   bool is_queryable() const override { return false; }
   int alignment() const override { return alignment_; }
 

@@ -58,6 +58,7 @@ class Monster final : public creature {
   int hot_spot_x() const override { return desc().x_offset; }
   int hot_spot_y() const override { return desc().y_offset; }
   box_geometry geometry() const override { return geometry_of(*this); }
+  collision_answers collision() const override { return collision_answers_of(*this); }
   int speech_offset_x() const override { return dir != 0 ? desc().speech_x : -desc().speech_x; }
   int speech_offset_y() const override { return desc().speech_y; }
   bool can_leave_room() const override { return !desc().has(monster_flag::no_leave); }

@@ -35,6 +35,7 @@ class particle final : public entity {
   int hot_spot_x() const override { return 0; }
   int hot_spot_y() const override { return 0; }
   box_geometry geometry() const override { return geometry_of(*this); }
+  collision_answers collision() const override { return collision_answers_of(*this); }
   int sprite_width() const override;
   int sprite_height() const override;
   int sprite_hot_spot_x() const override { return sprite_width() / 2; }

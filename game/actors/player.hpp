@@ -97,6 +97,7 @@ class Player final : public creature {
   int hot_spot_x() const override { return geometry().hot_x; }
   int hot_spot_y() const override;
   box_geometry geometry() const override;
+  collision_answers collision() const override { return collision_answers_of(*this); }
   int sprite_width() const override { return sprite_size; }
   int sprite_height() const override { return sprite_size; }
   int sprite_hot_spot_x() const override { return sprite_size / 2; }

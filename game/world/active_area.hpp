@@ -3,7 +3,7 @@
 // an object's update may do (a view move, a loaded state).
 #pragma once
 
-#include "game/world/object_index.hpp"
+#include "game/world/entity.hpp"
 #include "game/world/tile_rect.hpp"
 
 namespace corvane::vantrel::game {

@@ -69,7 +69,13 @@ void entity::mark_dead() {
 void entity::set_position(int x, int y) {
   x_ = x;
   y_ = y;
-  if (index_entry_ >= 0) game::object_moved(*this);
+  if (index_entry_ >= 0) game::object_moved(*this, fine_box_of(*this));
+}
+
+void entity::set_position(int x, int y, const fine_box& box_there) {
+  x_ = x;
+  y_ = y;
+  if (index_entry_ >= 0) game::object_moved(*this, box_there);
 }
 
 int entity::set_raw_x(int x) {

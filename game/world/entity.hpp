@@ -12,6 +12,7 @@
 #include "game/script/object.hpp"
 #include "game/script/value.hpp"
 #include "game/world/frame_view.hpp"
+#include "game/world/object_index.hpp"
 #include "game/world/tile_edges.hpp"
 
 namespace corvane::vantrel {
@@ -28,6 +29,12 @@ struct box_geometry {
 template <typename E>
 box_geometry geometry_of(const E& e) {
   return {e.hot_spot_x(), e.hot_spot_y(), e.width(), e.height(), e.corner_cut()};
+}
+
+// The same for the collision questions.
+template <typename E>
+collision_answers collision_answers_of(const E& e) {
+  return {e.is_solid(), e.is_underwater_only(), e.is_ceiling_crawler(), e.can_leave_room(), e.ignores_walls()};
 }
 
 class entity : public object {
@@ -87,6 +94,10 @@ class entity : public object {
   virtual int sprite_hot_spot_y() const { return hot_spot_y(); }
   virtual bool can_leave_room() const { return true; }
   virtual bool ignores_walls() const { return false; }
+  // is_solid, is_underwater_only, is_ceiling_crawler, can_leave_room and
+  // ignores_walls in one call, overridden as geometry is; it must agree
+  // with the five.
+  virtual collision_answers collision() const { return collision_answers_of(*this); }
   // Whether the object goes back into the query list when a saved state is
   // loaded.
   virtual bool is_queryable() const { return true; }
@@ -111,6 +122,9 @@ class entity : public object {
   // Every change of the position goes through here, so the area queries'
   // index follows it; the previous position stays.
   void set_position(int x, int y);
+  // The same for a mover that has worked out the box at (x, y) from the
+  // object's present box already.
+  void set_position(int x, int y, const fine_box& box_there);
   int set_raw_x(int x);
   int set_raw_y(int y);
   // In pixels.
@@ -223,5 +237,19 @@ class entity : public object {
 };
 
 using entity_ptr = boost::intrusive_ptr<entity>;
+
+inline fine_box fine_box_of(const entity& e) {
+  const box_geometry g = e.geometry();
+  const long long left = static_cast<long long>(e.x()) - 8LL * g.hot_x;
+  const long long top = static_cast<long long>(e.y()) - 8LL * g.hot_y;
+  return {left, top, left + 8LL * g.width, top + 8LL * g.height};
+}
+
+inline box_shape box_shape_of(const entity& e) {
+  const box_geometry g = e.geometry();
+  return {8LL * g.hot_x, 8LL * g.hot_y, 8LL * g.width, 8LL * g.height, 8LL * g.cut};
+}
+
+inline fine_octagon fine_octagon_of(const entity& e) { return octagon_at(box_shape_of(e), e.x(), e.y()); }
 
 }  // namespace corvane::vantrel

@@ -123,15 +123,17 @@ int free_distance_of(const scan_asker& asker, int dir, int dist, const box_shape
   return static_cast<int>(result);
 }
 
-// move, likewise; the asker is e.
-int move_of(entity& e, const scan_asker& asker, int dir, int dist, const box_shape* shape) {
+// move, likewise, for a box of e's present shape; the asker is e.
+int move_of(entity& e, const scan_asker& asker, int dir, int dist, const box_shape& shape) {
   make_positive(dir, dist);
   if (dist == 0) return 0;
-  const int moved = free_distance_of(asker, dir, dist, shape);
+  const int moved = free_distance_of(asker, dir, dist, &shape);
   // A direction without a step moves nothing, even for an object that
   // ignores walls.
   if (!valid_direction(dir)) return 0;
-  e.set_position(wrapping_add(e.x(), moved * direction::dx[dir]), wrapping_add(e.y(), moved * direction::dy[dir]));
+  const int x = wrapping_add(e.x(), moved * direction::dx[dir]), y = wrapping_add(e.y(), moved * direction::dy[dir]);
+  const fine_octagon there = octagon_at(shape, x, y);
+  e.set_position(x, y, {there.left, there.top, there.right, there.bottom});
   return moved;
 }
 
@@ -139,7 +141,10 @@ int move_of(entity& e, const scan_asker& asker, int dir, int dist, const box_sha
 
 int entity::free_distance(int dir, int dist) const { return free_distance_of(scan_asker(*this), dir, dist, nullptr); }
 
-int entity::move(int dir, int dist) { return move_of(*this, scan_asker(*this), dir, dist, nullptr); }
+int entity::move(int dir, int dist) {
+  if (dist == 0) return 0;  // before the box is read: a resting mover asks often
+  return move_of(*this, scan_asker(*this), dir, dist, box_shape_of(*this));
+}
 
 int entity::walk(int dir, int dist) {
   make_positive(dir, dist);
@@ -162,7 +167,7 @@ int entity::walk(int dir, int dist) {
       right ? touches(asker, direction::down_left, o, {o.left + c, o.bottom, o.left + c + 1, o.bottom + 1})
             : touches(asker, direction::down_right, o, {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1});
   if (down_slope) {
-    const int m = move_of(*this, asker, right ? direction::down_right : direction::down_left, dist, &shape);
+    const int m = move_of(*this, asker, right ? direction::down_right : direction::down_left, dist, shape);
     if (m == dist) return dist;
     rem = dist - m;
   }
@@ -170,14 +175,14 @@ int entity::walk(int dir, int dist) {
   const bool flat = right ? touches(asker, direction::down, o, {o.right - c - 1, o.bottom, o.right - c, o.bottom + 1})
                           : touches(asker, direction::down, o, {o.left + c - 1, o.bottom, o.left + c, o.bottom + 1});
   if (flat) {
-    const int m = move_of(*this, asker, dir, rem, &shape);
+    const int m = move_of(*this, asker, dir, rem, shape);
     if (m == rem) return dist;
     rem -= m;
   }
   o = octagon_at(shape, x_, y_);
   const bool up_slope = right ? touches(asker, direction::down_right, o, {o.right - c, o.bottom - c, o.right, o.bottom})
                               : touches(asker, direction::down_left, o, {o.left, o.bottom - c, o.left + c, o.bottom});
-  if (up_slope) return dist + move_of(*this, asker, right ? direction::up_right : direction::up_left, rem, &shape) - rem;
+  if (up_slope) return dist + move_of(*this, asker, right ? direction::up_right : direction::up_left, rem, shape) - rem;
   return dist - rem;
 }
 

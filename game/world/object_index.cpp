@@ -33,16 +33,6 @@ std::pair<long long, long long> axis_span(long long low, long long high) {
 
 }  // namespace
 
-fine_box fine_box_of(const entity& e) {
-  const box_geometry g = e.geometry();
-  fine_box b;
-  b.left = static_cast<long long>(e.x()) - 8LL * g.hot_x;
-  b.right = b.left + 8LL * g.width;
-  b.top = static_cast<long long>(e.y()) - 8LL * g.hot_y;
-  b.bottom = b.top + 8LL * g.height;
-  return b;
-}
-
 object_index::object_index() : buckets_(std::size_t{1} << bucket_bits) {}
 
 std::size_t object_index::bucket_of(long long cx, long long cy) {
@@ -199,9 +189,12 @@ void object_index::unfile(int id) {
     }
 }
 
-void object_index::moved(entity& e) {
-  const fine_box b = fine_box_of(e);
+void object_index::moved(entity& e, const fine_box& b) {
   for (int id = e.index_entry_; id >= 0; id = entries_[id].next_of_object) {
+    // Most moves of a resting object leave the box as it was filed (an
+    // aside entry stays aside, which is always right).
+    const fine_box& had = candidates_[id].box;
+    if (had.left == b.left && had.top == b.top && had.right == b.right && had.bottom == b.bottom) continue;
     entry& n = entries_[id];
     const std::optional<cell_range> r = cells_of(n, b);
     const bool aside = n.aside_position >= 0;

@@ -23,12 +23,10 @@ namespace corvane::vantrel {
 class entity;
 
 // An entity's collision box in 1/8 pixel, wide enough that no bound
-// overflows.
+// overflows (fine_box_of in entity.hpp gives it).
 struct fine_box {
   long long left, top, right, bottom;
 };
-
-fine_box fine_box_of(const entity& e);
 
 // The area queries' test: left < x1, x0 < right, top < y1, y0 < bottom.
 inline bool box_meets(const fine_box& b, long long x0, long long y0, long long x1, long long y1) {
@@ -59,8 +57,8 @@ class object_index {
   void remove(list_type::iterator node);
   // Forgets every entry; the list is emptied by the caller.
   void clear();
-  // Files the entity's entries under the cells of its present box.
-  void moved(entity& e);
+  // Files the entity's entries under the cells of its present box, b.
+  void moved(entity& e, const fine_box& b);
   void reindex_all();
 
   // Replaces out with the alive objects whose box meets the rectangle, in

@@ -209,7 +209,7 @@ std::vector<object_ptr> all_objects() { return alive_objects(storage().objects);
 
 void object_died() { storage().may_hold_dead = true; }
 
-void object_moved(entity& e) { storage().index.moved(e); }
+void object_moved(entity& e, const fine_box& box) { storage().index.moved(e, box); }
 
 void reindex_objects() { storage().index.reindex_all(); }
 

@@ -103,9 +103,9 @@ std::vector<object_ptr> objects_in_rect_by_scan(long long x0, long long y0, long
 void objects_in_rect_indexed(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
 void objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
 
-// Keeps the index in step with the entity's new position; every position
-// write of entity ends here.
-void object_moved(entity& e);
+// Keeps the index in step with the entity's new position, where its box
+// is now `box`; every position write of entity ends here.
+void object_moved(entity& e, const fine_box& box);
 
 // Places every indexed object anew: run at each tick's start, for boxes
 // that changed without a move and without has_changing_box saying so.

@@ -45,19 +45,6 @@ tile_edge cell_bit_edge(unsigned bit, int column, int row) {
   }
 }
 
-box_shape box_shape_of(const entity& e) {
-  const box_geometry g = e.geometry();
-  return {8LL * g.hot_x, 8LL * g.hot_y, 8LL * g.width, 8LL * g.height, 8LL * g.cut};
-}
-
-// The same sums as fine_box_of.
-fine_octagon octagon_at(const box_shape& s, int x, int y) {
-  const long long left = static_cast<long long>(x) - s.hot_x, top = static_cast<long long>(y) - s.hot_y;
-  return {left, top, left + s.width, top + s.height, s.cut};
-}
-
-fine_octagon fine_octagon_of(const entity& e) { return octagon_at(box_shape_of(e), e.x(), e.y()); }
-
 edge_part::edge_part(const tile_edge& e)
     : edge(e), first(std::min(0LL, e.length)), last(std::max(0LL, e.length)) {}
 
@@ -79,11 +66,7 @@ void edge_part::keep_at_least(int a, int b, long long bound) {
 
 void edge_part::keep_at_most(int a, int b, long long bound) { keep_at_least(-a, -b, -bound); }
 
-bool scan_asker::entity_answers::solid(const entity& e) { return e.is_solid(); }
-bool scan_asker::entity_answers::underwater_only(const entity& e) { return e.is_underwater_only(); }
-bool scan_asker::entity_answers::ceiling_crawler(const entity& e) { return e.is_ceiling_crawler(); }
-bool scan_asker::entity_answers::leaves_room(const entity& e) { return e.can_leave_room(); }
-bool scan_asker::entity_answers::ignores_walls(const entity& e) { return e.ignores_walls(); }
+collision_answers scan_asker::read(const entity& e) { return e.collision(); }
 
 void entity::scan_edges(const scan_region& r, const edge_selection& selection, edge_handler handler) const {
   vantrel::scan_edges(scan_asker(*this), r, selection, handler);

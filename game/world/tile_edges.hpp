@@ -70,9 +70,14 @@ struct scan_region {
 
 class entity;
 
-// The object behind a scan. What the scans ask of it is read on first use
-// and then kept, so a walk or fall test that scans many times reads each
-// answer once; it must not outlive the question it serves, since the
+// What the collision scans ask of the object they move or probe for.
+struct collision_answers {
+  bool solid, underwater_only, ceiling_crawler, leaves_room, ignores_walls;
+};
+
+// The object behind a scan. What the scans ask of it is read on first use,
+// all at once, and then kept, so a walk or fall test that scans many times
+// reads it once; it must not outlive the question it serves, since the
 // object's answers may change between ticks.
 class scan_asker {
  public:
@@ -82,35 +87,25 @@ class scan_asker {
 
   const entity& self;
 
-  bool solid() const { return known(solid_) ? solid_ : (solid_ = read(&entity_answers::solid)); }
-  bool underwater_only() const {
-    return known(underwater_only_) ? underwater_only_ : (underwater_only_ = read(&entity_answers::underwater_only));
-  }
-  bool ceiling_crawler() const {
-    return known(ceiling_crawler_) ? ceiling_crawler_ : (ceiling_crawler_ = read(&entity_answers::ceiling_crawler));
-  }
-  bool leaves_room() const {
-    return known(leaves_room_) ? leaves_room_ : (leaves_room_ = read(&entity_answers::leaves_room));
-  }
-  bool ignores_walls() const {
-    return known(ignores_walls_) ? ignores_walls_ : (ignores_walls_ = read(&entity_answers::ignores_walls));
-  }
+  bool solid() const { return answers().solid; }
+  bool underwater_only() const { return answers().underwater_only; }
+  bool ceiling_crawler() const { return answers().ceiling_crawler; }
+  bool leaves_room() const { return answers().leaves_room; }
+  bool ignores_walls() const { return answers().ignores_walls; }
 
  private:
-  // The entity's virtuals, out of line: the entity is incomplete here.
-  struct entity_answers {
-    static bool solid(const entity& e);
-    static bool underwater_only(const entity& e);
-    static bool ceiling_crawler(const entity& e);
-    static bool leaves_room(const entity& e);
-    static bool ignores_walls(const entity& e);
-  };
-  static constexpr signed char unknown = -1;
-  static bool known(signed char v) { return v != unknown; }
-  signed char read(bool (*answer)(const entity&)) const { return static_cast<signed char>(answer(self)); }
+  const collision_answers& answers() const {
+    if (!read_) {
+      answers_ = read(self);
+      read_ = true;
+    }
+    return answers_;
+  }
+  // entity::collision, out of line: the entity is incomplete here.
+  static collision_answers read(const entity& e);
 
-  mutable signed char solid_ = unknown, underwater_only_ = unknown, ceiling_crawler_ = unknown,
-                      leaves_room_ = unknown, ignores_walls_ = unknown;
+  mutable collision_answers answers_{};
+  mutable bool read_ = false;
 };
 
 // The fine collision octagon: the box's sides L, T, R, B and the cut c,
@@ -119,18 +114,20 @@ struct fine_octagon {
   long long left, top, right, bottom, cut;
 };
 
-fine_octagon fine_octagon_of(const entity& e);
-
 // The octagon apart from the position, read once by a walk or fall test
 // that asks several questions of one box as it moves: the box's reach left
 // of and above the position, its size and the cut, in 1/8 pixel.
+// box_shape_of and fine_octagon_of (in entity.hpp) read them off an entity.
 struct box_shape {
   long long hot_x, hot_y, width, height, cut;
 };
 
-box_shape box_shape_of(const entity& e);
-// The octagon of that shape at position (x, y).
-fine_octagon octagon_at(const box_shape& s, int x, int y);
+// The octagon of that shape at position (x, y): the same sums as
+// fine_box_of.
+inline fine_octagon octagon_at(const box_shape& s, int x, int y) {
+  const long long left = static_cast<long long>(x) - s.hot_x, top = static_cast<long long>(y) - s.hot_y;
+  return {left, top, left + s.width, top + s.height, s.cut};
+}
 
 // The part of an edge that a bound on one axis keeps: the points
 // P0 + s * step(dir) with first <= s <= last. Kept parts of positive length

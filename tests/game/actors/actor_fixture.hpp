@@ -250,15 +250,21 @@ inline object_ptr read_back(const std::string& stream) {
   return in.read_object();
 }
 
-// The whole box in one call, which the collision paths read, against the
-// box functions, which everything else reads.
-inline void expect_geometry_agrees(const entity& e) {
+// The whole box and the collision answers in one call each, which the
+// collision paths read, against the functions everything else reads.
+inline void expect_one_call_answers_agree(const entity& e) {
   const box_geometry g = e.geometry();
   EXPECT_EQ(g.hot_x, e.hot_spot_x());
   EXPECT_EQ(g.hot_y, e.hot_spot_y());
   EXPECT_EQ(g.width, e.width());
   EXPECT_EQ(g.height, e.height());
   EXPECT_EQ(g.cut, e.corner_cut());
+  const collision_answers c = e.collision();
+  EXPECT_EQ(c.solid, e.is_solid());
+  EXPECT_EQ(c.underwater_only, e.is_underwater_only());
+  EXPECT_EQ(c.ceiling_crawler, e.is_ceiling_crawler());
+  EXPECT_EQ(c.leaves_room, e.can_leave_room());
+  EXPECT_EQ(c.ignores_walls, e.ignores_walls());
 }
 
 }  // namespace corvane::vantrel::testing

@@ -177,7 +177,7 @@ TEST_F(Missiles, RotatingTypesTurnTheirBoxAndPictureWithTheirFlight) {
     EXPECT_EQ(m.hot_spot_y(), c.hot_y);
     EXPECT_EQ(m.sprite_hot_spot_x(), c.hot_x);
     EXPECT_EQ(m.draw_flags(), c.flags);
-    testing::expect_geometry_agrees(m);
+    testing::expect_one_call_answers_agree(m);
   }
   // The flags reach the tile draw: a quarter turn draws the 16 x 8 tile 8
   // wide, its corner at the position minus the turned hot spot.

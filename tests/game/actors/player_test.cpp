@@ -39,7 +39,7 @@ TEST_F(Players, TheBoxFollowsTheChapterAndTheCrouch) {
     EXPECT_EQ(p.sprite_width(), 64);
     EXPECT_EQ(p.sprite_hot_spot_x(), 32);
     EXPECT_EQ(p.sprite_hot_spot_y(), c.pose == player_pose::crouched ? -16 : 16);
-    testing::expect_geometry_agrees(p);
+    testing::expect_one_call_answers_agree(p);
   }
 }
 

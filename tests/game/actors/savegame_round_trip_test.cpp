@@ -1,7 +1,8 @@
 // Every savegame class written, read back and written again: one object of
 // each alone, then one stream holding all of them with shared and self
 // references, read in this process and by a program that names no actor
-// class. The objects the rows make also check each class's whole box.
+// class. The objects the rows make also check each class's one-call box
+// and collision answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,11 +64,11 @@ TEST_F(SavegameRoundTrip, EachClassReadsBackFieldByFieldAndWritesTheSameBytes) {
   }
 }
 
-TEST_F(SavegameRoundTrip, EveryObjectsWholeBoxAgreesWithItsBoxFunctions) {
+TEST_F(SavegameRoundTrip, EveryObjectsOneCallAnswersAgreeWithItsBoxAndCollisionFunctions) {
   for (const testing::savegame_row& r : testing::savegame_rows()) {
     SCOPED_TRACE(r.class_name);
     const object_ptr made = r.make();
-    if (const auto* e = dynamic_cast<const entity*>(made.get())) testing::expect_geometry_agrees(*e);
+    if (const auto* e = dynamic_cast<const entity*>(made.get())) testing::expect_one_call_answers_agree(*e);
     testing::break_list_cycles({made});
   }
 }
