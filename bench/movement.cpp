@@ -86,7 +86,8 @@ std::unique_ptr<TileMap> tile_map_of(const shape_grid& g) {
   return std::make_unique<TileMap>("bench_map", corvane::content::tile_map_file("bench_tiles", rows, legend).bytes());
 }
 
-// Final, with the box in one call, as the game's actors.
+// Final, with the box and the collision answers in one call each, as the
+// game's actors.
 class walker final : public entity {
  public:
   walker(int size, int cut, bool solid, int dir) : size(size), cut(cut), solid(solid), dir(dir) {}
@@ -95,6 +96,7 @@ class walker final : public entity {
   int height() const override { return size; }
   int corner_cut() const override { return cut; }
   box_geometry geometry() const override { return geometry_of(*this); }
+  collision_answers collision() const override { return collision_answers_of(*this); }
   bool is_solid() const override { return solid; }
 
   const int size, cut;
@@ -257,6 +259,7 @@ class probe_box final : public entity {
   void draw_subpixel(const frame_view&, int, int) override {}
   int corner_cut() const override { return 4; }
   box_geometry geometry() const override { return geometry_of(*this); }
+  collision_answers collision() const override { return collision_answers_of(*this); }
 };
 
 constexpr int probe_count = 1000000;
