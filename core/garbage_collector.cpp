@@ -162,26 +162,44 @@ std::size_t garbage_collector::examine(managed_object& young) {
   // references taken off them): a reference to an object the walk has not
   // reached yet is counted in that object's entry and settled when the walk
   // gets there. Nothing here changes the list.
+  //
+  // The walk goes from the oldest object to the newest. Objects are mostly
+  // allocated in the order they are tracked, and new ones join at the head,
+  // so this way reads memory upwards, which the processor fetches ahead far
+  // better than a walk downwards. The table so holds the list backwards, and
+  // the later passes read it from its end.
+  std::vector<disturbed_object> disturbed;
   std::size_t count = 0;
-  for (managed_object* o = young.next_; o != &young; o = o->next_) {
-    gc_member* entry = o->gc_refs_ == managed_object::reachable ? nullptr : entry_of(o);
-    if (!entry || entry->state != gc_member_state::met) {
-      if (o->gc_refs_ != managed_object::reachable)
-        log_format(log_critical,
-                   "Object in garbage collector not marked reachable:\n  %s of type %s, ref_count %s, gc_refs %s.\n",
-                   static_cast<const void*>(o), readable_type_name(typeid(*o)), o->ref_count_, o->gc_refs_);
-      o->gc_refs_ = static_cast<int>(members.size());
-      entry = &members.push_back({o, 0, gc_member_state::met});
+  try {
+    for (managed_object* o = young.prev_; o != &young; o = o->prev_) {
+      gc_member* entry = o->gc_refs_ == managed_object::reachable ? nullptr : entry_of(o);
+      if (!entry || entry->state != gc_member_state::met) {
+        if (o->gc_refs_ != managed_object::reachable) disturbed.push_back({o, o->ref_count_, o->gc_refs_});
+        o->gc_refs_ = static_cast<int>(members.size());
+        entry = &members.push_back({o, 0, gc_member_state::met});
+      }
+      entry->count = std::max(0, o->ref_count_ + entry->count);
+      entry->state = gc_member_state::held;
+      // Held from here to the sweep, so that clearing garbage never releases
+      // an object the collection still has to visit down to zero.
+      ++o->ref_count_;
+      ++count;
+      o->traverse(&subtract_reference);
     }
-    entry->count = std::max(0, o->ref_count_ + entry->count);
-    entry->state = gc_member_state::held;
-    // Held from here to the sweep, so that clearing garbage never releases
-    // an object the collection still has to visit down to zero.
-    ++o->ref_count_;
-    ++count;
-    o->traverse(&subtract_reference);
+  } catch (...) {
+    report_disturbed(disturbed);
+    throw;
   }
+  report_disturbed(disturbed);
   return count;
+}
+
+void garbage_collector::report_disturbed(const std::vector<disturbed_object>& disturbed) {
+  // In list order, the reverse of the walk's.
+  for (auto it = disturbed.rbegin(); it != disturbed.rend(); ++it)
+    log_format(log_critical,
+               "Object in garbage collector not marked reachable:\n  %s of type %s, ref_count %s, gc_refs %s.\n",
+               static_cast<const void*>(it->object), readable_type_name(typeid(*it->object)), it->ref_count, it->gc_refs);
 }
 
 void garbage_collector::reach(gc_member& entry) {
@@ -193,62 +211,82 @@ void garbage_collector::reach(gc_member& entry) {
 }
 
 void garbage_collector::mark() {
-  // Entries are only appended while the set is walked, so indices stay
-  // valid; each traverse runs once the object is reached.
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    gc_member& entry = members[i];
-    if (entry.state == gc_member_state::met) {
-      // Referenced from the set but never walked: it belongs to an older
-      // generation or to no collector.
-      entry.object->gc_refs_ = managed_object::reachable;
-      entry.state = gc_member_state::done;
-      continue;
+  // From the end of the table, so in list order. Entries are only appended
+  // while the set is walked, so indices stay valid; each traverse runs once
+  // the object is reached.
+  for (std::size_t end = members.size(); end > 0;) {
+    const std::span<gc_member> run = members.run_before(end);
+    for (std::size_t i = run.size(); i-- > 0;) {
+      gc_member& entry = run[i];
+      if (entry.state == gc_member_state::met) {
+        // Referenced from the set but never walked: it belongs to an older
+        // generation or to no collector.
+        entry.object->gc_refs_ = managed_object::reachable;
+        entry.state = gc_member_state::done;
+        continue;
+      }
+      if (entry.state != gc_member_state::held || entry.count == 0) continue;
+      managed_object* root = entry.object;
+      reach(entry);
+      root->traverse(&mark_reference);
+      while (!mark_stack.empty()) {
+        managed_object* next = mark_stack.back();
+        mark_stack.pop_back();
+        next->traverse(&mark_reference);
+      }
     }
-    if (entry.state != gc_member_state::held || entry.count == 0) continue;
-    managed_object* root = entry.object;
-    reach(entry);
-    root->traverse(&mark_reference);
-    while (!mark_stack.empty()) {
-      managed_object* next = mark_stack.back();
-      mark_stack.pop_back();
-      next->traverse(&mark_reference);
-    }
+    end -= run.size();
   }
 }
 
 std::size_t garbage_collector::sweep() {
-  // Every garbage object is held, so clearing one never releases another to
-  // zero: a long garbage chain is not torn down by a recursion as deep as
-  // the chain. Dropping an object's hold right after its clear destroys it,
-  // or the object still referencing it does so when cleared in turn (by
-  // then it has nothing left to release). The table is read, never the
-  // objects that are not held: whatever clearing frees, the held ones live
-  // until their turn. An object that clearing made referenced again stays
-  // in its generation with the survivors.
+  // From the end of the table, so in list order. Every garbage object is
+  // held, so clearing one never releases another to zero: a long garbage
+  // chain is not torn down by a recursion as deep as the chain. Dropping an
+  // object's hold right after its clear destroys it, or the object still
+  // referencing it does so when cleared in turn (by then it has nothing left
+  // to release). The table is read, never the objects that are not held:
+  // whatever clearing frees, the held ones live until their turn. An object
+  // that clearing made referenced again stays in its generation with the
+  // survivors. Nothing adds entries now, and the states are left as they
+  // are unless an exception needs them.
   std::size_t cleared = 0;
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    // The table names the objects to come, so their memory (the base part
-    // and the fields after it) is fetched while this one is cleared.
-    if (i + sweep_prefetch_distance < members.size()) {
-      const char* ahead = reinterpret_cast<const char*>(members[i + sweep_prefetch_distance].object);
-      __builtin_prefetch(ahead, 1);
-      __builtin_prefetch(ahead + sizeof(managed_object), 1);
-    }
-    gc_member& entry = members[i];
-    if (entry.state != gc_member_state::held) continue;
-    ++cleared;
-    entry.state = gc_member_state::done;
-    managed_object* o = entry.object;
-    o->gc_refs_ = managed_object::reachable;
-    try {
-      o->clear();
-    } catch (...) {
+  for (std::size_t end = members.size(); end > 0;) {
+    const std::span<gc_member> run = members.run_before(end);
+    const std::size_t start = end - run.size();
+    for (std::size_t i = run.size(); i-- > 0;) {
+      // The table names the objects to come, so their memory (the base part
+      // and the fields after it) is fetched while this one is cleared.
+      if (start + i >= sweep_prefetch_distance) {
+        const managed_object* ahead = i >= sweep_prefetch_distance ? run[i - sweep_prefetch_distance].object
+                                                                   : members[start + i - sweep_prefetch_distance].object;
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(managed_object), 1);
+      }
+      const gc_member& entry = run[i];
+      if (entry.state != gc_member_state::held) continue;
+      ++cleared;
+      managed_object* o = entry.object;
+      o->gc_refs_ = managed_object::reachable;
+      try {
+        o->clear();
+      } catch (...) {
+        forget_cleared(start + i);
+        o->release();
+        throw;
+      }
       o->release();
-      throw;
     }
-    o->release();
+    end = start;
   }
   return cleared;
+}
+
+void garbage_collector::forget_cleared(std::size_t first) noexcept {
+  for (std::size_t i = first; i < members.size(); ++i) {
+    gc_member& entry = members[i];
+    if (entry.state == gc_member_state::held) entry.state = gc_member_state::done;
+  }
 }
 
 void garbage_collector::restore() noexcept {

@@ -68,6 +68,15 @@ class garbage_collector {
   // Walks `young`, holds each object, counts its references and takes off
   // those from inside the set; returns how many objects `young` holds.
   std::size_t examine(managed_object& young);
+  // An object whose state was disturbed between collections, as the walk
+  // found it.
+  struct disturbed_object {
+    managed_object* object;
+    int ref_count;
+    int gc_refs;
+  };
+  // Logs the disturbed objects, each at level critical.
+  static void report_disturbed(const std::vector<disturbed_object>& disturbed);
   // Marks what the objects with outside references reach and drops their
   // holds; everything else walked stays held, and what was met but never
   // walked is left as it was.
@@ -77,6 +86,9 @@ class garbage_collector {
   // Clears the held objects and drops their holds; returns how many it
   // cleared.
   std::size_t sweep();
+  // When clearing the object of entry `first` failed: the held entries from
+  // it to the end were cleared, and restore must leave them alone.
+  void forget_cleared(std::size_t first) noexcept;
   // After an exception: every object met reachable again, and the holds
   // dropped.
   void restore() noexcept;

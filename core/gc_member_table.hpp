@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace corvane {
@@ -49,6 +50,13 @@ class gc_member_table {
     slot = entry;
     ++count;
     return slot;
+  }
+  // The entries from the start of the block holding entry end - 1 up to
+  // `end` (0 < end <= size()), so that a pass reads the table backwards
+  // through a pointer instead of indexing each entry.
+  std::span<gc_member> run_before(std::size_t end) noexcept {
+    const std::size_t start = (end - 1) & ~block_mask;
+    return {&(*this)[start], end - start};
   }
   // Forgets every entry and gives back every block but the first and those
   // needed for `kept_entries` entries.

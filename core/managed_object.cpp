@@ -37,8 +37,7 @@ void managed_object::clear() {
   traverse(&gc_handle::release_child);
 }
 
-void managed_object::release() {
-  if (--ref_count_ != 0) return;
+void managed_object::release_last() {
   clear();
   if (ref_count_ != 0) {
     log_format(log_warning, "Object ressurected in finalize function: %s", describe());

@@ -47,8 +47,11 @@ class managed_object {
 
   void add_ref() noexcept { ++ref_count_; }
   // Drops one reference; the last one clears the object and destroys it
-  // unless clearing made it referenced again.
-  void release();
+  // unless clearing made it referenced again. Inline, since most releases
+  // only count down.
+  void release() {
+    if (--ref_count_ == 0) release_last();
+  }
 
   int ref_count() const noexcept { return ref_count_; }
   bool is_tracked() const noexcept { return gc_refs_ != untracked; }
@@ -67,6 +70,8 @@ class managed_object {
   static constexpr int untracked = -1;
   static constexpr int reachable = -2;
 
+  // The rest of release once the count has reached 0.
+  void release_last();
   void drop_weak_block() noexcept;
   void record_handle(gc_handle* handle) { handles_.insert(handle); }
   void forget_handle(gc_handle* handle) noexcept { handles_.erase(handle); }

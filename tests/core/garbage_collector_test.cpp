@@ -258,6 +258,46 @@ TEST_F(garbage_collector_test, a_walk_stopped_by_an_exception_leaves_every_count
   EXPECT_EQ(old->ref_count(), 1);
 }
 
+TEST_F(garbage_collector_test, a_walk_stopped_after_meeting_objects_it_never_reached_restores_them) {
+  gc_handle old = tracked_node(collector);
+  ASSERT_FALSE(collector.collect(0));
+  // Older than the thrower, so walked first: it meets the thrower and the
+  // old object before the walk stops.
+  gc_handle walked = tracked_node(collector);
+  gc_handle thrower(new throwing_traverse_node);
+  collector.track(thrower.get());
+  walked.get_as<gc_node>()->link(thrower.get());
+  walked.get_as<gc_node>()->link(old.get());
+  throwing_traverse_node::armed = true;
+  EXPECT_THROW(collector.collect(0), std::runtime_error);
+  throwing_traverse_node::armed = false;
+  EXPECT_EQ(walked->ref_count(), 1);
+  EXPECT_EQ(thrower->ref_count(), 2);
+  EXPECT_EQ(old->ref_count(), 2);
+  // Every state is back: a full collection finds nothing amiss and frees
+  // nothing.
+  EXPECT_FALSE(collector.collect(garbage_collector::oldest_generation));
+  EXPECT_EQ(collector.generation_size(garbage_collector::oldest_generation), 3u);
+}
+
+TEST_F(garbage_collector_test, garbage_cleared_before_a_throwing_clear_stays_freed) {
+  const int before = gc_node::alive;
+  {
+    gc_handle thrower(new throwing_node);
+    collector.track(thrower.get());
+    thrower.get_as<gc_node>()->link(thrower.get());
+    // Newer, so cleared first.
+    gc_handle a = tracked_node(collector), b = tracked_node(collector);
+    a.get_as<gc_node>()->link(b.get());
+    b.get_as<gc_node>()->link(a.get());
+  }
+  EXPECT_THROW(collector.collect(0), std::runtime_error);
+  EXPECT_EQ(gc_node::alive, before + 1);
+  EXPECT_EQ(collector.generation_size(1), 1u);
+  EXPECT_TRUE(collector.collect(1));
+  EXPECT_EQ(gc_node::alive, before);
+}
+
 // One link, held inline, so that a million of them stay cheap.
 class ring_node : public managed_object {
  public:
