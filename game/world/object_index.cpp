@@ -12,9 +12,16 @@ namespace {
 // Cells of 64 x 64 pixels (512 units of 1/8 pixel): most boxes cover one to
 // four of them.
 constexpr int cell_shift = 9;
-constexpr int bucket_bits = 14;
-// A box over more cells is kept aside.
+// Buckets lie as the cells do, in a grid of 128 x 128 that repeats across
+// the world: neighbouring cells have neighbouring buckets, so a room's
+// buckets share cache lines, and cells closer than 128 on both axes never
+// share a bucket.
+constexpr int grid_bits = 7;
+constexpr long long grid_mask = (1LL << grid_bits) - 1;
+// A box over more cells is kept aside; fewer than 128 on either axis, so
+// the cells of one entry have buckets of their own.
 constexpr long long max_cells_per_entry = 16;
+static_assert(max_cells_per_entry <= grid_mask + 1);
 // Keys leave this much room between neighbours when numbered afresh, and the
 // first key sits in the middle of the range, so appends at either end go on
 // for a long time before the list is numbered again.
@@ -33,27 +40,13 @@ std::pair<long long, long long> axis_span(long long low, long long high) {
 
 }  // namespace
 
-object_index::object_index() : buckets_(std::size_t{1} << bucket_bits) {}
+object_index::object_index() : buckets_(std::size_t{1} << (2 * grid_bits)) {}
 
 std::size_t object_index::bucket_of(long long cx, long long cy) {
-  const std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9e3779b97f4a7c15ULL ^
-                          static_cast<std::uint64_t>(cy) * 0xc2b2ae3d27d4eb4fULL;
-  return h >> (64 - bucket_bits);
+  return static_cast<std::size_t>(((cy & grid_mask) << grid_bits) | (cx & grid_mask));
 }
 
 std::vector<int>& object_index::bucket(long long cx, long long cy) { return buckets_[bucket_of(cx, cy)]; }
-
-bool object_index::shares_a_bucket(const cell_range& r) {
-  std::size_t seen[max_cells_per_entry];
-  std::size_t n = 0;
-  for (long long cy = r.y0; cy <= r.y1; ++cy)
-    for (long long cx = r.x0; cx <= r.x1; ++cx) {
-      const std::size_t b = bucket_of(cx, cy);
-      if (std::find(seen, seen + n, b) != seen + n) return true;
-      seen[n++] = b;
-    }
-  return false;
-}
 
 int object_index::entry_of(list_type::iterator node) const {
   const auto* e = static_cast<const entity*>(node->get());
@@ -153,10 +146,9 @@ void object_index::file(int id) {
   const fine_box b = fine_box_of(*candidates_[id].object);
   const std::optional<cell_range> r = cells_of(e, b);
   candidates_[id].box = b;
-  // Filed at most once per bucket, so that a query of one cell meets each
-  // entry at most once; cells that would share a bucket (rare) keep the
-  // entry aside.
-  if (!r || shares_a_bucket(*r)) {
+  // Filed at most once per bucket (see grid_bits), so that a query of one
+  // cell meets each entry at most once.
+  if (!r) {
     e.aside_position = static_cast<int>(aside_.size());
     aside_.push_back(id);
     return;

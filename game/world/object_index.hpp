@@ -5,8 +5,8 @@
 // walking the list: each candidate gets the same test as in the walk, on the
 // box it was filed with, and an object is filed so that every rectangle the
 // test accepts covers one of its cells. Objects whose box can change in
-// place, degenerate boxes, boxes over many cells and boxes whose cells would
-// share a bucket are kept aside and tested on every query.
+// place, degenerate boxes and boxes over many cells are kept aside and tested
+// on every query.
 #pragma once
 
 #include <cstddef>
@@ -107,8 +107,6 @@ class object_index {
   void unfile(int id);
   static std::size_t bucket_of(long long cx, long long cy);
   std::vector<int>& bucket(long long cx, long long cy);
-  // Whether two cells of r hash to one bucket.
-  static bool shares_a_bucket(const cell_range& r);
   // Emits each met candidate keep accepts (all without keep) in order-key
   // order; false as query, with nothing emitted.
   template <typename Emit>
@@ -118,9 +116,9 @@ class object_index {
   std::vector<candidate> candidates_;  // one per entry
   int free_entries_ = -1;
   int entry_count_ = 0;
-  // Entry ids by a hash of the cell, in order-key order (renumbering keeps
-  // it); a bucket can hold several cells, and an entry once per cell it
-  // covers.
+  // Entry ids by the cell's place in a repeating grid (bucket_of), in
+  // order-key order (renumbering keeps it); a bucket can hold several cells
+  // far apart, and an entry once per cell it covers.
   std::vector<std::vector<int>> buckets_;
   std::vector<int> aside_;
   std::uint32_t query_stamp_ = 0;

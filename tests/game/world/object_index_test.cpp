@@ -89,8 +89,8 @@ TEST_F(ObjectIndex, AnswersExactlyAsTheWalkOfTheQueryListInListOrder) {
   EXPECT_GT(met, queries);
 }
 
-// Many boxes over a dozen cells each, scattered far apart, so that some
-// have cells that land in one bucket; small queries inside each box must
+// Many boxes over a dozen cells each, scattered far apart, so that many
+// share buckets with boxes far away; small queries inside each box must
 // still meet every object once.
 TEST_F(ObjectIndex, SmallQueriesMeetEveryObjectOverManyCellsOnce) {
   std::mt19937 rng(20261216);
