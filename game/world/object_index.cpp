@@ -12,13 +12,13 @@ namespace {
 // Cells of 64 x 64 pixels (512 units of 1/8 pixel): most boxes cover one to
 // four of them.
 constexpr int cell_shift = 9;
-// Buckets lie as the cells do, in a grid of 128 x 128 that repeats across
+// Buckets lie as the cells do, in a grid of 256 x 256 that repeats across
 // the world: neighbouring cells have neighbouring buckets, so a room's
-// buckets share cache lines, and cells closer than 128 on both axes never
+// buckets share cache lines, and cells closer than 256 on both axes never
 // share a bucket.
-constexpr int grid_bits = 7;
+constexpr int grid_bits = 8;
 constexpr long long grid_mask = (1LL << grid_bits) - 1;
-// A box over more cells is kept aside; fewer than 128 on either axis, so
+// A box over more cells is kept aside; fewer than 256 on either axis, so
 // the cells of one entry have buckets of their own.
 constexpr long long max_cells_per_entry = 16;
 static_assert(max_cells_per_entry <= grid_mask + 1);
