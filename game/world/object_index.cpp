@@ -4,31 +4,17 @@
 #include <iterator>
 
 #include "game/world/entity.hpp"
+#include "game/world/object_index_query.hpp"
 
 namespace corvane::vantrel {
 
 namespace {
 
-// Cells of 64 x 64 pixels (512 units of 1/8 pixel): most boxes cover one to
-// four of them.
-constexpr int cell_shift = 9;
-// Buckets lie as the cells do, in a grid of 256 x 256 that repeats across
-// the world: neighbouring cells have neighbouring buckets, so a room's
-// buckets share cache lines, and cells closer than 256 on both axes never
-// share a bucket.
-constexpr int grid_bits = 8;
-constexpr long long grid_mask = (1LL << grid_bits) - 1;
-// A box over more cells is kept aside; fewer than 256 on either axis, so
-// the cells of one entry have buckets of their own.
-constexpr long long max_cells_per_entry = 16;
-static_assert(max_cells_per_entry <= grid_mask + 1);
 // Keys leave this much room between neighbours when numbered afresh, and the
 // first key sits in the middle of the range, so appends at either end go on
 // for a long time before the list is numbered again.
 constexpr std::uint64_t order_gap = std::uint64_t{1} << 32;
 constexpr std::uint64_t first_order = std::uint64_t{1} << 62;
-
-long long cell_of(long long v) { return v >> cell_shift; }
 
 // The cells an object must be filed under on one axis: a rectangle the test
 // accepts holds some position p with lo <= p <= hi. For an ordinary box that
@@ -41,12 +27,6 @@ std::pair<long long, long long> axis_span(long long low, long long high) {
 }  // namespace
 
 object_index::object_index() : buckets_(std::size_t{1} << (2 * grid_bits)) {}
-
-std::size_t object_index::bucket_of(long long cx, long long cy) {
-  return static_cast<std::size_t>(((cy & grid_mask) << grid_bits) | (cx & grid_mask));
-}
-
-std::vector<int>& object_index::bucket(long long cx, long long cy) { return buckets_[bucket_of(cx, cy)]; }
 
 int object_index::entry_of(list_type::iterator node) const {
   const auto* e = static_cast<const entity*>(node->get());
@@ -207,85 +187,10 @@ void object_index::reindex_all() {
     }
 }
 
-template <typename Emit>
-bool object_index::gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep,
-                          Emit emit) {
-  // The cells of every position p a met box must hold (see axis_span); an
-  // inverted rectangle is met only by boxes that hold x0 and y0.
-  const long long cx0 = cell_of(std::min(x0, x1 - 1)), cx1 = cell_of(std::max(x0, x1 - 1));
-  const long long cy0 = cell_of(std::min(y0, y1 - 1)), cy1 = cell_of(std::max(y0, y1 - 1));
-  const long long cells = (cx1 - cx0 + 1) * (cy1 - cy0 + 1);
-  if (cx1 - cx0 > 4096 || cy1 - cy0 > 4096 || cells > std::max<long long>(64, entry_count_)) return false;
-
-  // Locals, so that the calls to keep do not make the loop reload them.
-  candidate* const all = candidates_.data();
-  // Only a query of several cells can meet an entry twice, and only one
-  // that meets aside entries or several cells needs its answer sorted: a
-  // bucket holds its entries in order. The others emit as they go.
-  const bool stamped = cells > 1;
-  const bool direct = !stamped && aside_.empty();
-  if (stamped && ++query_stamp_ == 0) {
-    for (candidate& c : candidates_) c.stamp = 0;
-    query_stamp_ = 1;
-  }
-  const std::uint32_t stamp = query_stamp_;
-  found_.clear();
-  auto take = [&](int id) {
-    const candidate& c = all[id];
-    if (!c.object->alive() || (keep && !(*keep)(*c.object, c.box))) return;
-    if (direct)
-      emit(c);
-    else
-      found_.emplace_back(c.order, id);
-  };
-  for (long long cy = cy0; cy <= cy1; ++cy)
-    for (long long cx = cx0; cx <= cx1; ++cx) {
-      const std::vector<int>& ids = bucket(cx, cy);
-      if (met_.size() < ids.size()) met_.resize(ids.size());
-      // First the box test over the whole bucket, without branches: the
-      // candidates it turns down come in no pattern a branch predictor could
-      // learn, and the candidates' loads overlap. The closer look reads the
-      // entity of each one met, which in a crowd is most of them: ask for
-      // every entity while the boxes are tested.
-      int* const met = met_.data();
-      std::size_t n = 0;
-      for (const int id : ids) {
-        const candidate& c = all[id];
-        __builtin_prefetch(c.object);
-        met[n] = id;
-        n += (c.box.left < x1) & (x0 < c.box.right) & (c.box.top < y1) & (y0 < c.box.bottom);
-      }
-      for (std::size_t i = 0; i < n; ++i) {
-        if (stamped) {
-          candidate& c = all[met[i]];
-          if (c.stamp == stamp) continue;  // met through another cell already
-          c.stamp = stamp;
-        }
-        take(met[i]);
-      }
-    }
-  if (direct) return true;
-  // Never filed in a bucket, so met here only.
-  for (const int id : aside_) {
-    all[id].box = fine_box_of(*all[id].object);
-    if (box_meets(all[id].box, x0, y0, x1, y1)) take(id);
-  }
-
-  auto by_order = [](const auto& a, const auto& b) { return a.first < b.first; };
-  if (!std::is_sorted(found_.begin(), found_.end(), by_order)) std::sort(found_.begin(), found_.end(), by_order);
-  for (const auto& f : found_) emit(all[f.second]);
-  return true;
-}
-
 bool object_index::query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
   out.clear();
-  return gather(x0, y0, x1, y1, nullptr, [&](const candidate& c) { out.emplace_back(c.object); });
-}
-
-bool object_index::query(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
-                         std::vector<met_entity>& out) {
-  out.clear();
-  return gather(x0, y0, x1, y1, &keep, [&](const candidate& c) { out.push_back({c.object, c.box}); });
+  auto all = [](const entity&, const fine_box&) { return true; };
+  return gather(x0, y0, x1, y1, all, [&](const candidate& c) { out.emplace_back(c.object); });
 }
 
 }  // namespace corvane::vantrel

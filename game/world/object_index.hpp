@@ -65,12 +65,28 @@ class object_index {
   // list order; false (out emptied) when the rectangle covers so many
   // cells that walking the list is cheaper (the caller walks it then).
   bool query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
-  // The same, keeping only the entities keep accepts, with no handles
-  // made: for callers that look at a few of many candidates.
-  bool query(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
-             std::vector<met_entity>& out);
+  // The same, keeping only the entities keep accepts (asked as an
+  // entity_filter is), with no handles made: for callers that look at a few
+  // of many candidates. Defined in object_index_query.hpp, so that keep is
+  // called in the query's own loop.
+  template <typename Keep>
+  bool query(long long x0, long long y0, long long x1, long long y1, Keep& keep, std::vector<met_entity>& out);
 
  private:
+  // Cells of 64 x 64 pixels (512 units of 1/8 pixel): most boxes cover one
+  // to four of them.
+  static constexpr int cell_shift = 9;
+  // Buckets lie as the cells do, in a grid of 256 x 256 that repeats across
+  // the world: neighbouring cells have neighbouring buckets, so a room's
+  // buckets share cache lines, and cells closer than 256 on both axes never
+  // share a bucket.
+  static constexpr int grid_bits = 8;
+  static constexpr long long grid_mask = (1LL << grid_bits) - 1;
+  // A box over more cells is kept aside; fewer than one grid row, so the
+  // cells of one entry have buckets of their own.
+  static constexpr long long max_cells_per_entry = 16;
+  static_assert(max_cells_per_entry <= grid_mask + 1);
+
   struct cell_range {
     long long x0, y0, x1, y1;  // inclusive
     bool operator==(const cell_range&) const = default;
@@ -105,12 +121,15 @@ class object_index {
   std::optional<cell_range> cells_of(const entry& e, const fine_box& b) const;
   void file(int id);
   void unfile(int id);
-  static std::size_t bucket_of(long long cx, long long cy);
-  std::vector<int>& bucket(long long cx, long long cy);
-  // Emits each met candidate keep accepts (all without keep) in order-key
-  // order; false as query, with nothing emitted.
-  template <typename Emit>
-  bool gather(long long x0, long long y0, long long x1, long long y1, const entity_filter* keep, Emit emit);
+  static long long cell_of(long long v) { return v >> cell_shift; }
+  static std::size_t bucket_of(long long cx, long long cy) {
+    return static_cast<std::size_t>(((cy & grid_mask) << grid_bits) | (cx & grid_mask));
+  }
+  std::vector<int>& bucket(long long cx, long long cy) { return buckets_[bucket_of(cx, cy)]; }
+  // Emits each met candidate keep accepts in order-key order; false as
+  // query, with nothing emitted.
+  template <typename Keep, typename Emit>
+  bool gather(long long x0, long long y0, long long x1, long long y1, Keep& keep, Emit emit);
 
   std::vector<entry> entries_;
   std::vector<candidate> candidates_;  // one per entry

@@ -45,7 +45,7 @@ std::vector<object_ptr> alive_objects(const object_list_type& list) {
   return alive;
 }
 
-[[maybe_unused]] [[noreturn]] void index_disagrees() {
+[[noreturn]] void index_disagrees() {
   log(log_critical, "The object index and the query list disagree; a box changed without a move.");
   std::abort();
 }
@@ -168,7 +168,7 @@ void objects_in_rect(long long x0, long long y0, long long x1, long long y1, std
 #endif
 }
 
-namespace {
+object_index& query_index() { return storage().index; }
 
 void entities_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
                               std::vector<met_entity>& out) {
@@ -180,17 +180,12 @@ void entities_in_rect_by_scan(long long x0, long long y0, long long x1, long lon
   }
 }
 
-}  // namespace
-
-void entities_in_rect(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
-                      std::vector<met_entity>& out) {
-  if (!storage().index.query(x0, y0, x1, y1, keep, out)) entities_in_rect_by_scan(x0, y0, x1, y1, keep, out);
-#ifdef CORVANE_CHECK_OBJECT_INDEX
+void check_entities_in_rect(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
+                            const std::vector<met_entity>& out) {
   std::vector<met_entity> walked;
   entities_in_rect_by_scan(x0, y0, x1, y1, keep, walked);
   auto same = [](const met_entity& a, const met_entity& b) { return a.object == b.object; };
   if (!std::equal(out.begin(), out.end(), walked.begin(), walked.end(), same)) index_disagrees();
-#endif
 }
 
 std::vector<object_ptr> objects_in_rect(int x0, int y0, int x1, int y1) {

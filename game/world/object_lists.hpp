@@ -11,6 +11,7 @@
 
 #include "game/script/object.hpp"
 #include "game/world/object_index.hpp"
+#include "game/world/object_index_query.hpp"
 
 namespace corvane::vantrel {
 class entity;
@@ -85,10 +86,12 @@ std::vector<object_ptr> objects_in_rect(int x0, int y0, int x1, int y1);
 // The same into out, whose storage is reused; bounds wide enough for any
 // region the probes scan.
 void objects_in_rect(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
-// The same, keeping only the entities keep accepts, with their boxes, into
-// out, whose storage is reused; no handles are made, so keep must not query
-// the lists nor change them, and out is valid until the lists next change.
-void entities_in_rect(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
+// The same, keeping only the entities keep accepts (called as an
+// entity_filter), with their boxes, into out, whose storage is reused; no
+// handles are made, so keep must not query the lists nor change them, and
+// out is valid until the lists next change.
+template <typename Keep>
+void entities_in_rect(long long x0, long long y0, long long x1, long long y1, Keep&& keep,
                       std::vector<met_entity>& out);
 // The same with the bounds in pixels.
 std::vector<object_ptr> objects_in_pixel_rect(int x0, int y0, int x1, int y1);
@@ -102,6 +105,24 @@ std::vector<object_ptr> objects_in_rect_indexed(long long x0, long long y0, long
 std::vector<object_ptr> objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1);
 void objects_in_rect_indexed(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
 void objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
+
+// What entities_in_rect is made of: the index behind the query list, the
+// walk of the list that answers when the index declines, and the check of
+// the index's answer against the walk (aborts on a difference).
+object_index& query_index();
+void entities_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
+                              std::vector<met_entity>& out);
+void check_entities_in_rect(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
+                            const std::vector<met_entity>& out);
+
+template <typename Keep>
+void entities_in_rect(long long x0, long long y0, long long x1, long long y1, Keep&& keep,
+                      std::vector<met_entity>& out) {
+  if (!query_index().query(x0, y0, x1, y1, keep, out)) entities_in_rect_by_scan(x0, y0, x1, y1, keep, out);
+#ifdef CORVANE_CHECK_OBJECT_INDEX
+  check_entities_in_rect(x0, y0, x1, y1, keep, out);
+#endif
+}
 
 // Keeps the index in step with the entity's new position, where its box
 // is now `box`; every position write of entity ends here.
