@@ -100,6 +100,7 @@ void Monster::deserialize(deserializer& in) {
     in.read_int(breath);
     read_int(in);
   }
+  collision_changed();  // the type and state read give the box and solidity
 }
 
 int Monster::dx() const { return dir != 0 ? speed : wrapping_negate(speed); }
@@ -217,6 +218,7 @@ void Monster::die(int damage_type) {
   if (type_->has_dying_state) {
     desc().transition(*type_->states[dying_state], *this);
     state_ = dying_state;
+    collision_changed();
     frame = 0;
     on_death();
   } else if (desc().has(monster_flag::custom_death)) {

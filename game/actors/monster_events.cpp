@@ -45,6 +45,7 @@ void Monster::set_state(int v) {
   const int next = v & (monster_state_count - 1);
   desc().transition(*type_->states[static_cast<std::size_t>(next)], *this);
   state_ = next;
+  collision_changed();
   frame = 0;
 }
 

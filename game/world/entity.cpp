@@ -43,9 +43,10 @@ void entity::deserialize(deserializer& in) {
   in.read_int(x);
   in.read_int(y);
   in.read_int(flag_id_);
+  alive_ = true;
   set_position(x, y);
   save_previous_position();
-  alive_ = true;
+  collision_changed();
 }
 
 bool entity::can_be_damaged(int) const { return false; }
@@ -63,7 +64,11 @@ void entity::deactivate() {
 
 void entity::mark_dead() {
   alive_ = false;
-  game::object_died();
+  game::object_died(*this);
+}
+
+void entity::collision_changed() {
+  if (index_entry_ >= 0) game::object_changed_in_place(*this);
 }
 
 void entity::set_position(int x, int y) {

@@ -176,6 +176,9 @@ class entity : public object {
   // Death by the object's own handling; the tick erases it from the lists.
   // Every death goes through here, so the lists know there is work.
   void mark_dead();
+  // The box or is_solid changed without a move (a state of another size or
+  // solidity): the area queries read them again.
+  void collision_changed();
 
   // Every other object of the query list whose pixel octagon overlaps this
   // one's, in list order.

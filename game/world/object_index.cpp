@@ -81,6 +81,7 @@ void object_index::insert(list_type& list, list_type::iterator node) {
   c = candidate{};
   c.object = e;
   c.order = order;
+  read_traits(c);
   n.next_of_object = e->index_entry_;
   e->index_entry_ = id;
   ++entry_count_;
@@ -179,18 +180,36 @@ void object_index::moved(entity& e, const fine_box& b) {
   }
 }
 
+void object_index::died(const entity& e) {
+  for (int id = e.index_entry_; id >= 0; id = entries_[id].next_of_object) candidates_[id].alive = false;
+}
+
+void object_index::changed_in_place(entity& e) {
+  for (int id = e.index_entry_; id >= 0; id = entries_[id].next_of_object) {
+    read_traits(candidates_[id]);
+    unfile(id);
+    file(id);
+  }
+}
+
 void object_index::reindex_all() {
   for (int id = 0; id < static_cast<int>(entries_.size()); ++id)
     if (candidates_[id].object) {
+      read_traits(candidates_[id]);
       unfile(id);
       file(id);
     }
 }
 
+void object_index::read_traits(candidate& c) {
+  c.alive = c.object->alive();
+  c.solid = c.object->is_solid();
+}
+
 bool object_index::query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out) {
   out.clear();
   auto all = [](const entity&, const fine_box&) { return true; };
-  return gather(x0, y0, x1, y1, all, [&](const candidate& c) { out.emplace_back(c.object); });
+  return gather(x0, y0, x1, y1, false, all, [&](const candidate& c) { out.emplace_back(c.object); });
 }
 
 }  // namespace corvane::vantrel

@@ -59,6 +59,11 @@ class object_index {
   void clear();
   // Files the entity's entries under the cells of its present box, b.
   void moved(entity& e, const fine_box& b);
+  // The entity died: queries pass it by without reading it.
+  void died(const entity& e);
+  // Reads the entity's box, life and solidity afresh, which changed without
+  // a move.
+  void changed_in_place(entity& e);
   void reindex_all();
 
   // Replaces out with the alive objects whose box meets the rectangle, in
@@ -66,11 +71,12 @@ class object_index {
   // cells that walking the list is cheaper (the caller walks it then).
   bool query(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
   // The same, keeping only the entities keep accepts (asked as an
-  // entity_filter is), with no handles made: for callers that look at a few
-  // of many candidates. Defined in object_index_query.hpp, so that keep is
-  // called in the query's own loop.
+  // entity_filter is), and only solid ones when solid_only, with no handles
+  // made: for callers that look at a few of many candidates. Defined in
+  // object_index_query.hpp, so that keep is called in the query's own loop.
   template <typename Keep>
-  bool query(long long x0, long long y0, long long x1, long long y1, Keep& keep, std::vector<met_entity>& out);
+  bool query(long long x0, long long y0, long long x1, long long y1, bool solid_only, Keep& keep,
+             std::vector<met_entity>& out);
 
  private:
   // Cells of 64 x 64 pixels (512 units of 1/8 pixel): most boxes cover one
@@ -103,16 +109,20 @@ class object_index {
   };
 
   // All that a query reads of a candidate, in one cache line apart from the
-  // entries, so that turning one down touches nothing else. The box is the
-  // one the entry was last filed or moved with, which is the object's
-  // present box, as the filing already assumes (a box changes only through
-  // a move, at a reindex, or in an aside entry, whose box each query
-  // refreshes before testing it).
+  // entries, so that turning one down touches nothing else, not even the
+  // object. The box is the one the entry was last filed or moved with, and
+  // alive and solid are the object's when it was last read; that is the
+  // object's present state, as the filing already assumes: a box changes
+  // only through a move, at a reindex, through changed_in_place, or in an
+  // aside entry, which each query reads afresh; a death goes through died,
+  // a change of solidity through changed_in_place.
   struct alignas(64) candidate {
     fine_box box{};
     entity* object = nullptr;  // null while the entry is free
     std::uint64_t order = 0;
     std::uint32_t stamp = 0;  // the last query of several cells that met it
+    bool alive = false;
+    bool solid = false;
   };
 
   int entry_of(list_type::iterator node) const;
@@ -129,7 +139,9 @@ class object_index {
   // Emits each met candidate keep accepts in order-key order; false as
   // query, with nothing emitted.
   template <typename Keep, typename Emit>
-  bool gather(long long x0, long long y0, long long x1, long long y1, Keep& keep, Emit emit);
+  bool gather(long long x0, long long y0, long long x1, long long y1, bool solid_only, Keep& keep, Emit emit);
+  // Reads alive and solid off the candidate's object.
+  static void read_traits(candidate& c);
 
   std::vector<entry> entries_;
   std::vector<candidate> candidates_;  // one per entry

@@ -12,7 +12,8 @@
 namespace corvane::vantrel {
 
 template <typename Keep, typename Emit>
-bool object_index::gather(long long x0, long long y0, long long x1, long long y1, Keep& keep, Emit emit) {
+bool object_index::gather(long long x0, long long y0, long long x1, long long y1, bool solid_only, Keep& keep,
+                          Emit emit) {
   // The cells of every position p a met box must hold (see axis_span); an
   // inverted rectangle is met only by boxes that hold x0 and y0.
   const long long cx0 = cell_of(std::min(x0, x1 - 1)), cx1 = cell_of(std::max(x0, x1 - 1));
@@ -33,9 +34,10 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
   }
   const std::uint32_t stamp = query_stamp_;
   found_.clear();
+  // Reads the object only when keep does.
   auto take = [&](int id) {
     const candidate& c = all[id];
-    if (!c.object->alive() || !keep(static_cast<const entity&>(*c.object), c.box)) return;
+    if (!keep(static_cast<const entity&>(*c.object), c.box)) return;
     if (direct)
       emit(c);
     else
@@ -47,16 +49,14 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
       if (met_.size() < ids.size()) met_.resize(ids.size());
       // First the box test over the whole bucket, without branches: the
       // candidates it turns down come in no pattern a branch predictor could
-      // learn, and the candidates' loads overlap. The closer look reads the
-      // entity of each one met, which in a crowd is most of them: ask for
-      // every entity while the boxes are tested.
+      // learn, and the candidates' loads overlap.
       int* const met = met_.data();
       std::size_t n = 0;
       for (const int id : ids) {
         const candidate& c = all[id];
-        __builtin_prefetch(c.object);
         met[n] = id;
-        n += (c.box.left < x1) & (x0 < c.box.right) & (c.box.top < y1) & (y0 < c.box.bottom);
+        n += (c.box.left < x1) & (x0 < c.box.right) & (c.box.top < y1) & (y0 < c.box.bottom) & c.alive &
+             (c.solid | !solid_only);
       }
       for (std::size_t i = 0; i < n; ++i) {
         if (stamped) {
@@ -70,8 +70,10 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
   if (direct) return true;
   // Never filed in a bucket, so met here only.
   for (const int id : aside_) {
-    all[id].box = fine_box_of(*all[id].object);
-    if (box_meets(all[id].box, x0, y0, x1, y1)) take(id);
+    candidate& c = all[id];
+    c.box = fine_box_of(*c.object);
+    read_traits(c);
+    if (c.alive && (c.solid || !solid_only) && box_meets(c.box, x0, y0, x1, y1)) take(id);
   }
 
   auto by_order = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -81,10 +83,10 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
 }
 
 template <typename Keep>
-bool object_index::query(long long x0, long long y0, long long x1, long long y1, Keep& keep,
+bool object_index::query(long long x0, long long y0, long long x1, long long y1, bool solid_only, Keep& keep,
                          std::vector<met_entity>& out) {
   out.clear();
-  return gather(x0, y0, x1, y1, keep, [&](const candidate& c) { out.push_back({c.object, c.box}); });
+  return gather(x0, y0, x1, y1, solid_only, keep, [&](const candidate& c) { out.push_back({c.object, c.box}); });
 }
 
 }  // namespace corvane::vantrel

@@ -170,20 +170,21 @@ void objects_in_rect(long long x0, long long y0, long long x1, long long y1, std
 
 object_index& query_index() { return storage().index; }
 
-void entities_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
-                              std::vector<met_entity>& out) {
+void entities_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, bool solid_only,
+                              entity_filter keep, std::vector<met_entity>& out) {
   out.clear();
   for (const object_ptr& p : storage().queried) {
     auto& e = static_cast<entity&>(*p);
     const fine_box box = fine_box_of(e);
-    if (e.alive() && box_meets(box, x0, y0, x1, y1) && keep(e, box)) out.push_back({&e, box});
+    if (e.alive() && (e.is_solid() || !solid_only) && box_meets(box, x0, y0, x1, y1) && keep(e, box))
+      out.push_back({&e, box});
   }
 }
 
-void check_entities_in_rect(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
-                            const std::vector<met_entity>& out) {
+void check_entities_in_rect(long long x0, long long y0, long long x1, long long y1, bool solid_only,
+                            entity_filter keep, const std::vector<met_entity>& out) {
   std::vector<met_entity> walked;
-  entities_in_rect_by_scan(x0, y0, x1, y1, keep, walked);
+  entities_in_rect_by_scan(x0, y0, x1, y1, solid_only, keep, walked);
   auto same = [](const met_entity& a, const met_entity& b) { return a.object == b.object; };
   if (!std::equal(out.begin(), out.end(), walked.begin(), walked.end(), same)) index_disagrees();
 }
@@ -202,9 +203,15 @@ std::vector<object_ptr> objects_in_pixel_rect(int x0, int y0, int x1, int y1) {
 
 std::vector<object_ptr> all_objects() { return alive_objects(storage().objects); }
 
-void object_died() { storage().may_hold_dead = true; }
+void object_died(const entity& e) {
+  lists& l = storage();
+  l.may_hold_dead = true;
+  l.index.died(e);
+}
 
 void object_moved(entity& e, const fine_box& box) { storage().index.moved(e, box); }
+
+void object_changed_in_place(entity& e) { storage().index.changed_in_place(e); }
 
 void reindex_objects() { storage().index.reindex_all(); }
 

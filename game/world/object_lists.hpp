@@ -31,8 +31,9 @@ void add_object(const object_ptr& obj);
 // Drops the dead objects of both lists, keeping the order of the rest.
 // Walks them only when an object died or came in dead since the last time.
 void erase_dead();
-// An entity died (entity::mark_dead says so): erase_dead has work.
-void object_died();
+// An entity died (entity::mark_dead says so): erase_dead has work, and the
+// area queries pass it by.
+void object_died(const entity& e);
 // Releases every handle of both lists; the player handle stays. During a
 // walk_objects the entries are parked until the outermost walk ends, so the
 // walk's place stays valid.
@@ -86,12 +87,12 @@ std::vector<object_ptr> objects_in_rect(int x0, int y0, int x1, int y1);
 // The same into out, whose storage is reused; bounds wide enough for any
 // region the probes scan.
 void objects_in_rect(long long x0, long long y0, long long x1, long long y1, std::vector<object_ptr>& out);
-// The same, keeping only the entities keep accepts (called as an
-// entity_filter), with their boxes, into out, whose storage is reused; no
-// handles are made, so keep must not query the lists nor change them, and
-// out is valid until the lists next change.
+// The same, keeping only the solid entities when solid_only and the
+// entities keep accepts (called as an entity_filter), with their boxes, into
+// out, whose storage is reused; no handles are made, so keep must not query
+// the lists nor change them, and out is valid until the lists next change.
 template <typename Keep>
-void entities_in_rect(long long x0, long long y0, long long x1, long long y1, Keep&& keep,
+void entities_in_rect(long long x0, long long y0, long long x1, long long y1, bool solid_only, Keep&& keep,
                       std::vector<met_entity>& out);
 // The same with the bounds in pixels.
 std::vector<object_ptr> objects_in_pixel_rect(int x0, int y0, int x1, int y1);
@@ -110,17 +111,18 @@ void objects_in_rect_by_scan(long long x0, long long y0, long long x1, long long
 // walk of the list that answers when the index declines, and the check of
 // the index's answer against the walk (aborts on a difference).
 object_index& query_index();
-void entities_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
-                              std::vector<met_entity>& out);
-void check_entities_in_rect(long long x0, long long y0, long long x1, long long y1, entity_filter keep,
-                            const std::vector<met_entity>& out);
+void entities_in_rect_by_scan(long long x0, long long y0, long long x1, long long y1, bool solid_only,
+                              entity_filter keep, std::vector<met_entity>& out);
+void check_entities_in_rect(long long x0, long long y0, long long x1, long long y1, bool solid_only,
+                            entity_filter keep, const std::vector<met_entity>& out);
 
 template <typename Keep>
-void entities_in_rect(long long x0, long long y0, long long x1, long long y1, Keep&& keep,
+void entities_in_rect(long long x0, long long y0, long long x1, long long y1, bool solid_only, Keep&& keep,
                       std::vector<met_entity>& out) {
-  if (!query_index().query(x0, y0, x1, y1, keep, out)) entities_in_rect_by_scan(x0, y0, x1, y1, keep, out);
+  if (!query_index().query(x0, y0, x1, y1, solid_only, keep, out))
+    entities_in_rect_by_scan(x0, y0, x1, y1, solid_only, keep, out);
 #ifdef CORVANE_CHECK_OBJECT_INDEX
-  check_entities_in_rect(x0, y0, x1, y1, keep, out);
+  check_entities_in_rect(x0, y0, x1, y1, solid_only, keep, out);
 #endif
 }
 
@@ -128,8 +130,12 @@ void entities_in_rect(long long x0, long long y0, long long x1, long long y1, Ke
 // is now `box`; every position write of entity ends here.
 void object_moved(entity& e, const fine_box& box);
 
-// Places every indexed object anew: run at each tick's start, for boxes
-// that changed without a move and without has_changing_box saying so.
+// The entity's box or solidity changed without a move (entity::
+// collision_changed says so): the index reads them afresh.
+void object_changed_in_place(entity& e);
+
+// Places every indexed object anew, reading its box, life and solidity
+// again.
 void reindex_objects();
 
 }  // namespace corvane::vantrel::game

@@ -60,7 +60,7 @@ std::vector<object_ptr> entity::overlapping_objects() const {
     return cuts_overlap(o, other.corner_cut(), self, self_cut);
   };
   scratch_list<met_entity> met;
-  game::entities_in_rect(8 * self.left, 8 * self.top, 8 * self.right, 8 * self.bottom, touching, met.list);
+  game::entities_in_rect(8 * self.left, 8 * self.top, 8 * self.right, 8 * self.bottom, false, touching, met.list);
   std::vector<object_ptr> taken;
   taken.reserve(met.list.size());
   for (const met_entity& m : met.list) taken.emplace_back(m.object);

@@ -18,17 +18,7 @@ namespace {
 long long floor_cell(long long v) { return v >> 8; }
 long long ceil_cell(long long v) { return (v + cell_units - 1) >> 8; }
 
-// Floored and ceiled quotients; b is 1 or 2 in magnitude.
-long long floor_div(long long a, long long b) {
-  const long long q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
-
 }  // namespace
-
-long long tile_edge::end_x() const { return x + length * direction::dx[dir]; }
-long long tile_edge::end_y() const { return y + length * direction::dy[dir]; }
 
 tile_edge cell_bit_edge(unsigned bit, int column, int row) {
   const long long x = static_cast<long long>(column) * cell_units, y = static_cast<long long>(row) * cell_units;
@@ -44,27 +34,6 @@ tile_edge cell_bit_edge(unsigned bit, int column, int row) {
     default: return {x, y + n, direction::up_right, n};  // rising_ceiling
   }
 }
-
-edge_part::edge_part(const tile_edge& e)
-    : edge(e), first(std::min(0LL, e.length)), last(std::max(0LL, e.length)) {}
-
-long long edge_part::x_at(long long s) const { return edge.x + s * direction::dx[edge.dir]; }
-long long edge_part::y_at(long long s) const { return edge.y + s * direction::dy[edge.dir]; }
-
-void edge_part::keep_at_least(int a, int b, long long bound) {
-  // Along the edge the axis value is start + s * k.
-  const long long start = a * edge.x + b * edge.y;
-  const long long k = a * direction::dx[edge.dir] + b * direction::dy[edge.dir];
-  if (k == 0) {
-    if (start < bound) last = first - 1;
-  } else if (k > 0) {
-    first = std::max(first, ceil_div(bound - start, k));
-  } else {
-    last = std::min(last, floor_div(bound - start, k));
-  }
-}
-
-void edge_part::keep_at_most(int a, int b, long long bound) { keep_at_least(-a, -b, -bound); }
 
 collision_answers scan_asker::read(const entity& e) { return e.collision(); }
 
@@ -115,10 +84,9 @@ void scan_edges(const scan_asker& asker, const scan_region& r, const edge_select
     // Only the sides of objects that block this one: never its own, and
     // only when one of the two is solid.
     const entity* const self = &asker.self;
-    const bool solid = asker.solid();
-    auto blocks = [&](const entity& other, const fine_box&) { return &other != self && (solid || other.is_solid()); };
+    auto blocks = [&](const entity& other, const fine_box&) { return &other != self; };
     scratch_list<met_entity> met;
-    game::entities_in_rect(r.x0, r.y0, r.x1, r.y1, blocks, met.list);
+    game::entities_in_rect(r.x0, r.y0, r.x1, r.y1, !asker.solid(), blocks, met.list);
     const unsigned wanted = selection.object_sides;
     for (const met_entity& m : met.list) {
       const fine_box& b = m.box;

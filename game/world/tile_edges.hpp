@@ -6,8 +6,10 @@
 // tile size.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
+#include "game/world/direction.hpp"
 #include "util/function_ref.hpp"
 
 namespace corvane::vantrel {
@@ -44,8 +46,8 @@ struct tile_edge {
   int dir;
   long long length;
 
-  long long end_x() const;
-  long long end_y() const;
+  long long end_x() const { return x + length * direction::dx[dir]; }
+  long long end_y() const { return y + length * direction::dy[dir]; }
 };
 
 // What one scan passes to its handler.
@@ -131,18 +133,36 @@ inline fine_octagon octagon_at(const box_shape& s, int x, int y) {
 
 // The part of an edge that a bound on one axis keeps: the points
 // P0 + s * step(dir) with first <= s <= last. Kept parts of positive length
-// have first < last.
+// have first < last. Inline: every sweep clips each edge it meets.
 struct edge_part {
   tile_edge edge;
   long long first, last;
 
-  explicit edge_part(const tile_edge& e);
+  explicit edge_part(const tile_edge& e) : edge(e), first(std::min(0LL, e.length)), last(std::max(0LL, e.length)) {}
   // Keeps the points with a * x + b * y >= bound, or <= bound.
-  void keep_at_least(int a, int b, long long bound);
-  void keep_at_most(int a, int b, long long bound);
+  void keep_at_least(int a, int b, long long bound) {
+    // Along the edge the axis value is start + s * k, k being -2 to 2.
+    const long long start = a * edge.x + b * edge.y;
+    const long long k = a * direction::dx[edge.dir] + b * direction::dy[edge.dir];
+    if (k == 0) {
+      if (start < bound) last = first - 1;
+    } else if (k > 0) {
+      first = std::max(first, ceil_quotient(bound - start, k));
+    } else {
+      last = std::min(last, floor_quotient(bound - start, k));
+    }
+  }
+  void keep_at_most(int a, int b, long long bound) { keep_at_least(-a, -b, -bound); }
   bool has_length() const { return first < last; }
-  long long x_at(long long s) const;
-  long long y_at(long long s) const;
+  long long x_at(long long s) const { return edge.x + s * direction::dx[edge.dir]; }
+  long long y_at(long long s) const { return edge.y + s * direction::dy[edge.dir]; }
+
+ private:
+  static long long floor_quotient(long long a, long long b) {
+    const long long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+  }
+  static long long ceil_quotient(long long a, long long b) { return -floor_quotient(-a, b); }
 };
 
 // entity::scan_edges for the asker.

@@ -184,6 +184,34 @@ TEST_F(Monsters, SettingTheCurrentStateChangesNothing) {
   EXPECT_EQ(variable("t"), 135);
 }
 
+// A state of another size and solidity is what the area queries see from
+// the change on, before the monster next moves.
+TEST_F(Monsters, TheAreaQueriesSeeANewStatesBoxAndSolidityAtOnce) {
+  const boost::intrusive_ptr<Monster> m = spawn("grows_solid",
+                                                "width 16\nheight 16\nx_offset 8\ny_offset 8\n"
+                                                "state 1:\n"
+                                                "    solid\n"
+                                                "    width 64\n"
+                                                "    x_offset 32\n",
+                                                100, 100);
+  auto solid_at = [](int x, int y) {
+    std::vector<met_entity> met;
+    auto any = [](const entity&, const fine_box&) { return true; };
+    game::entities_in_rect(8LL * x, 8LL * y, 8LL * x + 8, 8LL * y + 8, true, any, met);
+    return met.size();
+  };
+  auto indexed_at = [](int x, int y) { return game::objects_in_rect_indexed(8LL * x, 8LL * y, 8LL * x + 8, 8LL * y + 8); };
+  EXPECT_TRUE(indexed_at(120, 100).empty());
+  EXPECT_EQ(solid_at(100, 100), 0u);
+  m->set_state(1);
+  EXPECT_EQ(indexed_at(120, 100), game::objects_in_rect_by_scan(8 * 120, 8 * 100, 8 * 121, 8 * 101));
+  EXPECT_EQ(indexed_at(120, 100).size(), 1u);
+  EXPECT_EQ(solid_at(120, 100), 1u);
+  m->set_state(0);
+  EXPECT_TRUE(indexed_at(120, 100).empty());
+  EXPECT_EQ(solid_at(100, 100), 0u);
+}
+
 TEST_F(Monsters, WithADyingStateDeathMovesIntoStateFifteenAndUpdatesGoOn) {
   const boost::intrusive_ptr<Monster> m = spawn("dies_slowly",
                                                 "on damage: $t = $t * 10 + 1 + arg\n"

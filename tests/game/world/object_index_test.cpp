@@ -34,6 +34,7 @@ TEST_F(ObjectIndex, AnswersExactlyAsTheWalkOfTheQueryListInListOrder) {
       e->w = random_size();
       e->h = random_size();
       e->changing = pick(0, 9) == 0;
+      e->solid = pick(0, 3) == 0;
       known.push_back(e);
       game::add_object(e);
       if (pick(0, 19) == 0) game::add_object(e);  // the same object twice
@@ -46,12 +47,16 @@ TEST_F(ObjectIndex, AnswersExactlyAsTheWalkOfTheQueryListInListOrder) {
         default: e->set_attribute(qstring("x"), pick(-800, 800)); break;
       }
     } else if (action < 62) {
-      // Boxes change in place: at once for classes that say so, otherwise
-      // caught up at the next tick's start.
+      // Boxes and solidity change in place: seen at once for classes that
+      // say so, otherwise once the object tells, or at a reindex.
       box_entity* e = some();
       e->w = random_size();
       e->h = random_size();
-      if (!e->changing) game::reindex_objects();
+      e->solid = pick(0, 2) == 0;
+      if (pick(0, 1) == 0)
+        e->collision_changed();
+      else
+        game::reindex_objects();
     } else if (action < 66) {
       some()->mark_dead();
     } else if (action < 69) {
@@ -67,13 +72,17 @@ TEST_F(ObjectIndex, AnswersExactlyAsTheWalkOfTheQueryListInListOrder) {
       const auto indexed = game::objects_in_rect_indexed(x0 * 8, y0 * 8, x1 * 8, y1 * 8);
       ASSERT_EQ(indexed, game::objects_in_rect_by_scan(x0 * 8, y0 * 8, x1 * 8, y1 * 8))
           << "step " << step << " rect " << x0 << " " << y0 << " " << x1 << " " << y1;
-      // The probes' form of the query: a filter, and each object with its box.
+      // The probes' form of the query: solid ones only or all, a filter, and
+      // each object with its box.
       auto wide = [](const entity& e, const fine_box& b) { return e.width() > 20 && b.right - b.left > 160; };
+      const bool solid_only = pick(0, 1) == 0;
       std::vector<met_entity> kept;
-      game::entities_in_rect(x0 * 8, y0 * 8, x1 * 8, y1 * 8, wide, kept);
+      game::entities_in_rect(x0 * 8, y0 * 8, x1 * 8, y1 * 8, solid_only, wide, kept);
       std::vector<object*> expected, got;
-      for (const object_ptr& p : indexed)
-        if (static_cast<const entity&>(*p).width() > 20) expected.push_back(p.get());
+      for (const object_ptr& p : indexed) {
+        const auto& e = static_cast<const entity&>(*p);
+        if (e.width() > 20 && (e.is_solid() || !solid_only)) expected.push_back(p.get());
+      }
       for (const met_entity& m : kept) {
         got.push_back(m.object);
         const fine_box b = fine_box_of(*m.object);

@@ -16,7 +16,6 @@ namespace corvane::vantrel::testing {
 
 class probe_entity : public box_entity {
  public:
-  bool is_solid() const override { return solid; }
   bool is_underwater_only() const override { return underwater_only; }
   bool is_ceiling_crawler() const override { return ceiling_crawler; }
   bool can_leave_room() const override { return leaves_room; }
@@ -27,7 +26,7 @@ class probe_entity : public box_entity {
   int left() const { return x() - 8 * hot_spot_x(); }
   int top() const { return y() - 8 * hot_spot_y(); }
 
-  bool solid = false, underwater_only = false, ceiling_crawler = false, leaves_room = true, ghost = false;
+  bool underwater_only = false, ceiling_crawler = false, leaves_room = true, ghost = false;
 };
 
 inline boost::intrusive_ptr<probe_entity> make_prober(int left, int top, int w = 32, int h = 32, int cut = 0) {

@@ -89,10 +89,13 @@ TEST_F(TileProbes, ObjectsBlockWhenEitherIsSolidAndOnlyStraightProbesSeeThem) {
   game::add_object(other);
   EXPECT_FALSE(mover->blocked(2));
   other->solid = true;
+  other->collision_changed();
   EXPECT_TRUE(mover->blocked(2));
   EXPECT_EQ(mover->free_distance(2, 100), 0);
   other->solid = false;
+  other->collision_changed();
   mover->solid = true;
+  mover->collision_changed();
   EXPECT_TRUE(mover->blocked(2));
   EXPECT_TRUE(other->blocked(6));
   // The asker's own box never counts, and the diagonals see cells only.

@@ -23,9 +23,10 @@ class box_entity : public entity {
   int height() const override { return h; }
   int corner_cut() const override { return cut; }
   bool has_changing_box() const override { return changing; }
+  bool is_solid() const override { return solid; }
 
   int z = 16, w = 32, h = 32, cut = 0;
-  bool changing = false;
+  bool changing = false, solid = false;
 };
 
 inline boost::intrusive_ptr<box_entity> make_box(int x, int y, int w = 32, int h = 32) {
