@@ -86,8 +86,7 @@ void InventoryObject::move_vertically() {
 }
 
 void InventoryObject::collect_on_touch() {
-  const object_ptr player = game::player();
-  const auto* heroine = dynamic_cast<const entity*>(player.get());
+  const entity* heroine = game::player_entity();
   if (!heroine || !overlaps(*this, *heroine)) return;
   play_sound(get_sound("chimehi"), 255);
   mark_dead();

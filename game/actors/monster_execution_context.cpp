@@ -84,8 +84,7 @@ value MonsterExecutionContext::call_function(int id, const std::vector<value>& a
     case monster_builtin::event:
       return event_a;
     default: {
-      const object_ptr player = game::player();
-      const auto* her = dynamic_cast<const entity*>(player.get());
+      const entity* her = game::player_entity();
       return her ? ask_about_heroine(builtin, *monster, *her) : value(0);
     }
   }

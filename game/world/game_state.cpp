@@ -1,6 +1,7 @@
 #include "game/world/game_state.hpp"
 
 #include "game/script/wrapping_arithmetic.hpp"
+#include "game/world/entity.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel::game {
@@ -10,6 +11,8 @@ namespace {
 // Built before main, like the rest of the world's process-wide state.
 state the_state;
 object_ptr player_object;
+// player_object as an entity, worked out once per change.
+const entity* player_as_entity = nullptr;
 
 bool valid_door(int index) {
   if (index >= 0 && index < door_count) return true;
@@ -31,7 +34,12 @@ state& current() { return the_state; }
 
 object_ptr player() { return player_object; }
 
-void set_player(const object_ptr& p) { player_object = p; }
+const entity* player_entity() { return player_as_entity; }
+
+void set_player(const object_ptr& p) {
+  player_object = p;
+  player_as_entity = dynamic_cast<const entity*>(p.get());
+}
 
 boost::shared_ptr<Level> current_level() { return the_state.level; }
 

@@ -83,6 +83,9 @@ state& current();
 
 // Objects.
 object_ptr player();
+// The same without a handle, for the questions asked of her many times a
+// tick: null when there is no player or it is no entity.
+const entity* player_entity();
 void set_player(const object_ptr& p);
 
 // The level.
