@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/world/entity.hpp"
+#include "game/world/object_lists.hpp"
 #include "game/world/tile_rect.hpp"
 
 namespace corvane::vantrel::game {
@@ -17,7 +18,7 @@ class active_area_test {
   // enough.
   bool operator()(const entity& e) {
     if (area_ != seen_) take(area_);
-    return box_meets(fine_box_of(e), x0_, y0_, x1_, y1_);
+    return box_meets(index_.present_box(e), x0_, y0_, x1_, y1_);
   }
 
  private:
@@ -31,6 +32,8 @@ class active_area_test {
   }
 
   const tile_rect& area_;
+  // Knows the boxes of the objects in the query list, most of them.
+  const object_index& index_ = query_index();
   tile_rect seen_;
   long long x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
 };

@@ -127,6 +127,7 @@ void object_index::file(int id) {
   const fine_box b = fine_box_of(*candidates_[id].object);
   const std::optional<cell_range> r = cells_of(e, b);
   candidates_[id].box = b;
+  candidates_[id].aside = !r;
   // Filed at most once per bucket (see grid_bits), so that a query of one
   // cell meets each entry at most once.
   if (!r) {

@@ -66,6 +66,11 @@ class object_index {
   void changed_in_place(entity& e);
   void reindex_all();
 
+  // The entity's present box: the one it is filed with, read without asking
+  // the entity, or fine_box_of(e) for one not filed. Defined in
+  // object_index_query.hpp.
+  fine_box present_box(const entity& e) const;
+
   // Replaces out with the alive objects whose box meets the rectangle, in
   // list order; false (out emptied) when the rectangle covers so many
   // cells that walking the list is cheaper (the caller walks it then).
@@ -123,6 +128,7 @@ class object_index {
     std::uint32_t stamp = 0;  // the last query of several cells that met it
     bool alive = false;
     bool solid = false;
+    bool aside = false;  // as the entry's aside_position says
   };
 
   int entry_of(list_type::iterator node) const;

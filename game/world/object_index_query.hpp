@@ -82,6 +82,11 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
   return true;
 }
 
+inline fine_box object_index::present_box(const entity& e) const {
+  const int id = e.index_entry_;
+  return id >= 0 && !candidates_[id].aside ? candidates_[id].box : fine_box_of(e);
+}
+
 template <typename Keep>
 bool object_index::query(long long x0, long long y0, long long x1, long long y1, bool solid_only, Keep& keep,
                          std::vector<met_entity>& out) {

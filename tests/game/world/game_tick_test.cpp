@@ -153,6 +153,19 @@ TEST_F(Tick, AnUpdateThatMovesTheActiveAreaChangesItForTheObjectsAfterIt) {
                           "update now inside"}));
 }
 
+// A class whose box changes in place is tested by its box as it is now,
+// not as it was last filed.
+TEST_F(Tick, ABoxThatChangesInPlaceIsTestedAsItIsNow) {
+  start("tick_area_changing");
+  const boost::intrusive_ptr<testing::recording_entity> beam(new testing::recording_entity("beam", log, 1400, 100));
+  beam->changing = true;
+  beam->w = 400;  // reaching back into the area, which ends at pixel 1280
+  beam->on_update = [](testing::recording_entity& e) { e.w = 32; };
+  game::add_object(beam);
+  game::tick();
+  EXPECT_EQ(log, (strings{"update player", "update beam", "deactivate beam"}));
+}
+
 TEST_F(Tick, OnlyThePlayerUpdatesInHerPhase) {
   start("tick_phase");
   add("inside", 100, 100);
