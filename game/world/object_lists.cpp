@@ -46,7 +46,7 @@ std::vector<object_ptr> alive_objects(const object_list_type& list) {
 }
 
 [[noreturn]] void index_disagrees() {
-  log(log_critical, "The object index and the query list disagree; a box changed without a move.");
+  log(log_critical, "The object index and the query list disagree; a box or solidity changed without the index being told.");
   std::abort();
 }
 
