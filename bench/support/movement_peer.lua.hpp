@@ -21,7 +21,9 @@ local shapes, cell_flags, MW, MH = "", "", 0, 0
 local function set_map(s, w, h, f) shapes, MW, MH, cell_flags = s, w, h, f or string.rep("\0", #s) end
 
 -- The objects the area queries see, filed in a grid of 512-unit cells;
--- ids grow in the order they are added, which is the answers' order.
+-- ids grow in the order they are added, which is the answers' order. Each
+-- cell keeps its solid objects apart from the others, as the game's index
+-- does: a scan for a mover that is not solid reads only the solid ones.
 local grid = {}
 local stamp = 0
 local next_id = 0
@@ -41,12 +43,13 @@ local function file(e, on)
     for cx = e.cx0, e.cx1 do
       local k = cell_key(cx, cy)
       local bucket = grid[k]
+      if not bucket then bucket = {solid = {}, other = {}}; grid[k] = bucket end
+      local list = e.solid and bucket.solid or bucket.other
       if on then
-        if not bucket then bucket = {}; grid[k] = bucket end
-        bucket[#bucket + 1] = e
+        list[#list + 1] = e
       else
-        for i = 1, #bucket do
-          if bucket[i] == e then bucket[i] = bucket[#bucket]; bucket[#bucket] = nil; break end
+        for i = 1, #list do
+          if list[i] == e then list[i] = list[#list]; list[#list] = nil; break end
         end
       end
     end
@@ -77,21 +80,27 @@ end
 
 local by_id = function(a, b) return a.id < b.id end
 
-local function objects_in(x0, y0, x1, y1)
+local function meet(list, met, x0, y0, x1, y1)
+  for i = 1, #list do
+    local e = list[i]
+    if e.stamp ~= stamp and not e.dead then
+      e.stamp = stamp
+      local l, t, r, b = box(e)
+      if l < x1 and x0 < r and t < y1 and y0 < b then met[#met + 1] = e end
+    end
+  end
+end
+
+-- Only the solid objects when solid_only.
+local function objects_in(x0, y0, x1, y1, solid_only)
   stamp = stamp + 1
   local met = {}
   for cy = y0 // 512, (y1 - 1) // 512 do
     for cx = x0 // 512, (x1 - 1) // 512 do
       local bucket = grid[cell_key(cx, cy)]
       if bucket then
-        for i = 1, #bucket do
-          local e = bucket[i]
-          if e.stamp ~= stamp and not e.dead then
-            e.stamp = stamp
-            local l, t, r, b = box(e)
-            if l < x1 and x0 < r and t < y1 and y0 < b then met[#met + 1] = e end
-          end
-        end
+        meet(bucket.solid, met, x0, y0, x1, y1)
+        if not solid_only then meet(bucket.other, met, x0, y0, x1, y1) end
       end
     end
   end
@@ -130,10 +139,11 @@ local function scan(e, x0, y0, x1, y1, bits, sides, handler)
     end
   end
   if sides ~= 0 then
-    local met = objects_in(x0, y0, x1, y1)
+    -- Only objects that block this one: one of the two is solid.
+    local met = objects_in(x0, y0, x1, y1, not e.solid)
     for i = 1, #met do
       local o = met[i]
-      if o ~= e and (e.solid or o.solid) then
+      if o ~= e then
         local l, t, r, b = box(o)
         if sides & 4 ~= 0 and handler(l, b, 2, r - l) then return end
         if sides & 8 ~= 0 and handler(l, t, 4, b - t) then return end

@@ -51,8 +51,10 @@ void count_down_doors() {
 }
 
 void save_previous_positions() {
-  for (const object_ptr& obj : object_list()) {
-    auto& e = static_cast<entity&>(*obj);
+  const object_list_type& objects = object_list();
+  for (auto it = objects.begin(); it != objects.end(); ++it) {
+    prefetch_after(it, objects.end());
+    auto& e = static_cast<entity&>(**it);
     if (e.alive()) e.save_previous_position();
   }
 }
@@ -107,8 +109,10 @@ void take_requested_snapshot() {
 }  // namespace
 
 void fix_music() {
-  for (const object_ptr& obj : object_list()) {
-    const auto& e = static_cast<const entity&>(*obj);
+  const object_list_type& objects = object_list();
+  for (auto it = objects.begin(); it != objects.end(); ++it) {
+    prefetch_after(it, objects.end());
+    const auto& e = static_cast<const entity&>(**it);
     if (!e.alive()) continue;
     if (const boost::shared_ptr<Sound> song = e.music()) {
       play_music(song);

@@ -107,7 +107,10 @@ void object_index::clear() {
     if (c.object) c.object->index_entry_ = -1;
   entries_.clear();
   candidates_.clear();
-  for (auto& b : buckets_) b.clear();
+  for (bucket_lists& b : buckets_) {
+    b.solid.clear();
+    b.other.clear();
+  }
   aside_.clear();
   free_entries_ = -1;
   entry_count_ = 0;
@@ -137,9 +140,10 @@ void object_index::file(int id) {
   }
   e.range = *r;
   const std::uint64_t order = candidates_[id].order;
+  const bool solid = candidates_[id].solid;
   for (long long cy = r->y0; cy <= r->y1; ++cy)
     for (long long cx = r->x0; cx <= r->x1; ++cx) {
-      std::vector<int>& b = bucket(cx, cy);
+      std::vector<int>& b = bucket(cx, cy).of(solid);
       b.insert(std::upper_bound(b.begin(), b.end(), order,
                                 [&](std::uint64_t o, int other) { return o < candidates_[other].order; }),
                id);
@@ -156,9 +160,10 @@ void object_index::unfile(int id) {
     e.aside_position = -1;
     return;
   }
+  const bool solid = candidates_[id].solid;
   for (long long cy = e.range.y0; cy <= e.range.y1; ++cy)
     for (long long cx = e.range.x0; cx <= e.range.x1; ++cx) {
-      std::vector<int>& b = bucket(cx, cy);
+      std::vector<int>& b = bucket(cx, cy).of(solid);
       b.erase(std::find(b.begin(), b.end(), id));
     }
 }
@@ -187,8 +192,8 @@ void object_index::died(const entity& e) {
 
 void object_index::changed_in_place(entity& e) {
   for (int id = e.index_entry_; id >= 0; id = entries_[id].next_of_object) {
-    read_traits(candidates_[id]);
     unfile(id);
+    read_traits(candidates_[id]);
     file(id);
   }
 }
@@ -196,8 +201,8 @@ void object_index::changed_in_place(entity& e) {
 void object_index::reindex_all() {
   for (int id = 0; id < static_cast<int>(entries_.size()); ++id)
     if (candidates_[id].object) {
-      read_traits(candidates_[id]);
       unfile(id);
+      read_traits(candidates_[id]);
       file(id);
     }
 }

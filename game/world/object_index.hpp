@@ -141,12 +141,22 @@ class object_index {
   static std::size_t bucket_of(long long cx, long long cy) {
     return static_cast<std::size_t>(((cy & grid_mask) << grid_bits) | (cx & grid_mask));
   }
-  std::vector<int>& bucket(long long cx, long long cy) { return buckets_[bucket_of(cx, cy)]; }
+  // One bucket's entry ids, the solid apart from the others: a query for a
+  // mover that is not solid meets only solid objects, and most movers are
+  // not, so most queries read only the short list. Each list is in
+  // order-key order; a filed entry is in the list its candidate's solid
+  // says, so solid is read afresh only while the entry is not filed.
+  struct bucket_lists {
+    std::vector<int> solid, other;
+    std::vector<int>& of(bool is_solid) { return is_solid ? solid : other; }
+  };
+  bucket_lists& bucket(long long cx, long long cy) { return buckets_[bucket_of(cx, cy)]; }
   // Emits each met candidate keep accepts in order-key order; false as
   // query, with nothing emitted.
   template <typename Keep, typename Emit>
   bool gather(long long x0, long long y0, long long x1, long long y1, bool solid_only, Keep& keep, Emit emit);
-  // Reads alive and solid off the candidate's object.
+  // Reads alive and solid off the candidate's object; only for an entry
+  // that is not filed in a bucket (see bucket_lists).
   static void read_traits(candidate& c);
 
   std::vector<entry> entries_;
@@ -156,13 +166,14 @@ class object_index {
   // Entry ids by the cell's place in a repeating grid (bucket_of), in
   // order-key order (renumbering keeps it); a bucket can hold several cells
   // far apart, and an entry once per cell it covers.
-  std::vector<std::vector<int>> buckets_;
+  std::vector<bucket_lists> buckets_;
   std::vector<int> aside_;
   std::uint32_t query_stamp_ = 0;
   // Scratch of gather: the order keys and ids of the entries met, when they
   // must be sorted.
   std::vector<std::pair<std::uint64_t, int>> found_;
-  // Scratch of gather: the ids of one bucket whose box meets the rectangle.
+  // Scratch of gather: the ids of one bucket whose box meets the rectangle,
+  // the solid first.
   std::vector<int> met_;
 };
 

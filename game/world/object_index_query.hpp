@@ -24,8 +24,9 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
   // Locals, so that the calls to keep do not make the loop reload them.
   candidate* const all = candidates_.data();
   // Only a query of several cells can meet an entry twice, and only one
-  // that meets aside entries or several cells needs its answer sorted: a
-  // bucket holds its entries in order. The others emit as they go.
+  // that meets aside entries or several cells needs its answer sorted: each
+  // of a bucket's lists holds its entries in order. The others emit as they
+  // go.
   const bool stamped = cells > 1;
   const bool direct = !stamped && aside_.empty();
   if (stamped && ++query_stamp_ == 0) {
@@ -43,20 +44,34 @@ bool object_index::gather(long long x0, long long y0, long long x1, long long y1
     else
       found_.emplace_back(c.order, id);
   };
+  // First the box test over a whole list, without branches: the
+  // candidates it turns down come in no pattern a branch predictor could
+  // learn, and the candidates' loads overlap. Appends the met to met_ from
+  // n on and returns the new count.
+  auto meet = [&](const std::vector<int>& ids, std::size_t n) {
+    int* const met = met_.data();
+    for (const int id : ids) {
+      const candidate& c = all[id];
+      met[n] = id;
+      n += (c.box.left < x1) & (x0 < c.box.right) & (c.box.top < y1) & (y0 < c.box.bottom) & c.alive;
+    }
+    return n;
+  };
   for (long long cy = cy0; cy <= cy1; ++cy)
     for (long long cx = cx0; cx <= cx1; ++cx) {
-      const std::vector<int>& ids = bucket(cx, cy);
-      if (met_.size() < ids.size()) met_.resize(ids.size());
-      // First the box test over the whole bucket, without branches: the
-      // candidates it turns down come in no pattern a branch predictor could
-      // learn, and the candidates' loads overlap.
+      const bucket_lists& b = bucket(cx, cy);
+      if (met_.size() < b.solid.size() + b.other.size()) met_.resize(b.solid.size() + b.other.size());
+      const std::size_t solid_met = meet(b.solid, 0);
+      const std::size_t n = solid_only ? solid_met : meet(b.other, solid_met);
       int* const met = met_.data();
-      std::size_t n = 0;
-      for (const int id : ids) {
-        const candidate& c = all[id];
-        met[n] = id;
-        n += (c.box.left < x1) & (x0 < c.box.right) & (c.box.top < y1) & (y0 < c.box.bottom) & c.alive &
-             (c.solid | !solid_only);
+      if (direct && solid_met > 0 && n > solid_met) {
+        // Emitted as they go: the two lists' met, merged by order key.
+        std::size_t i = 0, j = solid_met;
+        while (i < solid_met || j < n) {
+          const bool from_solid = j == n || (i < solid_met && all[met[i]].order < all[met[j]].order);
+          take(met[from_solid ? i++ : j++]);
+        }
+        continue;
       }
       for (std::size_t i = 0; i < n; ++i) {
         if (stamped) {

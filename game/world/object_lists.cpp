@@ -53,6 +53,7 @@ std::vector<object_ptr> alive_objects(const object_list_type& list) {
 template <typename OnErase>
 void erase_dead_from(object_list_type& list, OnErase on_erase) {
   for (auto it = list.begin(); it != list.end();) {
+    prefetch_after(it, list.end());
     if (static_cast<const entity&>(**it).alive()) {
       ++it;
       continue;

@@ -58,6 +58,16 @@ class object_walk {
   const unsigned clearings_at_start_;
 };
 
+// Brings in the object after it and the list node after that, which a
+// walk of list nodes would otherwise wait for in turn: the tick's walks
+// read every object.
+inline void prefetch_after(object_list_type::const_iterator it, object_list_type::const_iterator end) {
+  const auto next = std::next(it);
+  if (next == end) return;
+  __builtin_prefetch(next->get());
+  if (const auto after = std::next(next); after != end) __builtin_prefetch(&*after);
+}
+
 // Visits the object list in order over the live list, holding a handle to
 // the visited object: one added after it is visited in this walk, one added
 // before it is not. Stops once the lists were cleared (or replaced) under it.
@@ -66,12 +76,7 @@ void walk_objects(Visit&& visit) {
   const object_walk walk;
   const object_list_type& objects = walk.objects();
   for (auto it = objects.begin(); it != objects.end(); ++it) {
-    // A visit takes long enough to bring in the next object and the node
-    // after it, which a walk of list nodes would otherwise wait for.
-    if (const auto next = std::next(it); next != objects.end()) {
-      __builtin_prefetch(next->get());
-      if (const auto after = std::next(next); after != objects.end()) __builtin_prefetch(&*after);
-    }
+    prefetch_after(it, objects.end());
     const object_ptr held = *it;
     visit(held);
     if (walk.lists_cleared()) return;

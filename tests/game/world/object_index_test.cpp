@@ -2,6 +2,7 @@
 // thousand random changes to the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -118,6 +119,40 @@ TEST_F(ObjectIndex, SmallQueriesMeetEveryObjectOverManyCellsOnce) {
       const long long x = b.left + (b.right - b.left) * i / 8, y = b.top + (b.bottom - b.top) * (7 - i) / 8;
       ASSERT_EQ(game::objects_in_rect_indexed(x, y, x + 8, y + 8), game::objects_in_rect_by_scan(x, y, x + 8, y + 8))
           << "at " << x << " " << y;
+    }
+  }
+}
+
+// Solid and other objects crowded into one cell, in random z order: a
+// query of that cell alone, with no box kept aside, answers from the
+// cell's lists as it goes, and must still answer in list order.
+TEST_F(ObjectIndex, OneCellQueriesAnswerSolidAndOtherObjectsInListOrder) {
+  std::mt19937 rng(20261217);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<boost::intrusive_ptr<box_entity>> boxes;
+  for (int i = 0; i < 60; ++i) {
+    boost::intrusive_ptr<box_entity> e(new box_entity(pick(0, 56), pick(0, 56)));
+    e->w = e->h = 8;
+    e->z = pick(0, 3) * 8;
+    e->solid = pick(0, 1) == 0;
+    boxes.push_back(e);
+    game::add_object(e);
+  }
+  for (int i = 0; i < 6; ++i) boxes[static_cast<std::size_t>(pick(0, 59))]->mark_dead();
+  auto all = [](const entity&, const fine_box&) { return true; };
+  for (int q = 0; q < 300; ++q) {
+    const long long x0 = 8LL * pick(0, 62), y0 = 8LL * pick(0, 62);
+    const long long x1 = std::min(8LL * 64, x0 + 8LL * pick(1, 40)), y1 = std::min(8LL * 64, y0 + 8LL * pick(1, 40));
+    const auto walked = game::objects_in_rect_by_scan(x0, y0, x1, y1);
+    ASSERT_EQ(game::objects_in_rect_indexed(x0, y0, x1, y1), walked) << "query " << q;
+    for (const bool solid_only : {false, true}) {
+      std::vector<met_entity> met;
+      game::entities_in_rect(x0, y0, x1, y1, solid_only, all, met);
+      std::vector<object*> expected, got;
+      for (const object_ptr& p : walked)
+        if (!solid_only || static_cast<const entity&>(*p).is_solid()) expected.push_back(p.get());
+      for (const met_entity& m : met) got.push_back(m.object);
+      ASSERT_EQ(got, expected) << "query " << q << (solid_only ? ", solid only" : "");
     }
   }
 }
