@@ -129,8 +129,10 @@ int move_of(entity& e, const scan_asker& asker, int dir, int dist, const box_sha
   if (dist == 0) return 0;
   const int moved = free_distance_of(asker, dir, dist, &shape);
   // A direction without a step moves nothing, even for an object that
-  // ignores walls.
-  if (!valid_direction(dir)) return 0;
+  // ignores walls. A blocked move leaves the box where the index has it
+  // (a box that changes in place tells the index itself), and a resting
+  // mover is blocked every tick.
+  if (!valid_direction(dir) || moved == 0) return 0;
   const int x = wrapping_add(e.x(), moved * direction::dx[dir]), y = wrapping_add(e.y(), moved * direction::dy[dir]);
   const fine_octagon there = octagon_at(shape, x, y);
   e.set_position(x, y, {there.left, there.top, there.right, there.bottom});

@@ -82,6 +82,7 @@ void object_index::insert(list_type& list, list_type::iterator node) {
   c.object = e;
   c.order = order;
   read_traits(c);
+  if (!c.alive) dead_.push_back(id);
   n.next_of_object = e->index_entry_;
   e->index_entry_ = id;
   ++entry_count_;
@@ -112,6 +113,7 @@ void object_index::clear() {
     b.other.clear();
   }
   aside_.clear();
+  dead_.clear();
   free_entries_ = -1;
   entry_count_ = 0;
 }
@@ -187,7 +189,22 @@ void object_index::moved(entity& e, const fine_box& b) {
 }
 
 void object_index::died(const entity& e) {
-  for (int id = e.index_entry_; id >= 0; id = entries_[id].next_of_object) candidates_[id].alive = false;
+  for (int id = e.index_entry_; id >= 0; id = entries_[id].next_of_object) {
+    candidates_[id].alive = false;
+    dead_.push_back(id);
+  }
+}
+
+void object_index::take_dead_nodes(std::vector<list_type::iterator>& out) {
+  out.clear();
+  // Order keys grow along the list; the same entry twice sorts together.
+  std::sort(dead_.begin(), dead_.end(), [&](int a, int b) { return candidates_[a].order < candidates_[b].order; });
+  dead_.erase(std::unique(dead_.begin(), dead_.end()), dead_.end());
+  for (const int id : dead_) {
+    const entity* e = candidates_[id].object;
+    if (e && !e->alive()) out.push_back(entries_[id].node);
+  }
+  dead_.clear();
 }
 
 void object_index::changed_in_place(entity& e) {

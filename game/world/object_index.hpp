@@ -59,8 +59,13 @@ class object_index {
   void clear();
   // Files the entity's entries under the cells of its present box, b.
   void moved(entity& e, const fine_box& b);
-  // The entity died: queries pass it by without reading it.
+  // The entity died: queries pass it by without reading it, and
+  // take_dead_nodes gives its nodes.
   void died(const entity& e);
+  // Replaces out with the nodes whose object is dead, in list order, and
+  // forgets the deaths: every such node, since each death goes through died
+  // and a dead object put in goes through insert.
+  void take_dead_nodes(std::vector<list_type::iterator>& out);
   // Reads the entity's box, life and solidity afresh, which changed without
   // a move.
   void changed_in_place(entity& e);
@@ -168,6 +173,10 @@ class object_index {
   // far apart, and an entry once per cell it covers.
   std::vector<bucket_lists> buckets_;
   std::vector<int> aside_;
+  // Entries whose object died since the last take_dead_nodes, in no order;
+  // one may be listed twice, or hold an object alive again (a load revives
+  // objects).
+  std::vector<int> dead_;
   std::uint32_t query_stamp_ = 0;
   // Scratch of gather: the order keys and ids of the entries met, when they
   // must be sorted.

@@ -88,10 +88,21 @@ void erase_dead() {
   // the next call.
   l.may_hold_dead = false;
   erase_dead_from(l.objects, [&](object_list_type::iterator it) { l.object_places.erasing(l.objects, it); });
-  erase_dead_from(l.queried, [&](object_list_type::iterator it) {
+  // The index knows the query list's dead, so that list is not walked.
+  std::vector<object_list_type::iterator> dead;
+  l.index.take_dead_nodes(dead);
+  for (const object_list_type::iterator it : dead) {
     l.query_places.erasing(l.queried, it);
     l.index.remove(it);
-  });
+    l.queried.erase(it);
+  }
+#ifdef CORVANE_CHECK_OBJECT_INDEX
+  for (const object_ptr& p : l.queried)
+    if (!static_cast<const entity&>(*p).alive()) {
+      log(log_critical, "A dead object stayed in the query list: its death did not reach the object index.");
+      std::abort();
+    }
+#endif
 }
 
 void clear_objects() {
