@@ -13,6 +13,9 @@
 #include "support/run_program.hpp"
 #include "support/temp_folder.hpp"
 
+// Defined in gl_leak_suppressions.cpp, which this program links.
+extern "C" const char* __lsan_default_suppressions();
+
 namespace corvane {
 namespace {
 
@@ -30,12 +33,12 @@ TEST(SampleGame, ReachesTheTitleInAWindowAndEndsCleanlyOnSigterm) {
   const testing::temp_folder config;
   const boost::filesystem::path folder = config.path() / "Ilvar's Doziz";
   write_file(folder / "config", "[display]\ndriver=software\ntarget=window\n[audio]\neffects=off\nmusic=off\n");
-  // SDL's D-Bus connection lives as long as the process, and its pieces are
-  // allocated where the fast unwinder loses the stack (as for the OpenGL
-  // tests, gl_leak_suppressions.cpp); the game allocates with operator new,
-  // so its own leaks are still reported.
+  // The libraries under the window keep allocations for the life of the
+  // process, as for the OpenGL tests: the game gets their suppressions
+  // (gl_leak_suppressions.cpp). It allocates with operator new, so its own
+  // leaks are still reported.
   const boost::filesystem::path suppressions = config.path() / "lsan.supp";
-  write_file(suppressions, "leak:libdbus-1.so\nleak:__interceptor_calloc\n");
+  write_file(suppressions, __lsan_default_suppressions());
   setenv("LSAN_OPTIONS", ("suppressions=" + suppressions.string() + ":print_suppressions=0").c_str(), 1);
 
   testing::child_program game({GAME_PROGRAM, "--config-dir=" + config.path().string()}, "/dev/null",
