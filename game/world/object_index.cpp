@@ -62,7 +62,7 @@ std::uint64_t object_index::order_between(list_type& list, list_type::iterator n
   return candidates_[entry_of(std::prev(node))].order + order_gap / 2;
 }
 
-void object_index::insert(list_type& list, list_type::iterator node) {
+void object_index::insert(list_type& list, list_type::iterator node, list_type::iterator twin) {
   auto* e = static_cast<entity*>(node->get());
   const std::uint64_t order = order_between(list, node);
   int id = free_entries_;
@@ -76,6 +76,7 @@ void object_index::insert(list_type& list, list_type::iterator node) {
   entry& n = entries_[id];
   n = entry{};
   n.node = node;
+  n.twin = twin;
   n.changing_box = e->has_changing_box();
   candidate& c = candidates_[id];
   c = candidate{};
@@ -195,14 +196,14 @@ void object_index::died(const entity& e) {
   }
 }
 
-void object_index::take_dead_nodes(std::vector<list_type::iterator>& out) {
+void object_index::take_dead_nodes(std::vector<dead_node>& out) {
   out.clear();
   // Order keys grow along the list; the same entry twice sorts together.
   std::sort(dead_.begin(), dead_.end(), [&](int a, int b) { return candidates_[a].order < candidates_[b].order; });
   dead_.erase(std::unique(dead_.begin(), dead_.end()), dead_.end());
   for (const int id : dead_) {
     const entity* e = candidates_[id].object;
-    if (e && !e->alive()) out.push_back(entries_[id].node);
+    if (e && !e->alive()) out.push_back({entries_[id].node, entries_[id].twin});
   }
   dead_.clear();
 }

@@ -52,8 +52,9 @@ class object_index {
   object_index& operator=(const object_index&) = delete;
 
   // node must be in list, whose other nodes are all indexed; its object is
-  // an entity.
-  void insert(list_type& list, list_type::iterator node);
+  // an entity. twin is the node the same object got in the object list at
+  // the same time, which leaves that list with node.
+  void insert(list_type& list, list_type::iterator node, list_type::iterator twin);
   void remove(list_type::iterator node);
   // Forgets every entry; the list is emptied by the caller.
   void clear();
@@ -62,10 +63,14 @@ class object_index {
   // The entity died: queries pass it by without reading it, and
   // take_dead_nodes gives its nodes.
   void died(const entity& e);
+  // A node whose object is dead, and its twin.
+  struct dead_node {
+    list_type::iterator node, twin;
+  };
   // Replaces out with the nodes whose object is dead, in list order, and
   // forgets the deaths: every such node, since each death goes through died
   // and a dead object put in goes through insert.
-  void take_dead_nodes(std::vector<list_type::iterator>& out);
+  void take_dead_nodes(std::vector<dead_node>& out);
   // Reads the entity's box, life and solidity afresh, which changed without
   // a move.
   void changed_in_place(entity& e);
@@ -110,7 +115,7 @@ class object_index {
 
   // Bookkeeping of one node: where it is filed and how to find it again.
   struct entry {
-    list_type::iterator node;
+    list_type::iterator node, twin;
     int next_of_object = -1;  // the entity's next entry, or the next free one
     // Filed under the cells of range, or kept aside (aside_position >= 0).
     cell_range range{};

@@ -21,8 +21,12 @@ struct lists {
   // Where the next object of each z goes in either list.
   z_order_places object_places;
   z_order_places query_places;
-  // One entry per node of queried.
+  // One entry per node of queried, which knows the node its add made in
+  // objects.
   object_index index;
+  // Some node of objects has no node in queried (a loaded list's object
+  // that is not queryable), so its dead are found by a walk.
+  bool objects_unindexed = false;
   // Walks running now; while there are any, cleared entries wait in parked.
   int walks = 0;
   // Set by every death and every dead object added, cleared as erase_dead
@@ -75,10 +79,11 @@ void add_object(const object_ptr& obj) {
   lists& l = storage();
   if (!e->alive()) l.may_hold_dead = true;
   const int z = e->z_order();
-  l.object_places.inserted(l.objects.insert(l.object_places.insertion_point(l.objects, z), obj), z);
+  const auto listed = l.objects.insert(l.object_places.insertion_point(l.objects, z), obj);
+  l.object_places.inserted(listed, z);
   const auto node = l.queried.insert(l.query_places.insertion_point(l.queried, z), obj);
   l.query_places.inserted(node, z);
-  l.index.insert(l.queried, node);
+  l.index.insert(l.queried, node, listed);
 }
 
 void erase_dead() {
@@ -87,27 +92,37 @@ void erase_dead() {
   // Cleared first: a death during the erasing (a destructor's) is seen by
   // the next call.
   l.may_hold_dead = false;
-  erase_dead_from(l.objects, [&](object_list_type::iterator it) { l.object_places.erasing(l.objects, it); });
-  // The index knows the query list's dead, so that list is not walked.
-  std::vector<object_list_type::iterator> dead;
+  // The index knows the dead and their nodes in both lists, so neither
+  // list is walked; the object list first, as a walk of each would.
+  std::vector<object_index::dead_node> dead;
   l.index.take_dead_nodes(dead);
-  for (const object_list_type::iterator it : dead) {
-    l.query_places.erasing(l.queried, it);
-    l.index.remove(it);
-    l.queried.erase(it);
+  if (l.objects_unindexed) {
+    erase_dead_from(l.objects, [&](object_list_type::iterator it) { l.object_places.erasing(l.objects, it); });
+  } else {
+    for (const object_index::dead_node& d : dead) {
+      l.object_places.erasing(l.objects, d.twin);
+      l.objects.erase(d.twin);
+    }
+  }
+  for (const object_index::dead_node& d : dead) {
+    l.query_places.erasing(l.queried, d.node);
+    l.index.remove(d.node);
+    l.queried.erase(d.node);
   }
 #ifdef CORVANE_CHECK_OBJECT_INDEX
-  for (const object_ptr& p : l.queried)
-    if (!static_cast<const entity&>(*p).alive()) {
-      log(log_critical, "A dead object stayed in the query list: its death did not reach the object index.");
-      std::abort();
-    }
+  for (const object_list_type* list : {&l.objects, &l.queried})
+    for (const object_ptr& p : *list)
+      if (!static_cast<const entity&>(*p).alive()) {
+        log(log_critical, "A dead object stayed in the object lists: its death did not reach the object index.");
+        std::abort();
+      }
 #endif
 }
 
 void clear_objects() {
   lists& l = storage();
   l.index.clear();
+  l.objects_unindexed = false;
   l.object_places.clear();
   l.query_places.clear();
   ++l.clearings;
@@ -140,10 +155,12 @@ void replace_object_list(object_list_type replacement) {
   lists& l = storage();
   l.objects = std::move(replacement);
   l.may_hold_dead = true;
-  for (const object_ptr& p : l.objects)
-    if (static_cast<const entity&>(*p).is_queryable()) {
-      l.queried.push_back(p);
-      l.index.insert(l.queried, std::prev(l.queried.end()));
+  for (auto it = l.objects.begin(); it != l.objects.end(); ++it)
+    if (static_cast<const entity&>(**it).is_queryable()) {
+      l.queried.push_back(*it);
+      l.index.insert(l.queried, std::prev(l.queried.end()), it);
+    } else {
+      l.objects_unindexed = true;
     }
   l.object_places.rebuild(l.objects);
   l.query_places.rebuild(l.queried);

@@ -96,6 +96,28 @@ TEST_F(ObjectLists, AQueryListRebuiltFromAnObjectListKeepsOnlyQueryableObjects) 
   EXPECT_EQ(raw(game::objects_in_rect(-8, -8, 8, 8)), (std::vector<object*>{a.get(), c.get()}));
 }
 
+// A loaded list's objects that stay out of the query list have no node the
+// index knows, yet die like the others.
+TEST_F(ObjectLists, TheDeadOfALoadedListLeaveItWhetherQueryableOrNot) {
+  struct effect : box_entity {
+    bool is_queryable() const override { return false; }
+  };
+  const auto a = make_box(0, 0), c = make_box(0, 0);
+  const boost::intrusive_ptr<effect> b(new effect);
+  game::replace_object_list({a, b, c});
+  b->mark_dead();
+  c->mark_dead();
+  game::erase_dead();
+  EXPECT_EQ(raw(game::object_list()), std::vector<object*>{a.get()});
+  EXPECT_EQ(raw(game::query_list()), std::vector<object*>{a.get()});
+  const auto d = make_box(0, 0);
+  game::add_object(d);
+  d->mark_dead();
+  game::erase_dead();
+  EXPECT_EQ(raw(game::object_list()), std::vector<object*>{a.get()});
+  EXPECT_EQ(raw(game::query_list()), std::vector<object*>{a.get()});
+}
+
 // erase_dead skips its walk while nothing died, so each way an object can
 // end up dead in the lists must reach it, also after a walk that found none.
 TEST_F(ObjectLists, EveryWayOfDyingIsErasedAfterAnEraseThatFoundNothing) {
