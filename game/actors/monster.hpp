@@ -62,7 +62,7 @@ class Monster final : public creature {
   int speech_offset_x() const override { return dir != 0 ? desc().speech_x : -desc().speech_x; }
   int speech_offset_y() const override { return desc().speech_y; }
   bool can_leave_room() const override { return !desc().has(monster_flag::no_leave); }
-  boost::shared_ptr<Sound> music() const override { return desc().music; }
+  const object_music& music() const override { return desc().music; }
   bool always_active() const override { return desc().has(monster_flag::always_active); }
   int alignment() const override { return desc().alignment; }
 

@@ -15,6 +15,7 @@
 #include "game/script/value.hpp"
 #include "game/ui/tile_ref.hpp"
 #include "game/world/frame_view.hpp"
+#include "game/world/object_music.hpp"
 
 namespace corvane::vantrel {
 
@@ -102,7 +103,7 @@ class MonsterStateDesc {
   int corner_cutoff = 0;
   int corpse_x = 0, corpse_y = 0;
   int speech_x = 0, speech_y = 0;
-  boost::shared_ptr<Sound> music;  // wanted while a monster is in the state
+  object_music music;  // wanted while a monster is in the state
   int alignment = 2;               // the heroine's side is 1
   bool green_blood = false;
 };

@@ -55,7 +55,10 @@ void entity::take_damage(int, int) {}
 
 void entity::notify(int, int) {}
 
-boost::shared_ptr<Sound> entity::music() const { return {}; }
+const object_music& entity::music() const {
+  static const object_music none;
+  return none;
+}
 
 void entity::deactivate() {
   set_flag(false);

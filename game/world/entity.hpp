@@ -13,6 +13,7 @@
 #include "game/script/value.hpp"
 #include "game/world/frame_view.hpp"
 #include "game/world/object_index.hpp"
+#include "game/world/object_music.hpp"
 #include "game/world/tile_edges.hpp"
 
 namespace corvane::vantrel {
@@ -101,8 +102,9 @@ class entity : public object {
   // Whether the object goes back into the query list when a saved state is
   // loaded.
   virtual bool is_queryable() const { return true; }
-  // A song the object wants while it exists; empty for none.
-  virtual boost::shared_ptr<Sound> music() const;
+  // A song the object wants while it exists; empty for none. Held in an
+  // object_music, so that the tick knows when no object has one.
+  virtual const object_music& music() const;
   // Clears the object's level flag and its alive flag.
   virtual void deactivate();
   // Keeps the object updating outside the active area.

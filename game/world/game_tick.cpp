@@ -15,6 +15,7 @@
 #include "game/world/game_state.hpp"
 #include "game/world/logged_step.hpp"
 #include "game/world/object_lists.hpp"
+#include "game/world/object_music.hpp"
 #include "game/world/speech_bubble.hpp"
 #include "game/world/state_stream.hpp"
 #include "util/log_format.hpp"
@@ -110,11 +111,11 @@ void take_requested_snapshot() {
 
 void fix_music() {
   const object_list_type& objects = object_list();
-  for (auto it = objects.begin(); it != objects.end(); ++it) {
+  for (auto it = objects.begin(); object_music::any() && it != objects.end(); ++it) {
     prefetch_after(it, objects.end());
     const auto& e = static_cast<const entity&>(**it);
     if (!e.alive()) continue;
-    if (const boost::shared_ptr<Sound> song = e.music()) {
+    if (const boost::shared_ptr<Sound>& song = e.music().song()) {
       play_music(song);
       return;
     }

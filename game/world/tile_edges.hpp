@@ -72,9 +72,11 @@ struct scan_region {
 
 class entity;
 
-// What the collision scans ask of the object they move or probe for.
+// What the collision scans ask of the object they move or probe for. Bits,
+// so that an answer is made and returned in one register: five separate
+// bytes are stored one by one and read back as a word, which stalls.
 struct collision_answers {
-  bool solid, underwater_only, ceiling_crawler, leaves_room, ignores_walls;
+  bool solid : 1, underwater_only : 1, ceiling_crawler : 1, leaves_room : 1, ignores_walls : 1;
 };
 
 // The object behind a scan. What the scans ask of it is read on first use,

@@ -186,7 +186,7 @@ TEST_F(MonsterTypes, SizesOffsetsSpeechAlignmentAndMusic) {
   EXPECT_EQ(std::vector<int>({t.width, t.height, t.x_offset, t.y_offset, t.corner_cutoff, t.speech_x, t.speech_y,
                               t.alignment}),
             std::vector<int>({16, 24, -3, 5, 4, 7, -9, 0}));
-  EXPECT_EQ(t.music, get_music("tunnels"));
+  EXPECT_EQ(t.music.song(), get_music("tunnels"));
 }
 
 TEST_F(MonsterTypes, ABadLineIsOneErrorAndTheLinesAfterItApply) {

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         answer{"SpeechOffsetX", [](entity& e) { return e.speech_offset_x(); }, 0},
         answer{"SpeechOffsetY", [](entity& e) { return e.speech_offset_y(); }, 0},
         answer{"Alignment", [](entity& e) { return e.alignment(); }, 0},
-        answer{"NoMusic", [](entity& e) { return int(e.music() == nullptr); }, 1},
+        answer{"NoMusic", [](entity& e) { return int(e.music().song() == nullptr); }, 1},
         answer{"DrawHudDrawsNothing",
                [](entity& e) {
                  testing::bitmap_region_recorder recorder;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -13,6 +14,7 @@
 #include "core/type_name.hpp"
 #include "game/script/serializer.hpp"
 #include "game/ui/sound_registry.hpp"
+#include "game/world/object_music.hpp"
 #include "game/world/speech_bubble.hpp"
 #include "tick_fixture.hpp"
 
@@ -72,10 +74,13 @@ TEST_F(Tick, AFailingDoorEventEndsTheCountdownOfThisTickButNotTheTick) {
   EXPECT_EQ(errors().size(), 1u);
 }
 
-// An object whose song cannot be chosen.
+// An object whose song cannot be chosen; it holds one, so the tick asks.
 struct tuneless : testing::recording_entity {
-  using recording_entity::recording_entity;
-  boost::shared_ptr<Sound> music() const override { throw std::runtime_error("tuneless"); }
+  tuneless(std::string name, std::vector<std::string>& log, int x, int y)
+      : recording_entity(std::move(name), log, x, y) {
+    song = get_music("tuneless");
+  }
+  const object_music& music() const override { throw std::runtime_error("tuneless"); }
 };
 
 TEST_F(Tick, AFailingStepLogsItsOwnLineAndTheUpdatesAndPassesOn) {
@@ -277,6 +282,32 @@ TEST_F(Tick, TheMusicIsTheFirstAliveSongElseTheLevelsElseNone) {
   play_music(get_music("boss_song"));
   game::fix_music();
   EXPECT_EQ(current_music(), nullptr);
+}
+
+// The tick looks among the objects only while a song is held: a song
+// counted twice would only cost a look, but one not counted would never be
+// found.
+TEST(ObjectMusic, HeldSongsAreCountedThroughCopiesMovesAndResets) {
+  const long before = object_music::held();
+  const boost::shared_ptr<Sound> song = get_music("counted_song");
+  {
+    object_music first = song;
+    object_music copy = first;
+    object_music moved = std::move(first);
+    EXPECT_EQ(object_music::held(), before + 2);
+    EXPECT_EQ(first.song(), nullptr);
+    copy = moved;
+    moved = std::move(copy);
+    EXPECT_EQ(object_music::held(), before + 1);
+    std::vector<object_music> many(3, moved);
+    many.emplace_back();
+    many.reserve(64);  // moves them all
+    EXPECT_EQ(object_music::held(), before + 4);
+    moved.reset();
+    many[0] = object_music();
+    EXPECT_EQ(object_music::held(), before + 2);
+  }
+  EXPECT_EQ(object_music::held(), before);
 }
 
 TEST_F(Tick, BubblesAreSteppedOverACopyOfTheirList) {

@@ -38,13 +38,13 @@ class recording_entity : public box_entity {
     game::fill_rect_wrapped(x, y, width() * 256, height() * 256, colour);
   }
   void draw_hud() override { log->push_back("hud " + name); }
-  boost::shared_ptr<Sound> music() const override { return song; }
+  const object_music& music() const override { return song; }
 
   std::string name;
   std::vector<std::string>* log;
   std::function<void(recording_entity&)> on_update;
   bool always = false;
-  boost::shared_ptr<Sound> song;
+  object_music song;
   quorvellis::color colour = 0x00e0a000;
 };
 
