@@ -71,8 +71,9 @@ void update_entity(entity& e) {
 }
 
 // Objects outside the active area are deactivated instead of updated, and
-// after their update when it took them out; the always-active are exempt.
-// The alive flag is not asked: the dead update until they are erased.
+// after their update when it took them out; the always-active are exempt
+// (asked only of those outside: most are inside). The alive flag is not
+// asked: the dead update until they are erased.
 void update_objects() {
   if (game_variable("player_phase") != 0) {
     if (const object_ptr p = player()) update_entity(static_cast<entity&>(*p));
@@ -81,12 +82,12 @@ void update_objects() {
   active_area_test in_active_area(current().active_area);
   walk_objects([&](const object_ptr& obj) {
     auto& e = static_cast<entity&>(*obj);
-    if (!e.always_active() && !in_active_area(e)) {
+    if (!in_active_area(e) && !e.always_active()) {
       e.deactivate();
       return;
     }
     update_entity(e);
-    if (!e.always_active() && !in_active_area(e)) e.deactivate();
+    if (!in_active_area(e) && !e.always_active()) e.deactivate();
   });
 }
 
@@ -110,14 +111,17 @@ void take_requested_snapshot() {
 }  // namespace
 
 void fix_music() {
+  // Only a held song can be found; most rooms hold none.
   const object_list_type& objects = object_list();
-  for (auto it = objects.begin(); object_music::any() && it != objects.end(); ++it) {
-    prefetch_after(it, objects.end());
-    const auto& e = static_cast<const entity&>(**it);
-    if (!e.alive()) continue;
-    if (const boost::shared_ptr<Sound>& song = e.music().song()) {
-      play_music(song);
-      return;
+  if (object_music::any()) {
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+      prefetch_after(it, objects.end());
+      const auto& e = static_cast<const entity&>(**it);
+      if (!e.alive()) continue;
+      if (const boost::shared_ptr<Sound>& song = e.music().song()) {
+        play_music(song);
+        return;
+      }
     }
   }
   const boost::shared_ptr<Level> level = current_level();

@@ -1,6 +1,7 @@
 #include "game/world/overlap.hpp"
 
 #include "game/world/entity.hpp"
+#include "game/world/object_index_query.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/scratch_list.hpp"
 
@@ -12,11 +13,6 @@ namespace {
 struct pixel_rect {
   long long left, top, right, bottom;
 };
-
-pixel_rect pixel_rect_of(const entity& e, const box_geometry& g) {
-  const long long left = static_cast<long long>(e.pixel_x()) - g.hot_x, top = static_cast<long long>(e.pixel_y()) - g.hot_y;
-  return {left, top, left + g.width, top + g.height};
-}
 
 // The pixel box of a fine box: floor(x / 8) - hot spot is floor((x - 8 *
 // hot spot) / 8), and the fine sides lie 8 * width and 8 * height apart.
@@ -41,18 +37,19 @@ bool cuts_overlap(const pixel_rect& a, long long a_cut, const pixel_rect& b, lon
 }  // namespace
 
 bool overlaps(const entity& a, const entity& b) {
-  const box_geometry ga = a.geometry(), gb = b.geometry();
-  const pixel_rect ra = pixel_rect_of(a, ga), rb = pixel_rect_of(b, gb);
+  // The boxes the index has filed, as the area queries test them, read
+  // without asking the objects: the heroine's box asks for the chapter.
+  const object_index& index = game::query_index();
+  const pixel_rect ra = pixel_rect_of(index.present_box(a)), rb = pixel_rect_of(index.present_box(b));
   if (rb.left >= ra.right || ra.left >= rb.right || rb.top >= ra.bottom || ra.top >= rb.bottom) return false;
-  return cuts_overlap(ra, ga.cut, rb, gb.cut);
+  return cuts_overlap(ra, a.corner_cut(), rb, b.corner_cut());
 }
 
 std::vector<object_ptr> entity::overlapping_objects() const {
   // The same tests as overlaps (candidate, this), on the boxes the area
   // query met the candidates by.
-  const box_geometry g = geometry();
-  const pixel_rect self = pixel_rect_of(*this, g);
-  const long long self_cut = g.cut;
+  const pixel_rect self = pixel_rect_of(game::query_index().present_box(*this));
+  const long long self_cut = corner_cut();
   auto touching = [&](const entity& other, const fine_box& box) {
     if (&other == this) return false;
     const pixel_rect o = pixel_rect_of(box);

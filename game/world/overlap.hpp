@@ -8,8 +8,8 @@ class entity;
 
 // True when the octagons share area: every one of their eight pairs of
 // support lines overlaps strictly, so touching edges do not count. The
-// horizontal test, which asks only a's left and width and b's left, comes
-// first.
+// rectangles are the ones the area queries meet the objects by; the cuts
+// are asked only of rectangles that overlap.
 bool overlaps(const entity& a, const entity& b);
 
 }  // namespace corvane::vantrel
