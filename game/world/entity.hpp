@@ -14,6 +14,7 @@
 #include "game/world/frame_view.hpp"
 #include "game/world/object_index.hpp"
 #include "game/world/object_music.hpp"
+#include "game/world/scratch_list.hpp"
 #include "game/world/tile_edges.hpp"
 
 namespace corvane::vantrel {
@@ -183,8 +184,9 @@ class entity : public object {
   void collision_changed();
 
   // Every other object of the query list whose pixel octagon overlaps this
-  // one's, in list order.
-  std::vector<object_ptr> overlapping_objects() const;
+  // one's, in list order; missiles and clouds ask each tick, so the list
+  // reuses its buffer.
+  scratch_list<object_ptr> overlapping_objects() const;
 
   // Against the current level's map, its edges and the other objects, with
   // the fine collision octagon. Directions as in direction.hpp; one outside

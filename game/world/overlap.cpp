@@ -45,7 +45,7 @@ bool overlaps(const entity& a, const entity& b) {
   return cuts_overlap(ra, a.corner_cut(), rb, b.corner_cut());
 }
 
-std::vector<object_ptr> entity::overlapping_objects() const {
+scratch_list<object_ptr> entity::overlapping_objects() const {
   // The same tests as overlaps (candidate, this), on the boxes the area
   // query met the candidates by.
   const pixel_rect self = pixel_rect_of(game::query_index().present_box(*this));
@@ -58,9 +58,8 @@ std::vector<object_ptr> entity::overlapping_objects() const {
   };
   scratch_list<met_entity> met;
   game::entities_in_rect(8 * self.left, 8 * self.top, 8 * self.right, 8 * self.bottom, false, touching, met.list);
-  std::vector<object_ptr> taken;
-  taken.reserve(met.list.size());
-  for (const met_entity& m : met.list) taken.emplace_back(m.object);
+  scratch_list<object_ptr> taken;
+  for (const met_entity& m : met.list) taken.list.emplace_back(m.object);
   return taken;
 }
 

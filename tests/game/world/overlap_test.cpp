@@ -68,7 +68,7 @@ TEST_F(Overlap, OverlappingObjectsListsEachOtherLiveQueriedObjectOnceInListOrder
   const auto far = make_box(100, 0);
   for (const auto& e : {self, later, earlier, dead, far}) game::add_object(e);
   dead->mark_dead();
-  EXPECT_EQ(self->overlapping_objects(), (std::vector<object_ptr>{earlier, later}));
+  EXPECT_EQ(self->overlapping_objects().list, (std::vector<object_ptr>{earlier, later}));
   // An object outside the query list is never listed, though overlaps
   // still answers for it.
   struct effect : box_entity {
@@ -77,7 +77,23 @@ TEST_F(Overlap, OverlappingObjectsListsEachOtherLiveQueriedObjectOnceInListOrder
   const boost::intrusive_ptr<effect> hidden(new effect);
   game::replace_object_list({earlier, self, hidden, later, dead});
   EXPECT_TRUE(overlaps(*hidden, *self));
-  EXPECT_EQ(self->overlapping_objects(), (std::vector<object_ptr>{earlier, later}));
+  EXPECT_EQ(self->overlapping_objects().list, (std::vector<object_ptr>{earlier, later}));
+}
+
+// The lists share one buffer from ask to ask: an ask made while another's
+// list is walked (a hit that makes its target look around) gets a buffer
+// of its own, and the first list stays as it was.
+TEST_F(Overlap, AnAskWhileAnotherListIsWalkedLeavesThatListAlone) {
+  const auto a = make_box(0, 0), b = make_box(20, 0), c = make_box(40, 0);
+  for (const auto& e : {a, b, c}) game::add_object(e);
+  std::vector<object_ptr> walked, inner;
+  for (const object_ptr& met : b->overlapping_objects()) {
+    walked.push_back(met);
+    for (const object_ptr& o : static_cast<box_entity&>(*met).overlapping_objects()) inner.push_back(o);
+  }
+  EXPECT_EQ(walked, (std::vector<object_ptr>{a, c}));
+  EXPECT_EQ(inner, (std::vector<object_ptr>{b, b}));
+  EXPECT_EQ(b->overlapping_objects().list, (std::vector<object_ptr>{a, c}));
 }
 
 }  // namespace
