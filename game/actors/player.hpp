@@ -197,6 +197,10 @@ class Player final : public creature {
   };
 
   // Update steps (player_movement.cpp).
+  void step();
+  // Her box follows her pose and her age, which change without a move:
+  // tells the area queries when the box they hold is no longer hers.
+  void file_box_afresh();
   void count_down_powers(bool& speed_boost);
   steering read_steering();
   void breathe();

@@ -16,6 +16,7 @@
 #include "game/world/direction.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/level.hpp"
+#include "game/world/object_index_query.hpp"
 #include "game/world/object_lists.hpp"
 
 namespace corvane::vantrel {
@@ -68,6 +69,17 @@ void play_at(const entity& e, const char* sound) { e.play_sound(get_sound(sound)
 }  // namespace
 
 void Player::update() {
+  step();
+  file_box_afresh();
+}
+
+void Player::file_box_afresh() {
+  const fine_box filed = game::query_index().present_box(*this), now = fine_box_of(*this);
+  if (filed.left != now.left || filed.top != now.top || filed.right != now.right || filed.bottom != now.bottom)
+    collision_changed();
+}
+
+void Player::step() {
   bool speed_boost = false;
   count_down_powers(speed_boost);
   creature::update();

@@ -17,7 +17,10 @@ class object_music {
  public:
   object_music() = default;
   // Implicit, so that a song is given as it is loaded.
-  object_music(boost::shared_ptr<Sound> song) : song_(std::move(song)) { count(+1); }  // NOLINT
+  object_music(boost::shared_ptr<Sound> song)  // NOLINT(google-explicit-constructor)
+      : song_(std::move(song)) {
+    count(+1);
+  }
   object_music(const object_music& other) : object_music(other.song_) {}
   object_music(object_music&& other) noexcept : song_(std::move(other.song_)) {}
   object_music& operator=(object_music other) noexcept {

@@ -196,6 +196,11 @@ TEST_F(PlayerMoves, CrouchingAndStandingUpTakeEightTicksAndTheViewFollowsHerLook
   EXPECT_EQ(game::current().view_y, 106);  // 2 pixels per crouched tick with down held
   EXPECT_EQ(p.bottom(), 320);
   EXPECT_EQ(p.height(), 32);
+  // Crouched at rest she has not moved, yet the area queries find her only
+  // by her low box: the band just above it is clear.
+  const int left = p.pixel_x() - p.hot_spot_x(), right = left + p.width();
+  EXPECT_TRUE(game::objects_in_pixel_rect(left, 320 - 40, right, 320 - 34).empty());
+  EXPECT_EQ(game::objects_in_pixel_rect(left, 320 - 8, right, 320 - 2).size(), 1u);
   poses.clear();
   for (int i = 0; i < 10; ++i) {
     hold({action_up});
@@ -203,6 +208,7 @@ TEST_F(PlayerMoves, CrouchingAndStandingUpTakeEightTicksAndTheViewFollowsHerLook
     poses.push_back(p.pose);
   }
   EXPECT_EQ(poses, (ints{8, 8, 8, 8, 8, 8, 8, 8, 0, 0}));
+  EXPECT_EQ(game::objects_in_pixel_rect(left, 320 - 40, right, 320 - 34).size(), 1u);
   // Standing, up held: aim up from the first standing tick, the view rising
   // from the next.
   EXPECT_EQ(p.aim, player_aim::up);
