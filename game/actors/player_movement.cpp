@@ -74,9 +74,7 @@ void Player::update() {
 }
 
 void Player::file_box_afresh() {
-  const fine_box filed = game::query_index().present_box(*this), now = fine_box_of(*this);
-  if (filed.left != now.left || filed.top != now.top || filed.right != now.right || filed.bottom != now.bottom)
-    collision_changed();
+  if (game::query_index().present_box(*this) != fine_box_of(*this)) collision_changed();
 }
 
 void Player::step() {

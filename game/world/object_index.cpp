@@ -175,8 +175,7 @@ void object_index::moved(entity& e, const fine_box& b) {
   for (int id = e.index_entry_; id >= 0; id = entries_[id].next_of_object) {
     // Most moves of a resting object leave the box as it was filed (an
     // aside entry stays aside, which is always right).
-    const fine_box& had = candidates_[id].box;
-    if (had.left == b.left && had.top == b.top && had.right == b.right && had.bottom == b.bottom) continue;
+    if (candidates_[id].box == b) continue;
     entry& n = entries_[id];
     const std::optional<cell_range> r = cells_of(n, b);
     const bool aside = n.aside_position >= 0;

@@ -26,6 +26,7 @@ class entity;
 // overflows (fine_box_of in entity.hpp gives it).
 struct fine_box {
   long long left, top, right, bottom;
+  bool operator==(const fine_box&) const = default;
 };
 
 // The area queries' test: left < x1, x0 < right, top < y1, y0 < bottom.
