@@ -3,12 +3,15 @@
 # One static library per subsystem, made of every .cpp below the calling
 # folder. Sources are globbed so that adding a file needs no list edit;
 # EXCLUDE drops subfolders that belong to another subsystem.
-# maybe-uninitialized and restrict stay warnings: GCC 12 raises them falsely
-# (through boost::optional and std::string) in optimised builds. Clang knows
-# neither name, and an unknown warning option is itself an error there.
+# maybe-uninitialized, restrict and use-after-free stay warnings: GCC 12
+# raises them falsely in optimised builds (through boost::optional and
+# std::string, and on two handles of one counted object released one after
+# the other, where it cannot see that the first leaves a count). Clang knows
+# none of the names, and an unknown warning option is itself an error there.
 set(CORVANE_WARNINGS -Wall -Wextra -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND CORVANE_WARNINGS -Wno-error=maybe-uninitialized -Wno-error=restrict)
+  list(APPEND CORVANE_WARNINGS -Wno-error=maybe-uninitialized -Wno-error=restrict
+       -Wno-error=use-after-free)
 endif()
 
 function(corvane_library target)
