@@ -66,7 +66,9 @@ void entity::deactivate() {
 }
 
 void entity::mark_dead() {
+  keep_previous_position();
   alive_ = false;
+  kept_in_tick_ = kept_for_good;
   game::object_died(*this);
 }
 
@@ -75,12 +77,14 @@ void entity::collision_changed() {
 }
 
 void entity::set_position(int x, int y) {
+  keep_previous_position();
   x_ = x;
   y_ = y;
   if (index_entry_ >= 0) game::object_moved(*this, fine_box_of(*this));
 }
 
 void entity::set_position(int x, int y, const fine_box& box_there) {
+  keep_previous_position();
   x_ = x;
   y_ = y;
   if (index_entry_ >= 0) game::object_moved(*this, box_there);
@@ -108,9 +112,9 @@ int entity::right_subpixel() const { return x_ - 8 * hot_spot_x() + 8 * width();
 
 int entity::bottom_subpixel() const { return y_ - 8 * hot_spot_y() + 8 * height(); }
 
-int entity::interpolated_x(const frame_view& view) const { return interpolate(previous_x_, x_, view.fraction); }
+int entity::interpolated_x(const frame_view& view) const { return interpolate(previous_x(), x_, view.fraction); }
 
-int entity::interpolated_y(const frame_view& view) const { return interpolate(previous_y_, y_, view.fraction); }
+int entity::interpolated_y(const frame_view& view) const { return interpolate(previous_y(), y_, view.fraction); }
 
 void entity::draw_at(const frame_view& view) {
   try {

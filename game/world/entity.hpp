@@ -4,6 +4,7 @@
 // position and width - hot_spot_x to the right, and likewise vertically.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -120,8 +121,11 @@ class entity : public object {
   // The position in 1/8 pixel.
   int x() const { return x_; }
   int y() const { return y_; }
-  int previous_x() const { return previous_x_; }
-  int previous_y() const { return previous_y_; }
+  // Where the object stood when the running tick began (what a frame draws
+  // it from), or at its last save_previous_position since; a dead object
+  // keeps its own.
+  int previous_x() const { return previous_kept() ? previous_x_ : x_; }
+  int previous_y() const { return previous_kept() ? previous_y_ : y_; }
   // Every change of the position goes through here, so the area queries'
   // index follows it; the previous position stays.
   void set_position(int x, int y);
@@ -136,7 +140,11 @@ class entity : public object {
   void save_previous_position() {
     previous_x_ = x_;
     previous_y_ = y_;
+    kept_in_tick_ = alive_ ? tick_serial_ : kept_for_good;
   }
+  // A new tick: every alive object's previous position becomes its present
+  // one, without a walk over the objects (see previous_kept).
+  static void start_tick() { ++tick_serial_; }
 
   int pixel_x() const { return x_ >> 3; }
   int pixel_y() const { return y_ >> 3; }
@@ -231,10 +239,23 @@ class entity : public object {
   // The script method "speak": replaces every open bubble by this object's.
   void speak(const std::vector<value>& args);
 
+  // The previous position is kept lazily: an object stores it at its first
+  // move of a tick, so the tick start reads no object; until then it is the
+  // present one. kept_in_tick_ is the tick whose start it was stored for,
+  // or kept_for_good for a dead object, which keeps it until a load revives
+  // the object.
+  static constexpr std::uint64_t kept_for_good = UINT64_MAX;
+  static inline std::uint64_t tick_serial_ = 0;
+  bool previous_kept() const { return kept_in_tick_ >= tick_serial_; }
+  void keep_previous_position() {
+    if (!previous_kept()) save_previous_position();
+  }
+
   int x_ = 0;
   int y_ = 0;
   int previous_x_ = 0;
   int previous_y_ = 0;
+  std::uint64_t kept_in_tick_ = tick_serial_;
   // Id in the current level's flag set; -1 = none.
   int flag_id_ = -1;
   bool alive_ = true;

@@ -51,15 +51,6 @@ void count_down_doors() {
   }
 }
 
-void save_previous_positions() {
-  const object_list_type& objects = object_list();
-  for (auto it = objects.begin(); it != objects.end(); ++it) {
-    prefetch_after(it, objects.end());
-    auto& e = static_cast<entity&>(**it);
-    if (e.alive()) e.save_previous_position();
-  }
-}
-
 void update_entity(entity& e) {
   try {
     e.update();
@@ -137,7 +128,7 @@ void tick() {
   s.previous_view_x = s.view_x;
   s.previous_view_y = s.view_y;
   count_down_doors();
-  logged_step("Exception in preupdate...", save_previous_positions);
+  entity::start_tick();
   logged_step("Exception while updating entities...", update_objects);
   update_speech_bubbles();
   change_levels();

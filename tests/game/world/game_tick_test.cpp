@@ -184,14 +184,47 @@ TEST_F(Tick, OnlyThePlayerUpdatesInHerPhase) {
 TEST_F(Tick, TheDeadUpdateUntilTheyAreErasedAndKeepTheirPreviousPosition) {
   start("tick_dead");
   auto& dead = add("dead", 100, 100);
+  const object_ptr held(&dead);  // outlives its erasing
   auto& moved = add("moved", 100, 100);
   dead.mark_dead();
   dead.set_x(110);
   moved.set_x(110);
   game::tick();
   EXPECT_EQ(log, (strings{"update player", "update dead", "update moved"}));
+  EXPECT_EQ(dead.previous_x(), 100 * 8);
   EXPECT_EQ(moved.previous_x(), 110 * 8);
   EXPECT_EQ(game::object_list().size(), 2u);
+}
+
+// What a frame draws from: where each object stood when the last tick
+// began, whether it moved once, twice or not at all in that tick, and
+// whether it moved between ticks.
+TEST_F(Tick, PreviousPositionsAreWhereTheObjectsStoodWhenTheTickBegan) {
+  start("tick_previous");
+  auto& still = add("still", 100, 100);
+  auto& runner = add("runner", 100, 100);
+  runner.on_update = [](testing::recording_entity& e) {
+    e.set_x(e.pixel_x() + 4);
+    e.set_x(e.pixel_x() + 4);
+  };
+  runner.set_x(120);  // between ticks: the tick starts from here
+  game::tick();
+  EXPECT_EQ(runner.previous_x(), 120 * 8);
+  EXPECT_EQ(runner.x(), 128 * 8);
+  EXPECT_EQ(still.previous_x(), 100 * 8);
+
+  still.set_x(150);  // after the tick: drawn as a glide from where it stood
+  EXPECT_EQ(still.previous_x(), 100 * 8);
+  game::tick();
+  EXPECT_EQ(still.previous_x(), 150 * 8);
+  EXPECT_EQ(runner.previous_x(), 128 * 8);
+  EXPECT_EQ(runner.x(), 136 * 8);
+
+  runner.save_previous_position();  // a save in the tick holds until the next
+  runner.set_x(140);
+  EXPECT_EQ(runner.previous_x(), 136 * 8);
+  game::tick();
+  EXPECT_EQ(runner.previous_x(), 140 * 8);
 }
 
 TEST_F(Tick, ObjectsAddedBehindTheVisitedOneUpdateThisTickTheOthersNext) {
