@@ -220,7 +220,7 @@ TEST_F(Tick, PreviousPositionsAreWhereTheObjectsStoodWhenTheTickBegan) {
   EXPECT_EQ(runner.previous_x(), 128 * 8);
   EXPECT_EQ(runner.x(), 136 * 8);
 
-  runner.save_previous_position();  // a save in the tick holds until the next
+  runner.save_previous_position();  // an explicit save holds until the next tick
   runner.set_x(140);
   EXPECT_EQ(runner.previous_x(), 136 * 8);
   game::tick();
