@@ -15,6 +15,13 @@ namespace {
 // for a long time before the list is numbered again.
 constexpr std::uint64_t order_gap = std::uint64_t{1} << 32;
 constexpr std::uint64_t first_order = std::uint64_t{1} << 62;
+// How far past its predecessor a node put in between two others is keyed.
+// An object goes in last among its equals in z, so the next one of that z
+// comes between it and the same successor: halving the room each time would
+// use it up after 32 inserts and spread the keys of the whole list again
+// (a stream of missiles does that every few ticks), where steps this short
+// leave room for thousands.
+constexpr std::uint64_t insert_step = order_gap >> 12;
 
 // The cells an object must be filed under on one axis: a rectangle the test
 // accepts holds some position p with lo <= p <= hi. For an ordinary box that
@@ -54,7 +61,7 @@ std::uint64_t object_index::order_between(list_type& list, list_type::iterator n
     const std::uint64_t after = has_next ? candidates_[entry_of(std::next(node))].order : ~std::uint64_t{0};
     if (!has_next && after - before > order_gap) return before + order_gap;
     if (!has_previous && after > order_gap) return after - order_gap;
-    if (has_previous && has_next && after - before >= 2) return before + (after - before) / 2;
+    if (has_previous && has_next && after - before >= 2) return before + std::min((after - before) / 2, insert_step);
     // No room left: spread the keys out again and retry, which then finds a
     // gap of order_gap.
     number_entries(list);

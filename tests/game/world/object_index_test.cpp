@@ -159,7 +159,7 @@ TEST_F(ObjectIndex, OneCellQueriesAnswerSolidAndOtherObjectsInListOrder) {
 
 // Thousands of objects put in at one place of the list, as a stream of
 // missiles of one z order is, so that the room between the keys there runs
-// out again and again and the keys are given afresh: the answers must keep
+// out (twice) and the keys are given afresh: the answers must keep
 // the list's order, from one cell's lists and from the sort of a query over
 // several cells.
 TEST_F(ObjectIndex, ManyInsertsAtOnePlaceKeepTheAnswersInListOrder) {
@@ -174,9 +174,9 @@ TEST_F(ObjectIndex, ManyInsertsAtOnePlaceKeepTheAnswersInListOrder) {
   };
   put(0, 0);
   put(0, 16);
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     put(i % 2 == 0 ? 8 : 100, 8);
-    if (i % 250 != 249) continue;
+    if (i % 500 != 499) continue;
     for (const long long x1 : {8LL * 60, 8LL * 200}) {
       ASSERT_EQ(game::objects_in_rect_indexed(0, 0, x1, 32), game::objects_in_rect_by_scan(0, 0, x1, 32))
           << "after " << i + 1 << " inserts, query to " << x1;
