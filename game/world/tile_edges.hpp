@@ -141,30 +141,28 @@ struct edge_part {
   long long first, last;
 
   explicit edge_part(const tile_edge& e) : edge(e), first(std::min(0LL, e.length)), last(std::max(0LL, e.length)) {}
-  // Keeps the points with a * x + b * y >= bound, or <= bound.
+  // Keeps the points with a * x + b * y >= bound, or <= bound; a and b are
+  // -1, 0 or 1.
   void keep_at_least(int a, int b, long long bound) {
-    // Along the edge the axis value is start + s * k, k being -2 to 2.
+    // Along the edge the axis value is start + s * k, k being -2 to 2, so
+    // the bound on s is a quotient by 1 or 2: a shift, which rounds down,
+    // where a division would cost more than the rest of the clip.
     const long long start = a * edge.x + b * edge.y;
-    const long long k = a * direction::dx[edge.dir] + b * direction::dy[edge.dir];
+    const int k = a * direction::dx[edge.dir] + b * direction::dy[edge.dir];
     if (k == 0) {
       if (start < bound) last = first - 1;
     } else if (k > 0) {
-      first = std::max(first, ceil_quotient(bound - start, k));
+      // s >= ceil((bound - start) / k)
+      first = std::max(first, -((start - bound) >> (k - 1)));
     } else {
-      last = std::min(last, floor_quotient(bound - start, k));
+      // s <= floor((bound - start) / k)
+      last = std::min(last, (start - bound) >> (-k - 1));
     }
   }
   void keep_at_most(int a, int b, long long bound) { keep_at_least(-a, -b, -bound); }
   bool has_length() const { return first < last; }
   long long x_at(long long s) const { return edge.x + s * direction::dx[edge.dir]; }
   long long y_at(long long s) const { return edge.y + s * direction::dy[edge.dir]; }
-
- private:
-  static long long floor_quotient(long long a, long long b) {
-    const long long q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-  }
-  static long long ceil_quotient(long long a, long long b) { return -floor_quotient(-a, b); }
 };
 
 // entity::scan_edges for the asker.

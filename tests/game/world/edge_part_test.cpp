@@ -1,6 +1,6 @@
 // Clipping an edge to a half-plane against testing each point of it: the
-// clip divides to find its bounds, which must round down and up the right
-// way for negative and odd distances and for steps of two.
+// clip finds its bounds by a quotient, which must round down and up the
+// right way for negative and odd distances and for steps of two.
 #include <gtest/gtest.h>
 
 #include <optional>
