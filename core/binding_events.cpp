@@ -11,10 +11,6 @@ namespace corvane {
 
 namespace {
 
-constexpr std::int32_t axis_threshold = 0x4000;
-constexpr std::int32_t axis_step = 0x3FFF;
-constexpr std::uint8_t hat_directions[] = {1, 2, 4, 8};
-
 // Keyed by (joystick instance id, axis or hat), so a reconnected stick
 // starts from rest. Never cleared.
 using control_memory = std::map<std::pair<SDL_JoystickID, int>, std::int32_t>;
@@ -42,7 +38,7 @@ void add_axis_changes(std::vector<binding_event>& out, const SDL_JoyAxisEvent& m
   const auto key = std::make_pair(motion.which, int{motion.axis});
   out.push_back({{input_binding_kind::joystick_axis_analog, device, axis, 0}, value});
 
-  const std::int32_t direction = value < -axis_threshold ? -1 : value > axis_threshold ? 1 : 0;
+  const std::int32_t direction = value < -joystick_axis_threshold ? -1 : value > joystick_axis_threshold ? 1 : 0;
   std::int32_t& last_direction = last_axis_directions()[key];
   if (last_direction != direction) {
     if (last_direction != 0) out.push_back({{input_binding_kind::joystick_axis, device, axis, last_direction}, 0});
@@ -50,7 +46,7 @@ void add_axis_changes(std::vector<binding_event>& out, const SDL_JoyAxisEvent& m
     last_direction = direction;
   }
 
-  const std::int32_t steps = value / axis_step;  // truncates toward zero: -2 to 2
+  const std::int32_t steps = value / joystick_axis_step;  // truncates toward zero: -2 to 2
   std::int32_t& last_steps = last_axis_steps()[key];
   if (last_steps != steps) {
     if (last_steps != 0 && (steps == 0 || sign_of(steps) != sign_of(last_steps)))
@@ -64,7 +60,7 @@ void add_axis_changes(std::vector<binding_event>& out, const SDL_JoyAxisEvent& m
 void add_hat_changes(std::vector<binding_event>& out, const SDL_JoyHatEvent& motion, std::int32_t device) {
   std::int32_t& last_position = last_hat_positions()[std::make_pair(motion.which, int{motion.hat})];
   const std::int32_t position = motion.value;
-  for (const std::uint8_t direction : hat_directions) {
+  for (const std::uint8_t direction : joystick_hat_directions) {
     if (((last_position ^ position) & direction) == 0) continue;
     out.push_back({{input_binding_kind::joystick_hat, device, motion.hat, direction}, (position & direction) != 0 ? 1 : 0});
   }

@@ -6,8 +6,6 @@ namespace corvane {
 
 namespace {
 
-constexpr std::uint8_t hat_directions[] = {1, 2, 4, 8};
-
 input_binding axis_binding(std::int32_t joystick, std::int32_t axis, std::int32_t direction) {
   return {input_binding_kind::joystick_axis, joystick, axis, direction};
 }
@@ -76,14 +74,14 @@ void binding_set::remove_joystick_hat(std::int32_t joystick, std::int32_t hat, s
 
 std::uint8_t binding_set::joystick_hat_mask(std::int32_t joystick, std::int32_t hat) const {
   std::uint8_t mask = 0;
-  for (const std::uint8_t direction : hat_directions) {
+  for (const std::uint8_t direction : joystick_hat_directions) {
     if (contains(hat_binding(joystick, hat, direction))) mask |= direction;
   }
   return mask;
 }
 
 bool binding_set::has_joystick_hat(std::int32_t joystick, std::int32_t hat, std::uint8_t mask) const {
-  return std::any_of(std::begin(hat_directions), std::end(hat_directions), [&](std::uint8_t direction) {
+  return std::any_of(std::begin(joystick_hat_directions), std::end(joystick_hat_directions), [&](std::uint8_t direction) {
     return (mask & direction) != 0 && contains(hat_binding(joystick, hat, direction));
   });
 }

@@ -8,11 +8,6 @@ namespace corvane {
 
 namespace {
 
-// Axis values beyond this, strictly, count as a direction.
-constexpr std::int32_t axis_threshold = 0x4000;
-// One step of a stepped axis read.
-constexpr std::int32_t axis_step = 0x3FFF;
-
 std::int32_t key_state_at(std::int32_t scancode) {
   int length = 0;
   const Uint8* state = SDL_GetKeyboardState(&length);
@@ -35,14 +30,14 @@ std::int32_t joystick_state(SDL_Joystick* joystick, const input_binding& b) {
       return (SDL_JoystickGetHat(joystick, b.control) & b.modifier) != 0 ? 1 : 0;
     case input_binding_kind::joystick_axis: {
       const std::int32_t v = axis();
-      if (b.modifier > 0) return v > axis_threshold ? 1 : 0;
-      if (b.modifier < 0) return v < -axis_threshold ? 1 : 0;
+      if (b.modifier > 0) return v > joystick_axis_threshold ? 1 : 0;
+      if (b.modifier < 0) return v < -joystick_axis_threshold ? 1 : 0;
       return 0;
     }
     case input_binding_kind::joystick_axis_stepped: {
       // In 32 bits, so that -32768 negates to 32768 (two steps).
       const std::int32_t v = b.modifier < 0 ? -axis() : axis();
-      return v >= axis_step ? v / axis_step : 0;
+      return v >= joystick_axis_step ? v / joystick_axis_step : 0;
     }
     case input_binding_kind::joystick_axis_analog:
       return axis();

@@ -24,6 +24,13 @@ enum class input_binding_kind : std::int32_t {
   controller_axis_analog = 12,
 };
 
+// Axis values beyond this, strictly, count as a direction.
+inline constexpr std::int32_t joystick_axis_threshold = 0x4000;
+// One step of a stepped axis read.
+inline constexpr std::int32_t joystick_axis_step = 0x3FFF;
+// The four direction bits of a hat: up, right, down, left.
+inline constexpr std::uint8_t joystick_hat_directions[] = {1, 2, 4, 8};
+
 // A plain value; ordered by (kind, device, control, modifier) as signed
 // integers. Any kind value may be stored; unknown kinds read as 0.
 struct input_binding {

@@ -6,6 +6,7 @@
 
 #include "quorvellis/bitmap.hpp"
 #include "quorvellis/pixel_scaling.hpp"
+#include "util/floor_division.hpp"
 
 namespace corvane::quorvellis {
 
@@ -13,13 +14,6 @@ namespace {
 
 void require_factor_at_least(int factor, int minimum) {
   if (factor < minimum) throw std::invalid_argument("bitmap scale factor out of range");
-}
-
-// Floor division, also for negative hot spots: -3 / 2 gives -2.
-std::int64_t floor_div(std::int64_t value, int factor) {
-  std::int64_t quotient = value / factor;
-  if (value % factor != 0 && value < 0) --quotient;
-  return quotient;
 }
 
 // A side of zero stays zero, any other side is at least 1.
@@ -81,7 +75,7 @@ void bitmap_data::shrink(int factor) {
   if (factor == 1 || is_empty()) return;
   invalidate();
   replace(downscale(pixels, factor), downscale(light, factor), shrunk_size(width, factor),
-          shrunk_size(height, factor), floor_div(origin_x, factor), floor_div(origin_y, factor));
+          shrunk_size(height, factor), floor_divide(origin_x, factor), floor_divide(origin_y, factor));
 }
 
 void bitmap::scale2x3x(int factor) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "util/floor_division.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::quorvellis {
@@ -10,11 +11,6 @@ namespace corvane::quorvellis {
 namespace {
 
 constexpr vector2<int> no_limit{unlimited_size, unlimited_size};
-
-std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-  const std::int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 int saturate_to_int(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
@@ -30,8 +26,8 @@ vector2<int> scaled(vector2<int> size, std::uint32_t scale) {
 // walking a scale from a settings file down one step at a time.
 std::uint32_t fitting_scale(std::uint32_t scale, vector2<int> minimum, vector2<int> desktop) {
   std::int64_t s = scale;
-  if (minimum.x > 0) s = std::min(s, std::max<std::int64_t>(1, floor_div(desktop.x, minimum.x)));
-  if (minimum.y > 0) s = std::min(s, std::max<std::int64_t>(1, floor_div(desktop.y, minimum.y)));
+  if (minimum.x > 0) s = std::min(s, std::max<std::int64_t>(1, floor_divide(desktop.x, minimum.x)));
+  if (minimum.y > 0) s = std::min(s, std::max<std::int64_t>(1, floor_divide(desktop.y, minimum.y)));
   // A component of 0 or below fits at a larger scale but not a smaller one
   // (only on a desktop of negative size), so the drop would run down to 1.
   const bool fits = s * minimum.x <= desktop.x && s * minimum.y <= desktop.y;
@@ -109,21 +105,21 @@ void display_settings::calibrate(vector2<int> desktop) {
 void display_settings::calibrate_full_screen(vector2<int> desktop) {
   window_size = desktop;
   // The largest integer zoom at which the picture fits, at least 1.
-  const std::int64_t zoom = std::min(floor_div(desktop.x, size_.x), floor_div(desktop.y, size_.y));
+  const std::int64_t zoom = std::min(floor_divide(desktop.x, size_.x), floor_divide(desktop.y, size_.y));
   scale = static_cast<std::uint32_t>(std::max<std::int64_t>(zoom, 1));
   // The picture grows to fill the desktop at that zoom, up to the maximum;
   // it is not raised to the minimum.
-  size_ = {static_cast<int>(std::min<std::int64_t>(floor_div(desktop.x, scale), maximum_size_.x)),
-           static_cast<int>(std::min<std::int64_t>(floor_div(desktop.y, scale), maximum_size_.y))};
+  size_ = {static_cast<int>(std::min<std::int64_t>(floor_divide(desktop.x, scale), maximum_size_.x)),
+           static_cast<int>(std::min<std::int64_t>(floor_divide(desktop.y, scale), maximum_size_.y))};
 }
 
 void display_settings::calibrate_windowed(vector2<int> desktop) {
   if (scale > 1) scale = fitting_scale(scale, minimum_size_, desktop);
   // The maximum is not read here: an unlimited size becomes the desktop's.
   size_ = {static_cast<int>(std::max<std::int64_t>(
-               std::min<std::int64_t>(floor_div(desktop.x, scale), size_.x), minimum_size_.x)),
+               std::min<std::int64_t>(floor_divide(desktop.x, scale), size_.x), minimum_size_.x)),
            static_cast<int>(std::max<std::int64_t>(
-               std::min<std::int64_t>(floor_div(desktop.y, scale), size_.y), minimum_size_.y))};
+               std::min<std::int64_t>(floor_divide(desktop.y, scale), size_.y), minimum_size_.y))};
   window_size = scaled(size_, scale);
 }
 

@@ -11,11 +11,11 @@ namespace corvane::quorvellis {
 
 namespace {
 
-int scaled(int length, std::uint32_t scale) {
+int scaled_up(int length, std::uint32_t scale) {
   return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{length} * scale, 0, std::numeric_limits<int>::max()));
 }
 
-vector2<int> scaled(vector2<int> size, std::uint32_t scale) { return {scaled(size.x, scale), scaled(size.y, scale)}; }
+vector2<int> scaled_up(vector2<int> size, std::uint32_t scale) { return {scaled_up(size.x, scale), scaled_up(size.y, scale)}; }
 
 }  // namespace
 
@@ -43,8 +43,8 @@ SDL_Window* create_window(const display_settings& s, Uint32 flags) {
       return nullptr;
     }
   } else if (s.is_resizable()) {
-    const vector2<int> minimum = scaled(s.minimum_size(), s.scale);
-    const vector2<int> maximum = scaled(s.maximum_size(), s.scale);
+    const vector2<int> minimum = scaled_up(s.minimum_size(), s.scale);
+    const vector2<int> maximum = scaled_up(s.maximum_size(), s.scale);
     SDL_SetWindowMinimumSize(window, minimum.x, minimum.y);
     SDL_SetWindowMaximumSize(window, maximum.x, maximum.y);
   }

@@ -46,6 +46,11 @@ struct quad_vertex {
 // top-right, bottom-right, bottom-left.
 using quad_vertices = std::array<quad_vertex, 4>;
 
+// The same rectangle in float coordinates.
+inline rect<float> to_float(const rect<int>& r) {
+  return {static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1), static_cast<float>(r.y1)};
+}
+
 // The forms every log message uses: "(640, 480)" and "(0:640, 0:480)".
 std::ostream& operator<<(std::ostream& out, const vector2<int>& v);
 std::ostream& operator<<(std::ostream& out, const rect<int>& r);

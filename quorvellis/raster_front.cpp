@@ -27,10 +27,6 @@ rect<int> intersection(const rect<int>& a, const rect<int>& b) {
 
 bool has_pixels(const bitmap_data& source) { return source.width > 0 && source.height > 0; }
 
-rect<float> to_float(const rect<int>& r) {
-  return {static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1), static_cast<float>(r.y1)};
-}
-
 // A same-size blit cut to the clip and to the source bitmap, both
 // rectangles moving together.
 void blit_rectangle(color* colour, color* light, int stride, const rect<int>& clip, bitmap_data& source,

@@ -20,10 +20,6 @@ namespace {
 
 float to_float(boost::rational<int> r) { return boost::rational_cast<float>(r); }
 
-rect<float> to_float(const rect<int>& r) {
-  return {static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1), static_cast<float>(r.y1)};
-}
-
 rect<float> to_float(const rect<boost::rational<int>>& r) {
   return {to_float(r.x0), to_float(r.y0), to_float(r.x1), to_float(r.y1)};
 }

@@ -4,14 +4,6 @@
 
 namespace corvane::quorvellis {
 
-namespace {
-
-rect<float> to_float(const rect<int>& r) {
-  return {static_cast<float>(r.x0), static_cast<float>(r.y0), static_cast<float>(r.x1), static_cast<float>(r.y1)};
-}
-
-}  // namespace
-
 void render_target::draw_bitmap(const bitmap& source, const rect<int>& destination, const rect<int>& source_area,
                                 const render_options& options) {
   draw_bitmap(source, to_float(destination), to_float(source_area), options);

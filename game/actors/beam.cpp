@@ -17,7 +17,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<Beam> registration("beam");
+const savegame_class<Beam> beam_registration("beam");
 
 constexpr int segment = 16;      // pixels per drawn piece
 constexpr int growth_probe = 256;  // 1/8 pixel: at most 32 pixels a tick

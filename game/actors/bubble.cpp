@@ -9,7 +9,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<Bubble> registration("bubble");
+const savegame_class<Bubble> bubble_registration("bubble");
 
 }  // namespace
 

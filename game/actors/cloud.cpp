@@ -12,7 +12,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<cloud> registration("cloud");
+const savegame_class<cloud> cloud_registration("cloud");
 
 constexpr quorvellis::color gas_colour = 0xff80;
 constexpr int gas_damage = 2;

@@ -14,14 +14,14 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<Corpse> registration("corpse");
+const savegame_class<Corpse> corpse_registration("corpse");
 
 // Falling speeds up by 4 per tick up to this; rising in water by 1 on odd
 // ticks up to its opposite, minus one.
 constexpr int fastest_fall = 40;
 constexpr int fastest_rise = -8;
 
-int eighths(int sixteenths) { return wrapping_multiply(2, sixteenths); }
+int speed_to_eighths(int sixteenths) { return wrapping_multiply(2, sixteenths); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void Corpse::update() {
 }
 
 void Corpse::slide() {
-  if (move(direction::right, eighths(dx)) == 0) {
+  if (move(direction::right, speed_to_eighths(dx)) == 0) {
     dx = 0;
   } else if (dx != 0 && blocked(direction::down)) {
     dx += dx > 0 ? -1 : 1;
@@ -63,7 +63,7 @@ void Corpse::fall_or_float() {
     --dy;
   }
   if (dy == 0) return;
-  const int dist = eighths(dy);
+  const int dist = speed_to_eighths(dy);
   if (move(direction::down, dist) != 0) return;
   if (dy <= 0 && !water) {
     dy = 0;

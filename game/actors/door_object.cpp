@@ -11,7 +11,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<door> registration("door");
+const savegame_class<door> door_registration("door");
 
 constexpr const char* door_tileset = "door";
 

@@ -15,7 +15,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<FireAttack> registration("fire_attack");
+const savegame_class<FireAttack> fire_attack_registration("fire_attack");
 
 constexpr int spread_age = 12;
 constexpr int spread_distance = 256;  // 32 pixels
@@ -67,7 +67,7 @@ void FireAttack::update() {
 void FireAttack::draw_subpixel(const frame_view& view, int x, int y) {
   if (flame_height < 0) return;
   const tile_ref flame("inferno", 0);
-  game::draw_tile_in_water(view, flame, x, y, age, 0, 0, 0, 32 * 256, wrapping_multiply(flame_height, 256), 255);
+  game::draw_tile_in_water(view, flame, x, y, age, 0, 32 * 256, wrapping_multiply(flame_height, 256), 255);
 }
 
 bool create_fire_attack(int x, int y, int direction) {

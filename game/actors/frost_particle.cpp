@@ -17,7 +17,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<frost_particle> registration("frost_particle");
+const savegame_class<frost_particle> frost_particle_registration("frost_particle");
 
 constexpr int frost_damage = 2;
 // A speed moves the shard only from 32/256 pixel a tick, a whole 1/8 pixel.

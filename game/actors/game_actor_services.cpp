@@ -4,7 +4,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const actor_services_registration registration([]() -> actor_services* { return new game_actor_services; },
+const actor_services_registration game_services_registration([]() -> actor_services* { return new game_actor_services; },
                                                "actors");
 
 }  // namespace

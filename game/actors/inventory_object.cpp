@@ -18,7 +18,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<InventoryObject> registration("inventory_object");
+const savegame_class<InventoryObject> inventory_object_registration("inventory_object");
 
 constexpr int terminal_dy = 64;
 // A bounce this slow or slower ends the slide.
@@ -26,7 +26,7 @@ constexpr int slide_stop_dy = 3;
 
 // Moves in eighth pixels of a quarter-pixel speed; wrapping, since a saved
 // speed may be anything.
-int eighths(int quarter_pixels) { return wrapping_multiply(2, quarter_pixels); }
+int quarters_to_eighths(int quarter_pixels) { return wrapping_multiply(2, quarter_pixels); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void InventoryObject::update() {
 }
 
 void InventoryObject::move_horizontally() {
-  if (move(direction::right, eighths(dx_)) == 0) dx_ = 0;
+  if (move(direction::right, quarters_to_eighths(dx_)) == 0) dx_ = 0;
 }
 
 void InventoryObject::move_vertically() {
@@ -76,7 +76,7 @@ void InventoryObject::move_vertically() {
     // The top of a throw: one tick in the air without a move.
     if (dy_ == 0) return;
   }
-  if (move(direction::down, eighths(dy_)) != 0) return;
+  if (move(direction::down, quarters_to_eighths(dy_)) != 0) return;
   if (dy_ > 0) {
     dy_ = -(dy_ / 2);
     if (dy_ >= -slide_stop_dy && dy_ <= slide_stop_dy) dx_ = 0;

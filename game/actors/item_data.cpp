@@ -18,7 +18,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-constexpr const char* file_name = "items.txt";
+constexpr const char* items_file = "items.txt";
 
 // The game built-ins without a self object: item scripts run on nothing.
 const symbol_table& item_symbols() {
@@ -77,7 +77,7 @@ void read_property(item_type& item, const std::string& property, token_cursor& l
 
 class item_data {
  public:
-  item_data() : items(parse_item_data(resource_archive.read_text(file_name))) {
+  item_data() : items(parse_item_data(resource_archive.read_text(items_file))) {
     for (int i = 0; i < static_cast<int>(items.size()); ++i) names.emplace(items[i].name, i);
   }
 
@@ -97,7 +97,7 @@ std::vector<item_type> parse_item_data(const std::string& text) {
   std::vector<item_type> items;
   std::set<std::string> names;
   read_type_blocks(
-      text, file_name, {"item", "Duplicate item name"},
+      text, items_file, {"item", "Duplicate item name"},
       [&names](const std::string& name) { return names.count(name) != 0; },
       [&](const std::string& name, token_cursor& block) {
         item_type item;

@@ -17,7 +17,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<lightning> registration("lightning");
+const savegame_class<lightning> lightning_registration("lightning");
 
 constexpr int step = 128;          // 1/8 pixel: 16 pixels a tick
 constexpr int pixels_per_point = 16;  // of length per point of strength

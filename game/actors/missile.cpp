@@ -16,7 +16,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<Missile> registration("missile");
+const savegame_class<Missile> missile_registration("missile");
 
 constexpr int fall_limit = 40;
 constexpr int rise_limit = -8;

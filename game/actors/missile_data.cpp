@@ -14,7 +14,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-constexpr const char* file_name = "missiles.txt";
+constexpr const char* missiles_file = "missiles.txt";
 
 bool at_word(const token_cursor& line) { return !line.at_end() && line.current().type == WORD; }
 
@@ -76,11 +76,11 @@ void fill_in_size(missile_type& type) {
 
 }  // namespace
 
-missile_data::missile_data() : missile_data(resource_archive.read_text(file_name)) {}
+missile_data::missile_data() : missile_data(resource_archive.read_text(missiles_file)) {}
 
 missile_data::missile_data(const std::string& text) {
   read_type_blocks(
-      text, file_name, {"missile", "Duplicate missile name"},
+      text, missiles_file, {"missile", "Duplicate missile name"},
       [this](const std::string& name) { return indices.count(name) != 0; },
       [this](const std::string& name, token_cursor& block) {
         missile_type type;

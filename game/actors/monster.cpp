@@ -20,7 +20,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<Monster> registration("monster");
+const savegame_class<Monster> monster_registration("monster");
 
 constexpr int full_breath = 32;
 constexpr int drowning_damage = 2;

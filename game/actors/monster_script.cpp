@@ -23,11 +23,11 @@ namespace {
 
 constexpr int full_volume = 255;
 
-int eighths(int pixels) { return wrapping_multiply(pixels, 8); }
+int pixels_to_eighths(int pixels) { return wrapping_multiply(pixels, 8); }
 
 // The optional distance argument in 1/8 pixel, or the fallback.
 int distance_or(const std::vector<value>& args, int fallback) {
-  return args.empty() ? fallback : eighths(int_argument(args, 0));
+  return args.empty() ? fallback : pixels_to_eighths(int_argument(args, 0));
 }
 
 void add_to_world(entity* obj) { game::add_object(object_ptr(obj)); }

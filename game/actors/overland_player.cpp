@@ -19,7 +19,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<overland_player> registration("overland_player");
+const savegame_class<overland_player> overland_player_registration("overland_player");
 
 // The stream versions that added fields.
 constexpr std::uint32_t first_version_with_mode = 9;
@@ -39,11 +39,6 @@ struct direction_picture {
 direction_picture picture_for(int dir) {
   static constexpr direction_picture table[] = {{4, 0}, {2, 0}, {0, 0}, {2, 0}, {2, 0}, {2, 0}, {0, 0x40}};
   return dir >= 0 && dir <= 6 ? table[dir] : direction_picture{2, 0};
-}
-
-void read_checked(deserializer& in, int& field, int low, int high) {
-  in.read_int(field);
-  if (field < low || field > high) in.fail(deserializer::value_out_of_range);
 }
 
 void refill_life_and_mana() {
@@ -98,8 +93,8 @@ void overland_player::deserialize(deserializer& in) {
   in.read_int(dir);
   // A dir beyond these would index the picture table and the exit sides.
   if (!valid_dir(dir)) in.fail(deserializer::value_out_of_range);
-  if (in.version() >= first_version_with_mode) read_checked(in, mode, 0, overland_mode::count - 1);
-  if (in.version() >= first_version_with_counter) read_checked(in, counter, 0, mount_ticks - 1);
+  if (in.version() >= first_version_with_mode) in.read_int_in(mode, 0, overland_mode::count - 1);
+  if (in.version() >= first_version_with_counter) in.read_int_in(counter, 0, mount_ticks - 1);
 }
 
 value overland_player::call_method(qstring name, const std::vector<value>& args) {

@@ -13,7 +13,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<particle> registration("particle");
+const savegame_class<particle> particle_registration("particle");
 
 constexpr int fade_quarter = 0x200, fade_half = 0x400;
 

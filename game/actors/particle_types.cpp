@@ -11,7 +11,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-constexpr const char* file_name = "particles.txt";
+constexpr const char* particles_file = "particles.txt";
 
 void read_property(particle_type& type, const std::string& property, token_cursor& line) {
   if (property == "appearance")
@@ -34,11 +34,11 @@ void read_property(particle_type& type, const std::string& property, token_curso
 
 }  // namespace
 
-particle_types::particle_types() : particle_types(resource_archive.read_text(file_name)) {}
+particle_types::particle_types() : particle_types(resource_archive.read_text(particles_file)) {}
 
 particle_types::particle_types(const std::string& text) {
   read_type_blocks(
-      text, file_name, {"particle", "Duplicate particle name"},
+      text, particles_file, {"particle", "Duplicate particle name"},
       [this](const std::string& name) { return types.count(name) != 0; },
       [this](const std::string& name, token_cursor& block) {
         particle_type type;

@@ -18,7 +18,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<Player> registration("player");
+const savegame_class<Player> player_registration("player");
 
 // The stream versions that added fields.
 constexpr std::uint32_t first_version_with_cast_mode = 3;
@@ -27,11 +27,6 @@ constexpr std::uint32_t first_version_with_charge = 10;
 
 // Radiance absorbs this much per point of cold.
 constexpr int radiance_per_cold_point = 16;
-
-void read_checked(deserializer& in, int& field, int low, int high) {
-  in.read_int(field);
-  if (field < low || field > high) throw deserializer::error(deserializer::value_out_of_range);
-}
 
 // The ring that halves the damage type, or null.
 const char* halving_ring(int damage_type) {
@@ -47,6 +42,10 @@ const char* halving_ring(int damage_type) {
 int half_rounded_up(int d) { return static_cast<int>((std::int64_t{d} + 1) / 2); }
 
 }  // namespace
+
+bool Player::bubble_on_screen() { return !game::current().speech_bubbles.empty(); }
+
+void Player::play(const char* sound) const { play_sound(get_sound(sound), 255); }
 
 bool player_wears(const std::string& item) { return game_inventory().equipped(item_index(item)); }
 
@@ -76,13 +75,13 @@ void Player::deserialize(deserializer& in) {
   const std::uint32_t v = in.version();
   vx = vy = pose = pose_timer = spell = charge_limit = beam_length = 0;
   submerged_ticks = cast_timer = cast_mode = aim = 0;
-  read_checked(in, vx, -max_stored_speed, max_stored_speed);
-  read_checked(in, vy, -max_stored_speed, max_stored_speed);
-  read_checked(in, pose, 0, player_pose::count - 1);
+  in.read_int_in(vx, -max_stored_speed, max_stored_speed);
+  in.read_int_in(vy, -max_stored_speed, max_stored_speed);
+  in.read_int_in(pose, 0, player_pose::count - 1);
   in.read_int(pose_timer);
   in.read_int(facing);
   if (facing != 2 && facing != 6) throw deserializer::error(deserializer::value_out_of_range);
-  read_checked(in, spell, spell_kind::ice, spell_kind::shadow);
+  in.read_int_in(spell, spell_kind::ice, spell_kind::shadow);
   if (v >= first_version_with_charge) {
     in.read_int(charge_limit);
     in.read_int(beam_length);
@@ -91,10 +90,10 @@ void Player::deserialize(deserializer& in) {
   in.read_int(submerged_ticks);
   in.read_int(cast_timer);
   if (v >= first_version_with_cast_mode)
-    read_checked(in, cast_mode, cast_mode::idle, cast_mode::recovering);
+    in.read_int_in(cast_mode, cast_mode::idle, cast_mode::recovering);
   else
     pose = 0;
-  if (v >= first_version_with_aim) read_checked(in, aim, player_aim::ahead, player_aim::into_door);
+  if (v >= first_version_with_aim) in.read_int_in(aim, player_aim::ahead, player_aim::into_door);
 }
 
 value Player::call_method(qstring name, const std::vector<value>& args) {

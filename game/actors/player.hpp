@@ -223,6 +223,11 @@ class Player final : public creature {
 
   // Chapter 2 and above: the grown heroine's sprites and size.
   bool grown() const;
+
+  // A speech bubble holds her still and her spells back.
+  static bool bubble_on_screen();
+  // The sound at her, at full volume.
+  void play(const char* sound) const;
 };
 
 // The heroine's inventory, by item name; a name the item table lacks throws

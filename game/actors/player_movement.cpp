@@ -40,13 +40,11 @@ constexpr int crouch_ticks = 8;
 constexpr int door_ticks = 16;
 // Ticks under water before she starts to drown.
 constexpr int breath_ticks = 32;
-constexpr int drowning_damage = 2;
+constexpr int heroine_drowning_damage = 2;
 constexpr int look_step = 2;  // view pixels per tick
 // The map cell flag of water.
 constexpr int water_cell_flag = 0x01;
 constexpr int first_door_code = 16;
-
-bool bubble_on_screen() { return !game::current().speech_bubbles.empty(); }
 
 int toward(int v, int target, int step) {
   if (v < target) return std::min(wrapping_add(v, step), target);
@@ -63,8 +61,6 @@ int door_at(const entity& e, const Level& level) {
   const int door = code - first_door_code;
   return level.doors[static_cast<std::size_t>(door)].destination.empty() ? -1 : door;
 }
-
-void play_at(const entity& e, const char* sound) { e.play_sound(get_sound(sound), 255); }
 
 }  // namespace
 
@@ -144,7 +140,7 @@ void Player::breathe() {
     return;
   }
   if (game::frame_counter() % 8 != 0 || player_wears("MEDALLION_WATER_BREATHING")) return;
-  take_damage(drowning_damage, damage_drowning);
+  take_damage(heroine_drowning_damage, damage_drowning);
   game::add_object(object_ptr(new Bubble(pixel_x(), pixel_y())));
 }
 
@@ -236,7 +232,7 @@ void Player::ground_step(const steering& in, int top) {
 void Player::ground_actions(const steering& in) {
   if (in.jump) {
     pose = player_pose::rising;
-    play_at(*this, "step");
+    play("step");
     vy = game::game_variable("player_morph") != 0 ? morph_jump_speed : jump_speed;
   } else if (pose == player_pose::standing && in.ya > 0) {
     pose = player_pose::crouching;
@@ -287,7 +283,7 @@ void Player::air_step(const steering& in, int top) {
     up_test(in);
     return;
   }
-  play_at(*this, "low_step");
+  play("low_step");
   pose_timer = 0;
   if (vy < hard_landing_speed) {
     pose = vx != 0 ? player_pose::walking : player_pose::standing;

@@ -65,8 +65,6 @@ class placeholder : public entity {
 
 int& mana() { return game::current().mana; }
 
-bool bubble_on_screen() { return !game::current().speech_bubbles.empty(); }
-
 // The ring that speeds the basic kind's charge.
 const char* charging_ring(int kind) {
   switch (kind) {
@@ -78,8 +76,6 @@ const char* charging_ring(int kind) {
 }
 
 int sign(int v) { return (v > 0) - (v < 0); }
-
-void play_at(const entity& e, const char* sound) { e.play_sound(get_sound(sound), 255); }
 
 }  // namespace
 
@@ -213,10 +209,10 @@ void Player::go_off() {
   switch (spell) {
     case spell_kind::ice:
       launch_missile("SNOWBALL", water ? 5 : 10);
-      play_at(*this, "spell0");
+      play("spell0");
       break;
     case spell_kind::electrical:
-      play_at(*this, "zappp");
+      play("zappp");
       if (water) {
         const int r = static_cast<int>(game::random(4));
         launch_minor_spark(r);
@@ -229,11 +225,11 @@ void Player::go_off() {
       // Water puts the dart out; the mana is spent.
       if (water) break;
       launch_missile("FLAME_DART", 8);
-      play_at(*this, "bangsht");
+      play("bangsht");
       break;
     case spell_kind::cold_blast:
       launch_missile(aim == player_aim::up ? "VERT_COLD_BLAST" : "HORIZ_COLD_BLAST", water ? 2 : 5);
-      play_at(*this, "spell1");
+      play("spell1");
       break;
     case spell_kind::lightning_ball:
       if (water) {
@@ -241,13 +237,13 @@ void Player::go_off() {
       } else {
         launch_missile("LIGHTNING_BALL", 4);
       }
-      play_at(*this, "lightning");
+      play("lightning");
       break;
     case spell_kind::fire_beam:
-      if (!water) play_at(*this, "fire00");
+      if (!water) play("fire00");
       break;
     default:
-      play_at(*this, "low_twang");
+      play("low_twang");
       launch_missile("DARK_BOLT", 10);
       break;
   }

@@ -8,7 +8,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-const savegame_class<transfer_point> registration("transfer_point");
+const savegame_class<transfer_point> transfer_point_registration("transfer_point");
 
 // The version whose streams first hold the flying byte.
 constexpr unsigned flying_version = 16;

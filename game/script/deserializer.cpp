@@ -54,6 +54,11 @@ std::uint32_t deserializer::read_uint32() {
 
 void deserializer::read_int(int& i) { i = static_cast<int>(read_uint32()); }
 void deserializer::read_int(unsigned& u) { u = read_uint32(); }
+
+void deserializer::read_int_in(int& i, int low, int high) {
+  read_int(i);
+  if (i < low || i > high) fail(value_out_of_range);
+}
 void deserializer::read_int16(short& s) { s = static_cast<short>(read_uint32() & 0xFFFF); }
 void deserializer::read_int16(unsigned short& s) { s = static_cast<unsigned short>(read_uint32() & 0xFFFF); }
 
@@ -80,7 +85,7 @@ object_ptr deserializer::read_object() {
   // The number is taken before the class name is read; the factory's
   // set_current_object fills the entry.
   objects_read_.emplace_back();
-  const nesting_level level(nesting_);
+  const stream_nesting_level level(nesting_);
   return create_object();
 }
 

@@ -63,6 +63,8 @@ class deserializer {
   // fifth add nothing.
   void read_int(int& i);
   void read_int(unsigned& u);
+  // read_int, failing with value_out_of_range outside [low, high].
+  void read_int_in(int& i, int low, int high);
   // The low 16 bits of the same reading.
   void read_int16(short& s);
   void read_int16(unsigned short& s);

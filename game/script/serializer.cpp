@@ -72,7 +72,7 @@ void serializer::write_object(const object_ptr& p) {
   objects_written_.push_back(p);
   try {
     if (nesting_ == max_object_nesting) throw std::runtime_error("serialization nesting too deep");
-    const nesting_level level(nesting_);
+    const stream_nesting_level level(nesting_);
     p->serialize(*this);
   } catch (...) {
     error_log("Error occurred while serializing object %s", p->to_string());

@@ -8,12 +8,12 @@ namespace corvane::vantrel {
 inline constexpr int max_object_nesting = 1000;
 
 // One level deeper for as long as it lives, exceptions included.
-class nesting_level {
+class stream_nesting_level {
  public:
-  explicit nesting_level(int& depth) : depth_(depth) { ++depth_; }
-  nesting_level(const nesting_level&) = delete;
-  nesting_level& operator=(const nesting_level&) = delete;
-  ~nesting_level() { --depth_; }
+  explicit stream_nesting_level(int& depth) : depth_(depth) { ++depth_; }
+  stream_nesting_level(const stream_nesting_level&) = delete;
+  stream_nesting_level& operator=(const stream_nesting_level&) = delete;
+  ~stream_nesting_level() { --depth_; }
 
  private:
   int& depth_;

@@ -20,11 +20,13 @@ inline constexpr int draw_additive = 8;
 // The colours of the identity colour transform.
 inline constexpr quorvellis::color neutral_multiply = 0x00ffffff;
 
-// The arguments of one draw_bitmap_region call.
+// The arguments of one draw_bitmap_region call; dst_width and dst_height
+// are the size on screen, width and height unless the draw stretches.
 struct bitmap_region_call {
   quorvellis::bitmap bitmap;
   int dst_x, dst_y, src_x, src_y, width, height, flags, alpha;
   quorvellis::color multiply, grey, add;
+  int dst_width, dst_height;
 };
 
 namespace seams {
@@ -41,6 +43,13 @@ extern std::function<void(const bitmap_region_call&)> bitmap_region_hook;
 void draw_bitmap_region(const quorvellis::bitmap& b, int dst_x, int dst_y, int src_x, int src_y, int width,
                         int height, int flags = 0, int alpha = 255, quorvellis::color multiply = neutral_multiply,
                         quorvellis::color grey = 0, quorvellis::color add = 0);
+// The source rectangle stretched onto the rectangle (dst_x, dst_y,
+// dst_width, dst_height); all eight in 24.8. Nothing when a size is 0 or
+// below.
+void draw_bitmap_region_stretched(const quorvellis::bitmap& b, int dst_x, int dst_y, int dst_width, int dst_height,
+                                  int src_x, int src_y, int width, int height, int flags = 0, int alpha = 255,
+                                  quorvellis::color multiply = neutral_multiply, quorvellis::color grey = 0,
+                                  quorvellis::color add = 0);
 // The same in whole pixels.
 void draw_bitmap_region_pixels(const quorvellis::bitmap& b, int dst_x, int dst_y, int src_x, int src_y, int width,
                                int height, int flags = 0, int alpha = 255,

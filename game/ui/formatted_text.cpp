@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <sstream>
 
 #include "game/ui/lenient_utf8.hpp"
@@ -76,6 +75,7 @@ class line_breaker {
       else if (!after_space) {
         // Before the space is placed: the break drops it.
         candidate = break_point{current().size() - 1, pen, current().back().text.size(), i};
+        has_candidate = true;
         after_space = true;
       }
       const bool first_on_line = current().empty();
@@ -100,10 +100,10 @@ class line_breaker {
 
  private:
   struct break_point {
-    std::size_t run_index;
-    int pen;
-    std::size_t run_length;
-    std::size_t text_index;
+    std::size_t run_index = 0;
+    int pen = 0;
+    std::size_t run_length = 0;
+    std::size_t text_index = 0;
   };
 
   formatted_text::line& current() { return lines.back(); }
@@ -117,7 +117,7 @@ class line_breaker {
   void new_line() {
     lines.emplace_back();
     pen = 0;
-    candidate.reset();
+    has_candidate = false;
     after_space = true;
   }
 
@@ -139,11 +139,11 @@ class line_breaker {
     formatted_text::line& line = current();
     int end = pen;
     std::size_t resume = i;
-    if (candidate) {
-      line.resize(candidate->run_index + 1);
-      line.back().text.resize(candidate->run_length);
-      end = candidate->pen;
-      resume = candidate->text_index;
+    if (has_candidate) {
+      line.resize(candidate.run_index + 1);
+      line.back().text.resize(candidate.run_length);
+      end = candidate.pen;
+      resume = candidate.text_index;
     } else if (first_on_line) {
       // Too wide for any line: alone on its own, or the pass would never
       // move on.
@@ -162,7 +162,11 @@ class line_breaker {
   const int max_width;
   std::vector<formatted_text::line>& lines;
   int pen = 0;
-  std::optional<break_point> candidate;
+  // The last place the line can break, while has_candidate. A plain value
+  // rather than an optional: GCC 12 cannot follow an optional of it through
+  // the loop and reports its fields uninitialised.
+  break_point candidate;
+  bool has_candidate = false;
   bool after_space = true;
 };
 

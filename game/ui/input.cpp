@@ -37,7 +37,6 @@ SDL_Joystick* Input::joystick = nullptr;
 
 namespace {
 
-constexpr int first_joystick_action = action_fire;
 constexpr Uint16 alt_mask = KMOD_ALT;
 constexpr Uint16 gui_mask = KMOD_GUI;
 constexpr int axis_threshold = 16384;
@@ -142,7 +141,7 @@ void handle_axis(const SDL_JoyAxisEvent& e) {
 void handle_button(const SDL_JoyButtonEvent& e) {
   for (int i = 0; i < Input::joystick_action_count; ++i)
     if (Input::joystick_buttons[i] == e.button) {
-      set_joystick(first_joystick_action + i, e.type == SDL_JOYBUTTONDOWN);
+      set_joystick(Input::first_joystick_action + i, e.type == SDL_JOYBUTTONDOWN);
       return;
     }
 }

@@ -33,6 +33,8 @@ class Input {
   static constexpr int action_count = 9;
   static constexpr int all_action_count = 12;
   static constexpr int joystick_action_count = 5;
+  // The joystick's buttons drive fire .. menu, in this order.
+  static constexpr int first_joystick_action = action_fire;
   // The joystick, the primary key, then one per column of default_keys.
   static constexpr int source_count = 10;
 

@@ -19,8 +19,7 @@ namespace {
 constexpr int window_width = 512;
 constexpr int row_height = 18;
 constexpr int name_column = 16;
-constexpr int max_text_width = 512;
-constexpr int first_joystick_action = action_fire;
+constexpr int text_width = 512;
 
 // 0xRRGGBBAA.
 constexpr int selected_colour = static_cast<int>(0xffffffffu);
@@ -74,7 +73,7 @@ void bind_primary_key(int action, int key) {
 }
 
 const char* joystick_action_name(int joystick_action) {
-  return Input::action_names[first_joystick_action + joystick_action];
+  return Input::action_names[Input::first_joystick_action + joystick_action];
 }
 
 void close_joystick() {
@@ -90,8 +89,8 @@ void InputSetupInteraction::draw(int x, int y) {
   for (int i = 0; i < action_count(); ++i) {
     const int top = y + row_height * i;
     const int colour = i != selected ? other_colour : waiting ? capturing_colour : selected_colour;
-    formatted_text(action_name(i), max_text_width, font).draw(x + name_column, top, colour, -1);
-    const formatted_text binding(binding_name(i), max_text_width, font);
+    formatted_text(action_name(i), text_width, font).draw(x + name_column, top, colour, -1);
+    const formatted_text binding(binding_name(i), text_width, font);
     binding.draw(x + window_width - binding.width(), top, colour, -1);
   }
 }

@@ -94,14 +94,19 @@ tile_flags_override::~tile_flags_override() { override_flags = previous; }
 int tile_flags_override::current() { return override_flags; }
 
 void TileSet::draw_image(int x, int y, int image, int flags, int sx, int sy, int sw, int sh, int alpha) const {
+  draw_image_stretched(x, y, sw, sh, image, flags, sx, sy, sw, sh, alpha);
+}
+
+void TileSet::draw_image_stretched(int x, int y, int width, int height, int image, int flags, int sx, int sy, int sw,
+                                   int sh, int alpha) const {
   if (image < 1 || image > image_count()) return;
   flags |= override_flags;
   const std::size_t index = static_cast<std::size_t>(image) - 1;
   const bool glow = (flags & tile_color_mode_mask) == tile_glow_mode;
   const quorvellis::bitmap& picture = glow ? glow_of(index) : images[index].plain;
   const mode_colors c = colors_for(flags);
-  draw_bitmap_region(picture, x, y, sx, sy, sw, sh, transform_bits(flags), translucent_alpha(alpha, flags), c.multiply,
-                     c.grey, c.add);
+  draw_bitmap_region_stretched(picture, x, y, width, height, sx, sy, sw, sh, transform_bits(flags),
+                               translucent_alpha(alpha, flags), c.multiply, c.grey, c.add);
 }
 
 const quorvellis::bitmap& TileSet::glow_of(std::size_t index) const {
@@ -127,11 +132,17 @@ void TileSet::draw_image_part(int x, int y, int image, int flags, int sx, int sy
 }
 
 void Tile::draw(int x, int y, int frame, int flags, int sx, int sy, int sw, int sh, int alpha) const {
+  draw_stretched(x, y, sw, sh, frame, flags, sx, sy, sw, sh, alpha);
+}
+
+void Tile::draw_stretched(int x, int y, int width, int height, int frame, int flags, int sx, int sy, int sw, int sh,
+                          int alpha) const {
   if (frames_.empty()) return;
   const std::uint16_t entry = entry_at(static_cast<unsigned>(frame));
   const int image = entry & frame_picture_mask;
   if (image == 0) return;
-  set_->draw_image(x, y, image, composed_flags(flags, entry), sx, sy, sw, sh, low_byte(alpha));
+  set_->draw_image_stretched(x, y, width, height, image, composed_flags(flags, entry), sx, sy, sw, sh,
+                             low_byte(alpha));
 }
 
 void Tile::draw(int x, int y, int frame, int flags, int alpha) const {

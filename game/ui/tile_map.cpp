@@ -14,7 +14,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-std::string file_name_of(const std::string& name) { return "maps/" + name + ".vantrel_map"; }
+std::string map_file_name(const std::string& name) { return "maps/" + name + ".vantrel_map"; }
 
 // The map whose blank cells are filled from another map's.
 constexpr const char* merged_map = "map000102";
@@ -26,7 +26,7 @@ int saturated(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v
 
 TileMap::TileMap(std::string name) : name_(std::move(name)) {
   std::string bytes;
-  if (read_resource(file_name_of(name_), bytes)) parse(bytes);
+  if (read_resource(map_file_name(name_), bytes)) parse(bytes);
 }
 
 TileMap::TileMap(std::string name, const std::string& file_bytes) : name_(std::move(name)) { parse(file_bytes); }
@@ -34,7 +34,7 @@ TileMap::TileMap(std::string name, const std::string& file_bytes) : name_(std::m
 // All or nothing: the map takes its size, cells and set only once every
 // byte is there.
 void TileMap::parse(const std::string& file_bytes) {
-  bin_istream in(file_bytes, file_name_of(name_));
+  bin_istream in(file_bytes, map_file_name(name_));
   std::string set_name;
   std::int32_t width = 0, height = 0;
   std::vector<map_cell> read_cells;
@@ -56,7 +56,7 @@ void TileMap::parse(const std::string& file_bytes) {
       c.upper_start = in.read_u8();
     }
   } catch (const parse_error&) {
-    log_format(log_error, "Truncated map file '%s'.", file_name_of(name_));
+    log_format(log_error, "Truncated map file '%s'.", map_file_name(name_));
     return;
   }
   width_ = width;

@@ -86,6 +86,11 @@ void tile_ref::draw_part(int x, int y, int frame, int flags, int sx, int sy, int
   if (const Tile* t = tile()) t->draw_part(x, y, frame, flags | this->flags, sx, sy, sw, sh, alpha);
 }
 
+void tile_ref::draw_stretched(int x, int y, int width, int height, int frame, int flags, int sx, int sy, int sw,
+                              int sh, int alpha) const {
+  if (const Tile* t = tile()) t->draw_stretched(x, y, width, height, frame, flags | this->flags, sx, sy, sw, sh, alpha & 0xff);
+}
+
 void tile_ref::save(serializer& out) const { out.write_string(tileset).write_int(index); }
 
 void tile_ref::load(deserializer& in) {

@@ -43,6 +43,9 @@ class tile_ref {
   // A part, everything in 24.8 (Tile::draw) or in pixels (Tile::draw_part).
   void draw_fixed(int x, int y, int frame, int flags, int sx, int sy, int sw, int sh, int alpha = 255) const;
   void draw_part(int x, int y, int frame, int flags, int sx, int sy, int sw, int sh, int alpha = 255) const;
+  // The part stretched onto (x, y, width, height), all in 24.8 (Tile::draw_stretched).
+  void draw_stretched(int x, int y, int width, int height, int frame, int flags, int sx, int sy, int sw, int sh,
+                      int alpha = 255) const;
 
   // The set name and the index; the flags are not stored.
   void save(serializer& out) const;

@@ -12,7 +12,7 @@ namespace corvane::vantrel {
 
 namespace {
 
-std::string file_name_of(const std::string& name) { return "tilesets/" + name + ".vantrel_tileset"; }
+std::string tileset_file_name(const std::string& name) { return "tilesets/" + name + ".vantrel_tileset"; }
 
 // The old layout stores RGBA words with the opacity in the low byte.
 quorvellis::color color_of_old_word(std::uint32_t p) { return (~p << 24) | (p >> 8); }
@@ -39,7 +39,7 @@ int Tile::opacity_at(int px, int py, unsigned frame) const {
 
 TileSet::TileSet(std::string name) : name_(std::move(name)) {
   std::string bytes;
-  if (read_resource(file_name_of(name_), bytes)) parse(bytes);
+  if (read_resource(tileset_file_name(name_), bytes)) parse(bytes);
 }
 
 TileSet::TileSet(std::string name, const std::string& file_bytes) : name_(std::move(name)) { parse(file_bytes); }
@@ -47,7 +47,7 @@ TileSet::TileSet(std::string name, const std::string& file_bytes) : name_(std::m
 // What is read whole is kept: the header once both sizes are valid, each
 // picture and each tile record once all its bytes are there.
 void TileSet::parse(const std::string& file_bytes) {
-  bin_istream in(file_bytes, file_name_of(name_));
+  bin_istream in(file_bytes, tileset_file_name(name_));
   try {
     const bool old_layout = read_i32(in) <= 0;
     const std::int32_t width = read_i32(in);
@@ -88,7 +88,7 @@ void TileSet::parse(const std::string& file_bytes) {
       tiles[number] = boost::shared_ptr<Tile>(new Tile(*this, std::move(frames), flags));
     }
   } catch (const parse_error&) {
-    log_format(log_error, "Truncated tile set file '%s'.", file_name_of(name_));
+    log_format(log_error, "Truncated tile set file '%s'.", tileset_file_name(name_));
   }
 }
 

@@ -50,6 +50,9 @@ class Tile {
   // Part (sx, sy, sw, sh) of the frame with its corner (sx, sy) at (x, y);
   // all six in 24.8. A tile without frames draws nothing.
   void draw(int x, int y, int frame, int flags, int sx, int sy, int sw, int sh, int alpha) const;
+  // The same part stretched onto (x, y, width, height); all eight in 24.8.
+  void draw_stretched(int x, int y, int width, int height, int frame, int flags, int sx, int sy, int sw, int sh,
+                      int alpha) const;
   // The whole tile (the set's tile size), top-left corner at pixel (x, y).
   void draw(int x, int y, int frame, int flags, int alpha = 255) const;
   // The whole tile at (x, y) in 24.8.
@@ -102,6 +105,9 @@ class TileSet {
   // Applies the override, translucency, colour mode, underwater, mono and
   // darkened flags, then hands the result to draw_bitmap_region.
   void draw_image(int x, int y, int image, int flags, int sx, int sy, int sw, int sh, int alpha) const;
+  // The same part stretched onto (x, y, width, height); all eight in 24.8.
+  void draw_image_stretched(int x, int y, int width, int height, int image, int flags, int sx, int sy, int sw, int sh,
+                            int alpha) const;
   // The whole picture (width and height exchanged with tile_transpose) at
   // (x, y) in pixels, or in 24.8.
   void draw_image(int x, int y, int image, int flags, int alpha = 255) const;

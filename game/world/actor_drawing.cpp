@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "game/script/wrapping_arithmetic.hpp"
@@ -57,10 +58,10 @@ int water_line(int x, int y_top, int y_bottom) {
   return y_bottom;
 }
 
-void draw_tile_wrapped(const tile_ref& tile, int x, int y, int time, int flags, int src_x, int src_y, int width,
-                       int height, int alpha) {
+void draw_tile_wrapped(const tile_ref& tile, int x, int y, int time, int flags, const stretched_part& part, int alpha) {
   draw_wrapped(x, y, [&](int at_x, int at_y) {
-    tile.draw_fixed(at_x, at_y, time, flags, src_x, src_y, width, height, alpha);
+    tile.draw_stretched(at_x, at_y, part.width, part.height, time, flags, part.src_x, part.src_y, part.src_width,
+                        part.src_height, alpha);
   });
 }
 
@@ -68,33 +69,52 @@ void fill_rect_wrapped(int x, int y, int width, int height, quorvellis::color c)
   draw_wrapped(x, y, [&](int at_x, int at_y) { fill_rect_fixed(at_x, at_y, width, height, c); });
 }
 
-void draw_tile_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags, int src_x,
-                        int src_y, int width, int height, int alpha) {
-  const int line = water_line(x + width / 2, y, y + height);
-  const int above = line - y;
-  const int sx = x - view.view_x, sy = y - view.view_y;
-  if (above <= 0) {
-    draw_tile_wrapped(tile, sx, sy, time, flags | tile_underwater, src_x, src_y, width, height, alpha);
-  } else if (above >= height) {
-    draw_tile_wrapped(tile, sx, sy, time, flags, src_x, src_y, width, height, alpha);
-  } else {
-    draw_tile_wrapped(tile, sx, sy, time, flags, src_x, src_y, width, above, alpha);
-    draw_tile_wrapped(tile, sx, line - view.view_y, time, flags | tile_underwater, src_x, src_y + above, width,
-                      height - above, alpha);
-  }
-}
+namespace {
 
-void draw_tile_ref_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags,
-                            int alpha) {
+// The tile's whole size as drawn: its set's tile size, 32 pixels more each
+// way for the glow (colour mode 6), width and height exchanged for a
+// quarter turn; 1/256 pixel. Nothing for a missing tile.
+std::optional<std::pair<int, int>> whole_tile_size(const tile_ref& tile, int flags) {
   const Tile* t = tile.tile();
-  if (t == nullptr) return;
+  if (t == nullptr) return std::nullopt;
   int width = t->set().tile_width(), height = t->set().tile_height();
   if ((flags & tile_color_mode_mask) == tile_glow_mode) {
     width += tile_glow_margin;
     height += tile_glow_margin;
   }
   if (flags & tile_transpose) std::swap(width, height);
-  draw_tile_in_water(view, tile, x, y, time, flags, 0, 0, width * 256, height * 256, alpha);
+  return std::pair{width * 256, height * 256};
+}
+
+}  // namespace
+
+void draw_tile_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags, int width,
+                        int height, int alpha) {
+  const std::optional<std::pair<int, int>> whole = whole_tile_size(tile, flags);
+  if (!whole || width <= 0 || height <= 0) return;
+  const auto [tile_width, tile_height] = *whole;
+  const int line = water_line(x + width / 2, y, y + height);
+  const int above = line - y;
+  const int sx = x - view.view_x, sy = y - view.view_y;
+  if (above <= 0) {
+    draw_tile_wrapped(tile, sx, sy, time, flags | tile_underwater, {0, 0, tile_width, tile_height, width, height},
+                      alpha);
+  } else if (above >= height) {
+    draw_tile_wrapped(tile, sx, sy, time, flags, {0, 0, tile_width, tile_height, width, height}, alpha);
+  } else {
+    // The tile's rows split where the drawn rows do: the same share of
+    // them lies above the line.
+    const int tile_above = static_cast<int>(std::int64_t{tile_height} * above / height);
+    draw_tile_wrapped(tile, sx, sy, time, flags, {0, 0, tile_width, tile_above, width, above}, alpha);
+    draw_tile_wrapped(tile, sx, line - view.view_y, time, flags | tile_underwater,
+                      {0, tile_above, tile_width, tile_height - tile_above, width, height - above}, alpha);
+  }
+}
+
+void draw_tile_ref_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags,
+                            int alpha) {
+  if (const std::optional<std::pair<int, int>> whole = whole_tile_size(tile, flags))
+    draw_tile_in_water(view, tile, x, y, time, flags, whole->first, whole->second, alpha);
 }
 
 void fill_rect_in_water(const frame_view& view, int x, int y, int width, int height, quorvellis::color c) {

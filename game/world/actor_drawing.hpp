@@ -18,16 +18,21 @@ int water_line(int x, int y_top, int y_bottom);
 // the left, one height up, or both, as the current level wraps; the
 // renderer clips the copies off screen. The tile reference's own flags are
 // ORed into `flags`.
-void draw_tile_wrapped(const tile_ref& tile, int x, int y, int time, int flags, int src_x, int src_y, int width,
-                       int height, int alpha);
+// A part of a tile (src_*) and the size it is stretched to.
+struct stretched_part {
+  int src_x, src_y, src_width, src_height, width, height;
+};
+void draw_tile_wrapped(const tile_ref& tile, int x, int y, int time, int flags, const stretched_part& part, int alpha);
 void fill_rect_wrapped(int x, int y, int width, int height, quorvellis::color c);
 
-// At level position (x, y): the part of the tile below the water line gets
-// the underwater look.
-void draw_tile_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags, int src_x,
-                        int src_y, int width, int height, int alpha);
-// The whole tile: its set's tile size, 32 pixels more each way for the
-// glow (colour mode 6), width and height exchanged for a quarter turn.
+// The whole tile stretched to width x height at level position (x, y):
+// the part below the water line gets the underwater look. Nothing for a
+// missing tile or a size of 0 or below.
+void draw_tile_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags, int width,
+                        int height, int alpha);
+// The whole tile at its own size: its set's tile size, 32 pixels more each
+// way for the glow (colour mode 6), width and height exchanged for a
+// quarter turn.
 void draw_tile_ref_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags,
                             int alpha);
 // At level position (x, y); below the water line the colour is darkened

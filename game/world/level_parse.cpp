@@ -31,7 +31,7 @@ int exit_side_of(const std::string& dir) {
 int entry_number(token_cursor& c) {
   const token& at = c.current();
   const int n = parse_integer(c);
-  if (n < 0 || n >= Level::door_count) throw parse_error(at, "invalid entry number " + std::to_string(n));
+  if (n < 0 || n >= Level::door_count) throw parse_error(at, "invalid entry number " + std::to_string(n) + "\n");
   return n;
 }
 
@@ -116,7 +116,7 @@ void Level::parse_statement(const std::string& area_file_name, token_cursor& c, 
         l.speed_x = parse_integer(c);
         l.speed_y = parse_integer(c);
       } else if (type != "normal") {
-        throw parse_error(type_token, "invalid layer type: '" + type + "'");
+        throw parse_error(type_token, "invalid layer type: '" + type + "'\n");
       }
       (primary_seen ? foreground : background).push_back(l);
     }
@@ -134,7 +134,7 @@ void Level::parse_statement(const std::string& area_file_name, token_cursor& c, 
         const token& dir_token = c.current();
         const std::string dir = c.expect_word();
         const int facing = facing_of(dir);
-        if (facing < 0) throw parse_error(dir_token, "door " + std::to_string(n) + ": illegal dir '" + dir + "'");
+        if (facing < 0) throw parse_error(dir_token, "door " + std::to_string(n) + ": illegal dir '" + dir + "'\n");
         d.entry_dir = facing;
       } else if (option == "pic") {
         d.picture = parse_integer(c);
@@ -149,7 +149,7 @@ void Level::parse_statement(const std::string& area_file_name, token_cursor& c, 
     const token& dir_token = c.current();
     const std::string dir = c.expect_word();
     const int facing = facing_of(dir);
-    if (facing < 0) throw parse_error(dir_token, "door " + std::to_string(n) + ": illegal dir '" + dir + "'");
+    if (facing < 0) throw parse_error(dir_token, "door " + std::to_string(n) + ": illegal dir '" + dir + "'\n");
     doors[n].entry_dir = facing;
   } else if (command == "music") {
     music = c.expect_word();

@@ -104,14 +104,14 @@ TEST_F(FireAttacks, BurnWhatTheyCoverEveryEighthFrameWhateverItsSide) {
   EXPECT_EQ(friend_of_caster->damage, damage_list(3, {10, damage_fire}));
 }
 
-TEST_F(FireAttacks, DrawTheirHeightOfTheFlame) {
+TEST_F(FireAttacks, DrawTheWholeFlameStretchedToTheirHeight) {
   use_floor();
   FireAttack column(100, 319, direction::right);
   column.flame_height = 40;
   testing::draw_recorder draws;
   column.draw_at(game::current_frame_view(0));
   ASSERT_EQ(draws.lines.size(), 1u);
-  EXPECT_NE(draws.lines[0].find("at 84,280 src 0,0 size 32x40"), std::string::npos) << draws.lines[0];
+  EXPECT_NE(draws.lines[0].find("at 84,280 src 0,0 size 32x128 onto 32x40"), std::string::npos) << draws.lines[0];
   draws.lines.clear();
   column.flame_height = -1;
   column.draw_at(game::current_frame_view(0));

@@ -118,6 +118,61 @@ TEST_F(ActorDrawing, TheGlowModeGrowsTheTileAndAQuarterTurnSwapsItsSides) {
   }
 }
 
+class StretchedTile : public testing::ProbeTest {
+ protected:
+  void SetUp() override {
+    ProbeTest::SetUp();
+    testing::mount_creature_tiles();
+  }
+
+  // The colour of screen column 1 in rows [top, top + count).
+  std::vector<quorvellis::color> column(int top, int count) const {
+    std::vector<quorvellis::color> out;
+    for (int y = top; y < top + count; ++y) out.push_back(screen.pixel(1, y));
+    return out;
+  }
+
+  testing::bound_screen screen;
+  const tile_ref rows{"rows4x4", 0};
+};
+
+TEST_F(StretchedTile, EverySourceRowLandsInTheColumnInOrder) {
+  use_map(grid(2, 2));
+  // 4 rows stretched to 12: each row three times, top to bottom; and to the
+  // width asked for.
+  game::draw_tile_in_water(frame_view{}, rows, 0, 0, 0, 0, 8 * 256, 12 * 256, 255);
+  std::vector<quorvellis::color> expected;
+  for (const quorvellis::color c : testing::row_colours) expected.insert(expected.end(), 3, c);
+  EXPECT_EQ(column(0, 12), expected);
+  EXPECT_EQ(screen.pixel(7, 11), testing::row_colours[3]);
+  EXPECT_EQ(screen.pixel(8, 0), quorvellis::transparent_color);
+  EXPECT_EQ(screen.pixel(1, 12), quorvellis::transparent_color);
+}
+
+TEST_F(StretchedTile, AStretchedTileSplitsAtTheWaterLineWithoutLosingARow) {
+  // Water from level row 32: a column 16 pixels above it and 16 below.
+  use_map(grid(2, 3, {{0, 1, 'w'}, {0, 2, 'w'}}));
+  game::draw_tile_in_water(frame_view{}, rows, 0, 16 * 256, 0, 0, 4 * 256, 32 * 256, 255);
+  const std::vector<quorvellis::color> dry = column(16, 16), wet = column(32, 16);
+  // The same column drawn wholly under water, for its colours.
+  game::draw_tile_in_water(frame_view{}, rows, 0, 64 * 256, 0, 0, 4 * 256, 32 * 256, 255);
+  const std::vector<quorvellis::color> under = column(64, 32);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(dry[i], testing::row_colours[i / 8]) << i;
+    EXPECT_EQ(wet[i], under[16 + i]) << i;
+  }
+  EXPECT_NE(wet.front(), wet.back());
+  EXPECT_NE(under.front(), testing::row_colours[0]);
+}
+
+TEST_F(StretchedTile, AnEmptySizeDrawsNothing) {
+  use_map(grid(2, 2));
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{0, 256}, {256, 0}, {-256, 256}})
+    game::draw_tile_in_water(frame_view{}, rows, 0, 0, 0, 0, w, h, 255);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(screen.pixel(x, y), quorvellis::transparent_color) << x << ", " << y;
+}
+
 class FillInWater : public testing::ProbeTest {
  protected:
   testing::bound_screen screen;

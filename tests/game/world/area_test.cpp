@@ -136,12 +136,12 @@ TEST_F(Areas, EachBadRoomStatementIsLoggedAndSkipped) {
   };
   const std::vector<bad_case> cases = {
       {"exit sideways cave 1", "Invalid exit dir: 'sideways'"},
-      {"layer bs_play diagonal", "invalid layer type: 'diagonal'"},
+      {"layer bs_play diagonal", "invalid layer type: 'diagonal'\n"},
       {"layer bs_play primary", "multiple primary layers"},
-      {"door 16 cave 0", "invalid entry number 16"},
-      {"entry -1 left", "invalid entry number -1"},
-      {"entry 2 up", "door 2: illegal dir 'up'"},
-      {"door 3 cave 0 entry up", "door 3: illegal dir 'up'"},
+      {"door 16 cave 0", "invalid entry number 16\n"},
+      {"entry -1 left", "invalid entry number -1\n"},
+      {"entry 2 up", "door 2: illegal dir 'up'\n"},
+      {"door 3 cave 0 entry up", "door 3: illegal dir 'up'\n"},
       {"door 3 cave 0 pic 2 bogus extra", "expected newline"},
       {"music one two", "expected newline"},
       {"on leave:\n        $v = 1", "Illegal event name: 'leave'"},

@@ -51,10 +51,12 @@ class damage_target : public box_entity {
 //   3 opaque only in its top-left 4 x 4 pixels.
 // "creature16", 16 x 16: tile 0 opaque everywhere.
 // "creature16x8", 16 wide and 8 high: tile 0 opaque everywhere.
+// "rows4x4", 4 x 4: tile 0 with each row its own colour, row_colours.
 inline constexpr int opaque_tile = 0, clear_tile = 1, pattern_tile = 2, corner_tile = 3;
 
 inline constexpr std::uint32_t sprite_colour = 0x00c08040;
 inline constexpr std::uint32_t no_colour = 0xff000000;
+inline constexpr std::uint32_t row_colours[4] = {0x00ff0000, 0x0000ff00, 0x000000ff, 0x00ffff00};
 
 // Opaque at box-local (x, y) of the pieces pattern.
 inline bool pattern_opaque(int x, int y) {
@@ -90,6 +92,12 @@ inline void mount_creature_tiles() {
     content::tile_set_file wide(16, 8);
     wide.add_tile(0, {static_cast<std::uint16_t>(wide.add_filled_picture(sprite_colour))});
     files.put_tileset("creature16x8", wide);
+    content::tile_set_file rows(4, 4);
+    std::vector<std::uint32_t> striped(4 * 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) striped[y * 4 + x] = row_colours[y];
+    rows.add_tile(0, {static_cast<std::uint16_t>(rows.add_picture(striped))});
+    files.put_tileset("rows4x4", rows);
     return true;
   }();
   (void)written;

@@ -37,6 +37,8 @@ std::string bitmap_line(const bitmap_region_call& call) {
   std::string line = "bitmap " + (inside ? colour(call.bitmap.pixel(sx, sy)) : std::string("-")) + " at " +
                      pixels(call.dst_x) + "," + pixels(call.dst_y) + " src " + pixels(call.src_x) + "," +
                      pixels(call.src_y) + " size " + pixels(call.width) + "x" + pixels(call.height);
+  if (call.dst_width != call.width || call.dst_height != call.height)
+    line += " onto " + pixels(call.dst_width) + "x" + pixels(call.dst_height);
   if (call.flags != 0) line += " flags " + std::to_string(call.flags);
   if (call.alpha != 255) line += " alpha " + std::to_string(call.alpha);
   if (call.multiply != neutral_multiply) line += " multiply " + colour(call.multiply);
