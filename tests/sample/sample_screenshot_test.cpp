@@ -1,6 +1,7 @@
 // The sample as a player first sees it, written as PNGs into the build tree:
 // the title picture over the cave backdrop with the version, and the first room with the
-// heroine at her entry, the two walkers, the coin and the door.
+// heroine at her entry, the two walkers, the coin and the door; and a wall
+// of fire columns at the heights one column passes through.
 #include <gtest/gtest.h>
 
 #include "game/ui/loop_seams.hpp"
@@ -8,6 +9,8 @@
 #include "game/ui/sdl_guard.hpp"
 #include "game/ui/tile_map.hpp"
 #include "game/ui/tile_set.hpp"
+#include "game/ui/tile_ref.hpp"
+#include "game/world/actor_drawing.hpp"
 #include "game/world/title_screen.hpp"
 #include "game/ui/screen_bitmap.hpp"
 #include "support/screenshot_png.hpp"
@@ -51,6 +54,27 @@ TEST_F(SampleScreenshot, TheFirstRoomWithItsCreatures) {
   room->draw_pixels(0, 0, 0, map_select_upper);
   corvane::testing::write_screenshot_png(screen, "sample-entrance.png");
   EXPECT_EQ(drawn().size(), 640u * 480u) << "the room covers the screen";
+}
+
+TEST_F(SampleScreenshot, FireColumnsShowTheWholeFlameAtEveryHeight) {
+  const auto room = get_tilemap("caverns_entrance");
+  room->draw_pixels(0, 0, 0, map_select_lower);
+  // The floor under the first walker.
+  int floor = 0;
+  for (int y = 0; y < room->height() && floor == 0; ++y)
+    for (int x = 0; x < room->width(); ++x)
+      if (room->code_at(x, y) == 0x20) floor = (y + 1) * 32;
+  ASSERT_GT(floor, 0);
+  const quorvellis::color before = screen.pixel(160 + 3 * 32 + 16, floor - 60);
+  const tile_ref flame("inferno", 0);
+  int x = 160;
+  for (const int height : {6, 28, 66, 121, 76, 36}) {
+    game::draw_tile_in_water(frame_view{}, flame, x * 256, (floor - height) * 256, 0, 0, 32 * 256, height * 256, 255);
+    x += 32;
+  }
+  room->draw_pixels(0, 0, 0, map_select_upper);
+  corvane::testing::write_screenshot_png(screen, "sample-fire-attack.png");
+  EXPECT_NE(screen.pixel(160 + 3 * 32 + 16, floor - 60), before) << "the tallest column's middle is flame";
 }
 
 }  // namespace
