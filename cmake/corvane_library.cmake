@@ -44,14 +44,17 @@ endfunction()
 set(CORVANE_GL_TEST_ENVIRONMENT "LP_PERF=no_rast_linear")
 
 # corvane_test(<target> <folder under tests/> DEPS <targets>...
-#              [LABELS <labels>...] [EXCLUDE <regex>...] [ENVIRONMENT <VAR=value>...])
+#              [LABELS <labels>...] [EXCLUDE <regex>...] [ENVIRONMENT <VAR=value>...]
+#              [ONE_BY_ONE])
 #
 # One GoogleTest executable per subsystem, from every .cpp in its test folder
 # (and the shared helpers under tests/support). Its main (tests/test_main.cpp)
 # sets the environment: TZ=UTC, SDL's dummy drivers, HOME and XDG_DATA_HOME
 # inside the build tree, CORVANE_SOURCE_DIR and CORVANE_BUILD_DIR.
+# With CORVANE_UNITY_TESTS its sources compile in batches, unless
+# ONE_BY_ONE: files whose helpers share names with their neighbours'.
 function(corvane_test target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;EXCLUDE;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_BY_ONE" "" "DEPS;LABELS;EXCLUDE;ENVIRONMENT" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   foreach(pattern IN LISTS ARG_EXCLUDE)
@@ -61,6 +64,9 @@ function(corvane_test target folder)
     return()
   endif()
   add_executable(${target} ${sources})
+  if(CORVANE_UNITY_TESTS AND NOT ARG_ONE_BY_ONE)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
   target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} corvane_test_main GTest::gmock)
