@@ -84,6 +84,8 @@ void play_at(const entity& e, const char* sound) { e.play_sound(get_sound(sound)
 }  // namespace
 
 void Player::update_spell() {
+  // Dead, she neither begins nor lets go of a spell.
+  if (is_dead()) return;
   const bool fire = Input::held(action_fire) && !bubble_on_screen() && !magic_cross_shown();
   switch (cast_mode) {
     case cast_mode::idle:
