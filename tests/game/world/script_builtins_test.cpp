@@ -252,5 +252,34 @@ TEST_F(ScriptBuiltins, LogFillsTheFormatInOrderAtTheInformationLevel) {
   EXPECT_TRUE(log.texts(log_info).empty());
 }
 
+TEST_F(ScriptBuiltins, LogTakesNoWidthPrecisionOrPositionAboveAThousand) {
+  const struct {
+    const char* format;
+    std::size_t logged;  // the line's length; 0 for "Script value too large"
+  } rows[] = {
+      {"%1000s", 1000},         {"%-1000.1000s", 1000}, {"%|1000|", 1000},    {"%1$s%1$s", 2},
+      {"%%2000000000%% %s", 14}, {"%2000000000s", 0},    {"%.1001s", 0},       {"%|1001s|", 0},
+      {"% 0+1001d", 0},         {"%1001$s", 0},          {"%s%2000000000s", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.format);
+    corvane::testing::log_capture log;
+    const std::string script = std::string("log(\"") + row.format + "\", 7)\n";
+    if (row.logged == 0) {
+      try {
+        run_game_script(script);
+        ADD_FAILURE() << "logged";
+      } catch (const scripting_error& e) {
+        EXPECT_STREQ(e.what(), "Script value too large [File: 'test.txt' Line: 1 Column: 1]");
+      }
+      EXPECT_TRUE(log.texts(log_info).empty());
+    } else {
+      run_game_script(script);
+      ASSERT_EQ(log.texts(log_info).size(), 1u);
+      EXPECT_EQ(log.texts(log_info)[0].size(), row.logged);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvane::vantrel
