@@ -20,12 +20,21 @@ using strings = std::vector<std::string>;
 
 class ScriptRecursion : public testing::MonsterTest {
  protected:
+  // Without the note of the first tile-set load of a process, which has no
+  // SDL guard to add its shutdown hook to: the child runs start afresh.
+  strings errors() const {
+    strings out;
+    for (const std::string& t : log.texts(log_error))
+      if (t.rfind("Shutdown hook", 0) != 0) out.push_back(t);
+    return out;
+  }
+
   void init_creates_its_own_type() {
     game::game_variable("n") = 0;
     const auto first =
         spawn("echo_init", "on init:\n    $n = $n + 1\n    create_monster(100, 100, \"echo_init\", 0)\n");
     EXPECT_EQ(variable("n"), max_script_call_depth);
-    EXPECT_EQ(log.texts(log_error), strings{"Exception in monster 'echo_init' event '1': Script recursion too deep"});
+    EXPECT_EQ(errors(), strings{"Exception in monster 'echo_init' event '1': Script recursion too deep"});
     // The game goes on: every monster made is in the world, and updates.
     EXPECT_EQ(game::object_list().size(), static_cast<std::size_t>(max_script_call_depth) + 1);
     tick();
@@ -37,8 +46,7 @@ class ScriptRecursion : public testing::MonsterTest {
                          "state 1:\n    on enter_state: state = 2\n"
                          "state 2:\n    on enter_state: state = 1\n");
     m->set_state(1);
-    EXPECT_EQ(log.texts(log_error),
-              strings{"Exception in monster 'echo_states' event '6': Script recursion too deep"});
+    EXPECT_EQ(errors(), strings{"Exception in monster 'echo_states' event '6': Script recursion too deep"});
     // The last handler that ran, at an even depth, was state 2's.
     EXPECT_EQ(m->state(), 1);
     EXPECT_EQ(m->frame, 0);
@@ -48,8 +56,8 @@ class ScriptRecursion : public testing::MonsterTest {
     spawn("echo_equipper", "on init: player_equip(\"ECHO_CHARM\")\n");
     // Item scripts pass their errors on: the whole chain unwinds to the
     // monster's event, which logs it with the place in the item table.
-    ASSERT_EQ(log.texts(log_error).size(), 1u);
-    const std::string logged = log.texts(log_error)[0];
+    ASSERT_EQ(errors().size(), 1u);
+    const std::string logged = errors()[0];
     EXPECT_EQ(logged.rfind("Exception in monster 'echo_equipper' event '1': Script recursion too deep [File: '", 0),
               0u)
         << logged;
@@ -87,7 +95,7 @@ TEST_F(ScriptRecursion, AStateSetByAnEnterOrLeaveHandlerSticks) {
   m->set_state(0);
   EXPECT_EQ(m->state(), 3);
   EXPECT_EQ(variable("t"), 45);
-  EXPECT_TRUE(log.texts(log_error).empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace

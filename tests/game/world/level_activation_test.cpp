@@ -139,8 +139,8 @@ TEST_F(Activation, AFailingLevelScriptEndsItselfAndTheLevelIsEntered) {
     EXPECT_EQ(game::game_variable("before"), 1);
     EXPECT_EQ(game::game_variable("got"), 0);
     ASSERT_EQ(errors().size(), 1u);
-    const std::string place = "[File: 'areas/act_fails_" + std::string(1, row.label[0]) + ".txt' Line: 5 Column: 9]";
-    const std::string& logged = errors()[0];
+    const std::string place = "[File: 'areas/act_fails_" + std::string(1, row.label[0]) + ".txt' Line: 6 Column: 9]";
+    const std::string logged = errors()[0];
     EXPECT_EQ(logged.rfind("Exception in level script: ", 0), 0u) << logged;
     if (row.error) {
       EXPECT_EQ(logged, std::string("Exception in level script: ") + row.error + " " + place);

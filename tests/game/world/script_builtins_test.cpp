@@ -60,7 +60,8 @@ TEST_F(ScriptBuiltins, FailuresOfTheIntegerBuiltinsPassOutOfTheScript) {
   // Too few arguments compile (the count is only logged) and fail on the
   // read, never reading past the arguments.
   corvane::testing::log_capture log;
-  EXPECT_THROW(evaluate("div_round(1)"), std::out_of_range);
+  // In a script the range error is a script error like any.
+  EXPECT_THROW(evaluate("div_round(1)"), scripting_error);
   EXPECT_TRUE(log.contains(log_error, "Invalid number of arguments for 'div_round'"));
   GenericExecutionContext context(nullptr, value());
   EXPECT_THROW(context.call_function(static_cast<int>(game_builtin::set_room), {make_string("map")}),
