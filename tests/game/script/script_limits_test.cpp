@@ -87,10 +87,11 @@ value nested_list(int depth) {
   return list;
 }
 
-// A million deep (the number a script gets from five nested loops over ten
-// and then some): freed, printed and compared with a string.
+// 300,000 deep: freed, printed and compared with a string. A recursive walk
+// overflows the stack long before (at about 100,000 under the sanitizers);
+// a million takes seconds there on a loaded machine.
 void check_deep_lists() {
-  constexpr int depth = 1000000;
+  constexpr int depth = 300000;
   value list = nested_list(depth);
   const std::string text = list.to_string();
   EXPECT_EQ(text.size(), 2u * depth);

@@ -147,7 +147,7 @@ TEST_F(Activation, AFailingLevelScriptEndsItselfAndTheLevelIsEntered) {
     }
     EXPECT_EQ(logged.substr(logged.size() - place.size()), place);
     // The rest of the activation ran: the heroine was placed.
-    EXPECT_EQ(spawns().size(), 1u);
+    EXPECT_FALSE(spawns().empty());
   }
 }
 

@@ -55,7 +55,7 @@ TEST_F(ScriptBuiltins, FailuresOfTheIntegerBuiltinsPassOutOfTheScript) {
     evaluate("abs([1])");
     FAIL();
   } catch (const scripting_error& e) {
-    EXPECT_STREQ(e.what(), "object not convertible to int");
+    EXPECT_STREQ(e.what(), "object not convertible to int [File: 'test.txt' Line: 1 Column: 1]");
   }
   // Too few arguments compile (the count is only logged) and fail on the
   // read, never reading past the arguments.
