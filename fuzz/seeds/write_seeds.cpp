@@ -127,7 +127,9 @@ seed_list script_lexer_seeds() {
            "        @seen = @seen + 1 # counted\n"},
           {"game.txt", "on new_game:\n  say(\"Line one\\nand \\\"two\\\"\")\n  x = (1 +\n     2) ? a : b\n"},
           {"crlf_tabs.txt", "a:\r\n\tb\r\n  c <== d\r\n"},
-          {"bad_layout.txt", "a\n    b\n  c\n  d )\n\"open"}};
+          {"bad_layout.txt", "a\n    b\n  c\n  d )\n\"open"},
+          // One run of unrecognised bytes: one message, not one per byte.
+          {"tabs.txt", std::string(8192, '\t')}};
 }
 
 seed_list packed_archive_seeds() {

@@ -1,12 +1,20 @@
 // Script text compiled as the game compiles it: any bytes must either give a
 // code block or a parse_error, with the nesting bounded (no stack overflow)
-// and every local slot a block reads within its local count.
+// and every local slot a block reads within its local count. A block that
+// compiles is then run, as the game runs it: its built-in "spawn" runs the
+// block again, one level deeper, as a monster's "init" that creates its own
+// type does; the run must end in a value or a scripting_error, within the
+// call depth and the value sizes the interpreter enforces.
 // fuzz-options: -max_len=8192
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/script/compile.hpp"
+#include "game/script/execution_context.hpp"
 #include "game/script/lexer.hpp"
 #include "game/script/parse_error.hpp"
+#include "game/script/scripting_error.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 
 namespace {
@@ -25,12 +33,66 @@ symbol_table make_symbols(bool object_context) {
   return symbols;
 }
 
+constexpr int spawn_id = 1;  // as make_symbols adds it
+
+// Counts the runs of the block for one input, all levels together, against
+// a budget: a block that spawns twice per run would otherwise run 2^200
+// times before the depth stops it.
+class fuzz_host : public ExecutionContext {
+ public:
+  fuzz_host(const code_block& block, int& runs_left) : block(block), runs_left(runs_left) {}
+
+  value set_variable(int, value v) override { return v; }
+  value call_function(int id, const std::vector<value>& args) override {
+    if (id != spawn_id || runs_left == 0) return value(static_cast<int>(args.size()));
+    fuzz_host inner(block, runs_left);
+    return inner.run(args);
+  }
+  value get_global(const std::string&) override { return value(); }
+  value set_global(const std::string&, value v) override { return v; }
+
+  value run(const std::vector<value>& args) {
+    --runs_left;
+    return block.execute(*this, args);
+  }
+
+ private:
+  const code_block& block;
+  int& runs_left;
+};
+
+std::ptrdiff_t count_words(const std::vector<token>& tokens, const char* word) {
+  return std::count_if(tokens.begin(), tokens.end(), [&](const token& t) { return t.type == WORD && t.text == word; });
+}
+
+// How many runs of the block an input gets; 0 for none. Loops nest in time
+// as well as in depth: three loops over a few thousand elements would run
+// for hours, so texts with more loops are not run, and a text with loops
+// runs once. "append" is the one way to a list that holds itself, which
+// counting never frees and the leak check would report.
+int runs_for(const std::vector<token>& tokens) {
+  if (count_words(tokens, "append") != 0) return 0;
+  const std::ptrdiff_t loops = count_words(tokens, "for");
+  if (loops > 2) return 0;
+  return loops == 0 ? 1000 : 1;
+}
+
 void compile_with(const symbol_table& symbols, const std::vector<token>& tokens) {
+  code_block block;
   try {
-    const code_block block = compile(symbols, token_cursor(tokens), {"x", "y", "flag_id"});
+    block = compile(symbols, token_cursor(tokens), {"x", "y", "flag_id"});
     check(block.code != nullptr, "a compiled block has a tree");
     check(block.parameter_count == 3 && block.local_count >= 3, "parameters are the first slots");
   } catch (const parse_error&) {
+    return;
+  }
+  // Self members need a self, which this host has not.
+  int runs_left = symbols.object_context() ? 0 : runs_for(tokens);
+  if (runs_left == 0) return;
+  fuzz_host host(block, runs_left);
+  try {
+    host.run({1, 2, 3});
+  } catch (const scripting_error&) {
   }
 }
 

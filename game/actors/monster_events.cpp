@@ -43,10 +43,14 @@ bool Monster::fire_event(int event, const value& arg, int a, int b, const frame_
 void Monster::set_state(int v) {
   if (v == state_) return;
   const int next = v & (monster_state_count - 1);
-  desc().transition(*type_->states[static_cast<std::size_t>(next)], *this);
+  const MonsterStateDesc& from = desc();
+  // The new state is stored before the events run, so that one a handler
+  // sets moves on from it and is the state the monster ends in; a handler
+  // that keeps switching back is ended by the script depth limit.
   state_ = next;
-  collision_changed();
   frame = 0;
+  from.transition(desc(), *this);
+  collision_changed();
 }
 
 }  // namespace corvane::vantrel

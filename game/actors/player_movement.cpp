@@ -105,6 +105,8 @@ bool Player::magic_cross_shown() const {
 }
 
 Player::steering Player::read_steering() {
+  // Through the ticks of a delayed death she is out of the player's hands.
+  if (is_dead()) return {};
   steering in;
   if (!bubble_on_screen()) {
     in.xa = Input::x_axis();

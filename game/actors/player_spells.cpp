@@ -80,6 +80,8 @@ int sign(int v) { return (v > 0) - (v < 0); }
 }  // namespace
 
 void Player::update_spell() {
+  // Dead, she neither begins nor lets go of a spell.
+  if (is_dead()) return;
   const bool fire = Input::held(action_fire) && !bubble_on_screen() && !magic_cross_shown();
   switch (cast_mode) {
     case cast_mode::idle:

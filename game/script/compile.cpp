@@ -9,7 +9,7 @@ namespace corvane::vantrel {
 code_block compile(const symbol_table& symbols, token_cursor range, const std::vector<qstring>& parameters) {
   compile_context context(symbols, range);
   // Appended without a search: two equal names give two slots.
-  for (const qstring& parameter : parameters) context.locals.push_back({parameter.str(), true});
+  for (const qstring& parameter : parameters) context.add_parameter(parameter.str());
   code_ptr code = parse_statements(context);
   for (const local_slot& slot : context.locals)
     if (!slot.assigned) error_log("Unassigned local var: '%s'", slot.name);

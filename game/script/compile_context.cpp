@@ -8,13 +8,17 @@ compile_context::compile_context(const symbol_table& symbols, token_cursor curso
     : cursor(cursor), symbols(&symbols), object_context(symbols.object_context()) {}
 
 int compile_context::find_or_add_local(const std::string& name, bool assigned) {
-  for (std::size_t slot = 0; slot < locals.size(); ++slot) {
-    if (locals[slot].name != name) continue;
-    if (assigned) locals[slot].assigned = true;
-    return static_cast<int>(slot);
-  }
-  locals.push_back({name, assigned});
-  return static_cast<int>(locals.size() - 1);
+  const auto [found, added] = slots.emplace(name, static_cast<int>(locals.size()));
+  if (added)
+    locals.push_back({name, assigned});
+  else if (assigned)
+    locals[static_cast<std::size_t>(found->second)].assigned = true;
+  return found->second;
+}
+
+void compile_context::add_parameter(const std::string& name) {
+  slots.emplace(name, static_cast<int>(locals.size()));
+  locals.push_back({name, true});
 }
 
 bool compile_context::is_self_member(const std::string& name) const {

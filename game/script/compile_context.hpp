@@ -31,6 +31,8 @@ class compile_context {
   // The slot of the first local of that name, made when there is none;
   // `assigned` marks it as assigned.
   int find_or_add_local(const std::string& name, bool assigned);
+  // A parameter's slot, the next one, even when an earlier one has the name.
+  void add_parameter(const std::string& name);
 
   // Whether the table lists the name as a member of self.
   bool is_self_member(const std::string& name) const;
@@ -49,6 +51,9 @@ class compile_context {
  private:
   friend class nesting_level;
   int depth = 0;  // recursion levels of the parser now open
+  // The first slot of each name in locals, so that a body with many names
+  // compiles in time linear in its length.
+  std::unordered_map<std::string, int> slots;
   // Heights of the inner nodes; nodes missing here are leaves. The tree
   // holds every node until the compile ends, so no address is reused.
   std::unordered_map<const Code*, int> heights;

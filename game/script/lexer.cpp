@@ -180,12 +180,21 @@ class lexer_run {
     emit(STRING, std::move(text), at);
   }
 
+  // A byte that starts no token and that nothing between tokens skips.
+  static bool is_unrecognized(char c) {
+    return c != '\n' && c != '"' && c != ' ' && c != '#' && c != '\\' && !in(word_bytes, c) &&
+           !in(symbol_bytes, c);
+  }
+
+  // One message for a run of such bytes, naming its first: a file of tabs
+  // would otherwise log a line per byte.
   void unrecognized(char c) {
     // The code as a signed byte widened to int, as the message has always
     // shown it: 0xC3 reads (0xffffffc3).
     error(here(), format_string("Unrecognized character: %s (0x%02x)", std::string(1, c),
                                 static_cast<int>(static_cast<signed char>(c))));
-    advance();
+    do advance();
+    while (!at_end() && is_unrecognized(peek()));
   }
 
   // Spaces, comments, line continuations and, inside brackets, line feeds.

@@ -1,32 +1,45 @@
 #include "game/script/list_object.hpp"
 
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 
 #include "game/script/deserializer.hpp"
 #include "game/script/serializer.hpp"
+#include "game/script/value_limits.hpp"
 #include "names/predefined_ids.hpp"
 
 namespace corvane::vantrel {
 
 namespace {
 
-// Marks a list's text as being built for as long as it lives, exceptions
-// included.
-class text_in_progress_guard {
- public:
-  explicit text_in_progress_guard(bool& flag) : flag_(flag) { flag_ = true; }
-  text_in_progress_guard(const text_in_progress_guard&) = delete;
-  text_in_progress_guard& operator=(const text_in_progress_guard&) = delete;
-  ~text_in_progress_guard() { flag_ = false; }
-
- private:
-  bool& flag_;
-};
+// Where the destructor that is freeing lists now collects the elements of the
+// lists freed inside it; null when no list is being freed.
+std::vector<object_ptr>* elements_to_release = nullptr;
 
 }  // namespace
 
-list_object::list_object(const std::vector<value>& elements) : elements(elements) {}
+list_object::list_object(const std::vector<value>& elements) : elements(elements) {
+  check_list_length(elements.size());
+}
+
+list_object::~list_object() {
+  // Handles on the element objects are moved aside before the elements go,
+  // and released by the outermost destructor one at a time: a list freed by
+  // such a release hands its own elements over instead of freeing them.
+  std::vector<object_ptr> own;
+  std::vector<object_ptr>& pending = elements_to_release ? *elements_to_release : own;
+  for (const value& element : elements)
+    if (element.object_ref()) pending.push_back(element.object_ref());
+  elements.clear();
+  if (elements_to_release) return;
+  elements_to_release = &own;
+  while (!own.empty()) {
+    const object_ptr last = std::move(own.back());
+    own.pop_back();
+  }
+  elements_to_release = nullptr;
+}
 
 void list_object::serialize(serializer& out) const {
   object::serialize(out);
@@ -48,6 +61,7 @@ value list_object::call_method(qstring name, const std::vector<value>& args) {
       // Room first, so that a failure appends nothing and the copies below
       // cannot reallocate under an argument vector that is this list's own.
       const std::size_t count = args.size();
+      check_list_length(elements.size() + count);
       elements.reserve(elements.size() + count);
       for (std::size_t i = 0; i < count; ++i) elements.push_back(args[i]);
       return value();
@@ -59,18 +73,53 @@ value list_object::call_method(qstring name, const std::vector<value>& args) {
 
 value list_object::get_item(value index) const {
   // Unsigned, so a negative index is out of range like one past the end.
-  return elements.at(static_cast<unsigned>(index.to_int()));
+  const auto i = static_cast<unsigned>(index.to_int());
+  if (i >= elements.size()) throw std::out_of_range("List index out of range");
+  return elements[i];
 }
 
 std::string list_object::to_string() const {
   if (text_in_progress_) return "[...]";
-  const text_in_progress_guard guard(text_in_progress_);
-  std::string text = "[";
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    if (i != 0) text += ", ";
-    text += elements[i].to_string();
+  // The lists whose text is being built, innermost last, each with the index
+  // of its next element. Leaving clears their marks, exceptions included.
+  struct open_lists {
+    struct entry {
+      const list_object* list;
+      std::size_t next;
+    };
+    open_lists() = default;
+    open_lists(const open_lists&) = delete;
+    open_lists& operator=(const open_lists&) = delete;
+    ~open_lists() {
+      for (const entry& open : entries) open.list->text_in_progress_ = false;
+    }
+    std::vector<entry> entries;
+  } open;
+  std::string text;
+  const auto enter = [&](const list_object& list) {
+    list.text_in_progress_ = true;
+    open.entries.push_back({&list, 0});
+    text += "[";
+  };
+  enter(*this);
+  while (!open.entries.empty()) {
+    open_lists::entry& top = open.entries.back();
+    const std::vector<value>& items = top.list->elements;
+    if (top.next == items.size()) {
+      top.list->text_in_progress_ = false;
+      open.entries.pop_back();
+      text += "]";
+      continue;
+    }
+    if (top.next != 0) text += ", ";
+    const value& item = items[top.next++];
+    const auto* inner = dynamic_cast<const list_object*>(item.object_ref().get());
+    if (inner && !inner->text_in_progress_)
+      enter(*inner);
+    else
+      text += item.to_string();
+    check_string_length(text.size());
   }
-  text += "]";
   return text;
 }
 

@@ -12,6 +12,9 @@ namespace corvane::vantrel {
 class list_object : public object {
  public:
   explicit list_object(const std::vector<value>& elements = {});
+  // Frees nested lists one after another, not inside one another, so a list
+  // nested a million deep does not exhaust the stack.
+  ~list_object() override;
 
   // The element count (unsigned), then every element as a value.
   void serialize(serializer& out) const override;
@@ -19,15 +22,20 @@ class list_object : public object {
   void deserialize(deserializer& in) override;
 
   // "length" (ignores its arguments) and "append" (adds every argument in
-  // order, returns the null value), told apart by the name's id; any other
-  // name is refused as by object.
+  // order, returns the null value; past max_list_length elements it throws
+  // "Script value too large" and appends nothing), told apart by the name's
+  // id; any other name is refused as by object.
   value call_method(qstring name, const std::vector<value>& args) override;
   // The element at index.to_int(); an index outside 0 .. count-1, negative
-  // included, throws std::out_of_range (not a scripting_error).
+  // included, throws std::out_of_range "List index out of range" (not a
+  // scripting_error; the statement of a compiled script that asked makes it
+  // one).
   value get_item(value index) const override;
   // "[" the elements' texts joined by ", " "]". A list met again while its
   // own text is being built prints as "[...]", so a list that contains
-  // itself still has a finite text.
+  // itself still has a finite text. Nested lists are walked with a stack of
+  // their own, not by recursion; a text past max_string_length throws
+  // "Script value too large".
   std::string to_string() const override;
 
   // Index 0 first, held by value: an element object lives at least as long

@@ -5,6 +5,7 @@
 #include "game/script/deserializer.hpp"
 #include "game/script/scripting_error.hpp"
 #include "game/script/serializer.hpp"
+#include "game/script/value_limits.hpp"
 
 namespace corvane::vantrel {
 
@@ -25,6 +26,7 @@ std::string string_object::to_string() const { return text_; }
 value string_object::add(value other) const {
   const auto* right = dynamic_cast<const string_object*>(other.object_ref().get());
   if (!right) throw scripting_error("Addition between string and other not defined");
+  check_string_length(text_.size() + right->text_.size());
   return object_ptr(new string_object(text_ + right->text_));
 }
 

@@ -22,7 +22,8 @@ class string_object : public object {
   std::string to_string() const override;
   // A new string of this text followed by other's, when other holds a
   // string object; anything else, integers included, throws "Addition
-  // between string and other not defined".
+  // between string and other not defined". A sum past max_string_length
+  // throws "Script value too large".
   value add(value other) const override;
   // Byte for byte the same as other's text: a string equals an integer whose
   // decimal text it is, and a list whose text it is.

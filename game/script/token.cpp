@@ -18,9 +18,11 @@ const char* type_name(int type) {
 std::ostream& operator<<(std::ostream& out, const token& t) {
   out << type_name(t.type);
   if (t.type == SYMBOL || t.type == WORD || t.type == STRING) out << " ('" << t.text << "')";
-  // to_string: decimal whatever the stream's flags.
-  return out << " [File: '" << t.file_name << "' Line: " << std::to_string(t.line)
-             << " Column: " << std::to_string(t.column) << "]";
+  return out << " " << place_text(t.file_name, t.line, t.column);
+}
+
+std::string place_text(const std::string& file_name, int line, int column) {
+  return "[File: '" + file_name + "' Line: " + std::to_string(line) + " Column: " + std::to_string(column) + "]";
 }
 
 }  // namespace corvane::vantrel

@@ -30,6 +30,10 @@ struct token {
   int column;
 };
 
+// A place in a script, as every message that names one writes it:
+//   [File: 'a.txt' Line: 3 Column: 5]
+std::string place_text(const std::string& file_name, int line, int column);
+
 // Kind, the text of SYMBOL, WORD and STRING tokens, file and position:
 //   WORD ('x') [File: 'a.txt' Line: 3 Column: 5]
 std::ostream& operator<<(std::ostream& out, const token& t);

@@ -4,6 +4,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "game/script/scripting_error.hpp"
 #include "game/script/wrapping_arithmetic.hpp"
 #include "game/ui/settings.hpp"
 #include "game/ui/tile_map.hpp"
@@ -47,7 +48,13 @@ void raise_max_chapter() {
 
 void Level::run(const code_block& code, int arg, const std::vector<value>& arguments) {
   GenericExecutionContext context(nullptr, arg);
-  code.execute(context, arguments);
+  // A failing level script ends itself only, as a monster's event does: the
+  // level is entered and the game goes on.
+  try {
+    code.execute(context, arguments);
+  } catch (const scripting_error& failure) {
+    error_log("Exception in level script: %s", failure.what());
+  }
 }
 
 void Level::activate(int entry) const {

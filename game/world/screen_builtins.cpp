@@ -1,13 +1,12 @@
 #include "game/world/screen_builtins.hpp"
 
-#include <boost/format.hpp>
-
 #include "game/script/script_arguments.hpp"
 #include "game/ui/resource_archive.hpp"
 #include "game/ui/story_box.hpp"
 #include "game/ui/tile_set.hpp"
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/script_log_text.hpp"
 #include "util/fs/path.hpp"
 #include "util/log.hpp"
 
@@ -34,9 +33,7 @@ void end_game() {
 }
 
 void log_line(const std::vector<value>& args) {
-  boost::format line(text_argument(args, 0));
-  for (std::size_t i = 1; i < args.size(); ++i) line % args[i].to_string();
-  log(log_info, line.str());
+  log(log_info, script_log_text(args));
 }
 
 }  // namespace corvane::vantrel::builtins

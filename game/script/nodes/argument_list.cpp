@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/script/invoke_method.hpp"
+#include "game/script/value_limits.hpp"
 
 namespace corvane::vantrel {
 
@@ -31,6 +32,7 @@ void argument_list::evaluate(ExecutionContext& context, std::vector<value>& valu
   const value sequence = rest->eval(context);
   const int count = sequence_length(sequence);
   if (count <= 0) return;
+  check_list_length(values.size() + static_cast<std::size_t>(count));
   values.reserve(values.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) values.push_back(sequence.object_ref()->get_item(value(i)));
 }

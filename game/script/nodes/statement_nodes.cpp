@@ -1,7 +1,12 @@
 #include "game/script/nodes/statement_nodes.hpp"
 
 #include "game/script/execution_context.hpp"
+#include <stdexcept>
+#include <typeinfo>
+
 #include "game/script/invoke_method.hpp"
+#include "game/script/scripting_error.hpp"
+#include "game/script/token.hpp"
 
 namespace corvane::vantrel {
 
@@ -32,6 +37,30 @@ value MultiStatement::eval(ExecutionContext& context) const {
   value last;
   for (const code_ptr& statement : statements) last = statement->eval(context);
   return last;
+}
+
+value LocatedStatements::eval(ExecutionContext& context) const {
+  std::size_t i = 0;
+  const auto located = [&](const std::exception& failure) {
+    const statement_place& place = places[i];
+    return scripting_error(std::string(failure.what()) + " " + place_text(file_name, place.line, place.column), true);
+  };
+  try {
+    value last;
+    for (; i < statements.size(); ++i) last = statements[i]->eval(context);
+    return last;
+  } catch (const scripting_error& failure) {
+    if (failure.located()) throw;
+    throw located(failure);
+  } catch (const std::out_of_range& failure) {
+    // A list index or a built-in's missing argument: a script error like any.
+    throw located(failure);
+  } catch (const std::runtime_error& failure) {
+    // Errors of kinds of their own (files, data) keep their type for the
+    // hosts that tell them apart.
+    if (typeid(failure) != typeid(std::runtime_error)) throw;
+    throw located(failure);
+  }
 }
 
 }  // namespace corvane::vantrel

@@ -1,6 +1,7 @@
 // Statements: conditions, loops, returns and statement sequences.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,26 @@ class MultiStatement : public Code {
   explicit MultiStatement(std::vector<code_ptr> statements) : statements(std::move(statements)) {}
   value eval(ExecutionContext& context) const override;
   const std::vector<code_ptr> statements;
+};
+
+// Where a statement starts in its script file.
+struct statement_place {
+  int line;
+  int column;
+};
+
+// The statements of a block, each with its place, so that a modder learns
+// which statement failed. A scripting_error, or a std::out_of_range or plain
+// std::runtime_error of a host's built-in, leaves as a located
+// scripting_error: its message followed by the statement's place_text. One
+// already located passes unchanged, so the innermost statement is named.
+class LocatedStatements : public MultiStatement {
+ public:
+  LocatedStatements(std::vector<code_ptr> statements, std::string file_name, std::vector<statement_place> places)
+      : MultiStatement(std::move(statements)), file_name(std::move(file_name)), places(std::move(places)) {}
+  value eval(ExecutionContext& context) const override;
+  const std::string file_name;
+  const std::vector<statement_place> places;  // one per statement
 };
 
 }  // namespace corvane::vantrel

@@ -164,7 +164,7 @@ TEST_F(ItemIcons, TheIconIsDrawnWithTheFrameAtItsTopLeftCorner) {
 TEST_F(ItemIcons, TheActorsAnswerItemLookups) {
   EXPECT_EQ(actors().find_item("RING_B"), item("RING_B"));
   EXPECT_EQ(actors().find_item("ring_b"), std::nullopt);
-  EXPECT_EQ(item_count(), 26);
+  EXPECT_EQ(item_count(), 27);
 }
 
 }  // namespace

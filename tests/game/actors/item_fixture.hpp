@@ -117,7 +117,10 @@ inline const world_content& item_content() {
         "item COLLAR_SPELL_SUPPRESSION:\n"
         "    equip_pos NECK\n"
         "item DOOR_KEY:\n"
-        "    value 5\n");
+        "    value 5\n"
+        // Equipping it equips it again, without end.
+        "item ECHO_CHARM:\n"
+        "    on equip: player_equip(\"ECHO_CHARM\")\n");
     return f;
   }();
   return *files;

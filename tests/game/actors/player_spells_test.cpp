@@ -49,6 +49,31 @@ TEST_F(PlayerSpells, ATapShorterThanTheChargeCostsNothing) {
   EXPECT_TRUE(missiles().empty());
 }
 
+TEST_F(PlayerSpells, WithNoLifeLeftSheNeitherWalksNorCastsNorLetsGoOfACharge) {
+  use_floor();
+  wear("ICE_MAGIC");
+  Player& p = spawn();
+  ticks(2);  // settled on the floor
+  const int x = p.x();
+  game::current().life = 0;
+  for (int i = 0; i < 40; ++i) {
+    hold({action_right, action_fire, action_jump});
+    tick();
+  }
+  EXPECT_EQ(p.x(), x);
+  EXPECT_EQ(p.cast_mode, cast_mode::idle);
+  // A charge held when her life ran out is not let go either.
+  game::current().life = 20;
+  hold({});
+  tick();
+  fire_for(20);
+  ASSERT_EQ(p.cast_mode, cast_mode::charged);
+  game::current().life = 0;
+  rest_for(20);
+  EXPECT_TRUE(missiles().empty());
+  EXPECT_EQ(mana(), 10);
+}
+
 TEST_F(PlayerSpells, TheMatchingRingChargesInTwelveTicksInsteadOfSixteen) {
   struct ring_case {
     std::string magic, ring;

@@ -35,8 +35,12 @@ TEST(script_compiler_errors, name_the_token_and_the_fault) {
       {"if 1 f()\n", at("WORD ('f')", 1, 6) + "expected symbol ':'"},
       {"return (1 ]\n", at("SYMBOL (']')", 1, 11) + "expected symbol ')'"},
       {"return 0 ? 1\n", at("NEWLINE", 2, 1) + "expected symbol ':'"},
-      {"return 0x80000000 + 1\n", at("SYMBOL ('+')", 1, 19) + "Illegal hex literal"},
-      {"return 0xg\n", at("NEWLINE", 2, 1) + "Illegal hex literal"},
+      {"return 0x80000000 + 1\n", at("WORD ('0x80000000')", 1, 8) + "Illegal hex literal"},
+      {"return 0xg\n", at("WORD ('0xg')", 1, 8) + "Illegal hex literal"},
+      {"x = 99999999999\n", at("WORD ('99999999999')", 1, 5) + "Integer out of range"},
+      {"return 2147483648\n", at("WORD ('2147483648')", 1, 8) + "Integer out of range"},
+      {"return -2147483648 + 1\n", at("WORD ('2147483648')", 1, 9) + "Integer out of range"},
+      {"f(1, 00000000000000000004294967296)\n", at("WORD ('00000000000000000004294967296')", 1, 6) + "Integer out of range"},
       {"self = 1\n", at("NEWLINE", 2, 1) + "'self' cannot be the target of an assignment.", true},
       {"return self\n", at("NEWLINE", 2, 1) + "'self' can only be accessed in object context."},
       {"return self(1)\n", at("NEWLINE", 2, 1) + "'self' cannot be called with argumenmts.", true},
@@ -65,7 +69,7 @@ TEST(script_compiler_errors, arity_is_only_logged) {
     SCOPED_TRACE(row.text);
     corvane::testing::log_capture log;
     const code_block block = compile_text(row.text);
-    const auto& call = dynamic_cast<const FuncCall&>(*dynamic_cast<const ReturnStatement&>(*block.code).result);
+    const auto& call = dynamic_cast<const FuncCall&>(*dynamic_cast<const ReturnStatement&>(*statement_tree(block.code)).result);
     EXPECT_EQ(call.id, builtin_rand);
     EXPECT_EQ(log.texts(log_error),
               row.logged ? std::vector<std::string>{"Invalid number of arguments for 'rand'"}

@@ -50,12 +50,12 @@ TEST(script_compiler_run, expressions_group_and_evaluate) {
       {"$g = 4\nreturn $g\n", "4"},
       {"l = []\nl.append(1, 2, 3)\nreturn l.length\n", "3"},
       {"l = [1, 2,]\nreturn l[1]\n", "2"},
-      {"return \"abc\".length\n", "error: abc.length: Cannot call method: length on abc"},
+      {"return \"abc\".length\n", "error: abc.length: Cannot call method: length on abc [File: 'test.txt' Line: 1 Column: 1]"},
       {"if 0:\n    return 1\nelif 0: return 2\nelse:\n    return 3\n", "3"},
       {"if 1: x = 4\nreturn x\n", "4"},
       {"return f(1, *[2, 3])\n", "3"},
       {"return f(1, *[])\n", "1"},
-      {"return f(*5)\n", "error: Scripting error"},
+      {"return f(*5)\n", "error: Scripting error [File: 'test.txt' Line: 1 Column: 1]"},
       {"return f()\n", "0"},
   };
   for (const auto& row : rows) {
@@ -66,13 +66,16 @@ TEST(script_compiler_run, expressions_group_and_evaluate) {
   }
 }
 
-TEST(script_compiler_run, out_of_range_literals_are_unassigned_locals) {
-  for (const char* text : {"return 2147483648\n", "return -2147483648\n"}) {
-    SCOPED_TRACE(text);
-    corvane::testing::log_capture log;
+TEST(script_compiler_run, the_largest_literal_and_names_that_merely_start_with_digits) {
+  const struct {
+    const char* text;
+    const char* result;
+  } rows[] = {{"return 2147483647\n", "2147483647"}, {"return 000000000002147483647\n", "2147483647"},
+              {"1e5 = 3\nreturn 1e5\n", "3"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
     test_host host;
-    EXPECT_EQ(run_text(text, host), "0");
-    EXPECT_EQ(log.texts(log_error), std::vector<std::string>{"Unassigned local var: '2147483648'"});
+    EXPECT_EQ(run_text(row.text, host), row.result);
   }
 }
 
@@ -90,10 +93,19 @@ TEST(script_compiler_run, a_list_may_hold_itself) {
   as_list(host.locals.at(0)).elements.clear();
 }
 
-TEST(script_compiler_run, a_negative_subscript_is_out_of_range) {
-  test_host host;
-  const code_block block = compile_text("l = [5]\nreturn l[-1]\n");
-  EXPECT_THROW(block.execute(host, {}), std::out_of_range);
+TEST(script_compiler_run, an_index_out_of_range_is_a_script_error_naming_the_statement) {
+  for (const char* index : {"-1", "1", "2147483647"}) {
+    SCOPED_TRACE(index);
+    test_host host;
+    const code_block block = compile_text("l = [5]\nreturn l[" + std::string(index) + "]\n");
+    try {
+      block.execute(host, {});
+      ADD_FAILURE() << "no error";
+    } catch (const scripting_error& e) {
+      EXPECT_STREQ(e.what(), "List index out of range [File: 'test.txt' Line: 2 Column: 1]");
+      EXPECT_TRUE(e.located());
+    }
+  }
 }
 
 TEST(script_compiler_run, a_for_loop_runs_over_a_list_it_appends_to) {

@@ -104,7 +104,8 @@ TEST_F(Tick, AFailingStepLogsItsOwnLineAndTheUpdatesAndPassesOn) {
        [&] {
          std::string row(20, '.');
          row[2] = 'X';
-         use_level("tick_fail_view", {row}, "", "on map_code 40:\n    div_round(1, 0)\n", {{'X', 40}});
+         // A script error would end only the handler: a missing file passes on.
+         use_level("tick_fail_view", {row}, "", "on map_code 40:\n    end_game()\n", {{'X', 40}});
          game::current().spawn_rect = {};  // the codes of this level not yet applied
          add_player(100, 16);
        },

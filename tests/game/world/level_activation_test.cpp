@@ -117,6 +117,40 @@ TEST_F(Activation, TheEntryScriptRunsWithTheEntryAndRaisesTheChapterReached) {
   EXPECT_EQ(settings::get(general, "max_chapter"), "1");
 }
 
+TEST_F(Activation, AFailingLevelScriptEndsItselfAndTheLevelIsEntered) {
+  const struct {
+    const char* label;
+    const char* statement;
+    const char* error;
+  } rows[] = {
+      {"index", "$got = [1][5]", "List index out of range"},
+      {"missing argument", "$got = div_round(1)", nullptr},
+      {"operator", "$got = \"a\" + 1", "Addition between string and other not defined"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    testing::actors_double().calls.clear();
+    game::game_variable("got") = 0;
+    const auto l = level(std::string("act_fails_") + row.label[0], {"a"},
+                         std::string("    on entry:\n        $before = 1\n        ") + row.statement +
+                             "\n        $got = 2\n");
+    logs.clear();
+    l->activate(0);
+    EXPECT_EQ(game::game_variable("before"), 1);
+    EXPECT_EQ(game::game_variable("got"), 0);
+    ASSERT_EQ(errors().size(), 1u);
+    const std::string place = "[File: 'areas/act_fails_" + std::string(1, row.label[0]) + ".txt' Line: 6 Column: 9]";
+    const std::string logged = errors()[0];
+    EXPECT_EQ(logged.rfind("Exception in level script: ", 0), 0u) << logged;
+    if (row.error) {
+      EXPECT_EQ(logged, std::string("Exception in level script: ") + row.error + " " + place);
+    }
+    EXPECT_EQ(logged.substr(logged.size() - place.size()), place);
+    // The rest of the activation ran: the heroine was placed.
+    EXPECT_FALSE(spawns().empty());
+  }
+}
+
 class MapCodes : public Activation {};
 
 TEST_F(MapCodes, HandlersGetTheCellCentreAndItsFlagIdOnce) {

@@ -65,7 +65,9 @@ TEST_F(LevelEntry, OverlandLevelsAndEntriesThatAreNoDoorOpenNoDoor) {
 }
 
 TEST_F(LevelEntry, FailuresAreLoggedAndPassedOn) {
-  use_level("le_failing", {"a..."}, "    on entry:\n        div_round(1, 0)\n");  // a zero divisor raises
+  // A failing entry script ends only itself; placing the heroine fails here.
+  use_level("le_failing", {"a..."}, "    on entry:\n        div_round(1, 0)\n");
+  testing::actors_double().on_make_player = [] { throw std::runtime_error("no heroine"); };
   try {
     game::enter_level("nowhere", 0);
     ADD_FAILURE();
@@ -75,7 +77,9 @@ TEST_F(LevelEntry, FailuresAreLoggedAndPassedOn) {
   EXPECT_EQ(game::current().level_name, "nowhere");  // nothing rolled back
   logs.clear();
   EXPECT_THROW(game::enter_level("le_failing/r", 0), std::exception);
-  EXPECT_EQ(errors(), (strings{"Exception activating level..."}));
+  EXPECT_EQ(errors(), (strings{"Exception in level script: Scripting error [File: 'areas/le_failing.txt' Line: 4 "
+                               "Column: 9]",
+                               "Exception activating level..."}));
   logs.clear();
   struct throwing : testing::box_entity {
     void deactivate() override { throw std::runtime_error("no"); }

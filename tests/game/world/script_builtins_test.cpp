@@ -55,12 +55,13 @@ TEST_F(ScriptBuiltins, FailuresOfTheIntegerBuiltinsPassOutOfTheScript) {
     evaluate("abs([1])");
     FAIL();
   } catch (const scripting_error& e) {
-    EXPECT_STREQ(e.what(), "object not convertible to int");
+    EXPECT_STREQ(e.what(), "object not convertible to int [File: 'test.txt' Line: 1 Column: 1]");
   }
   // Too few arguments compile (the count is only logged) and fail on the
   // read, never reading past the arguments.
   corvane::testing::log_capture log;
-  EXPECT_THROW(evaluate("div_round(1)"), std::out_of_range);
+  // In a script the range error is a script error like any.
+  EXPECT_THROW(evaluate("div_round(1)"), scripting_error);
   EXPECT_TRUE(log.contains(log_error, "Invalid number of arguments for 'div_round'"));
   GenericExecutionContext context(nullptr, value());
   EXPECT_THROW(context.call_function(static_cast<int>(game_builtin::set_room), {make_string("map")}),
@@ -250,6 +251,35 @@ TEST_F(ScriptBuiltins, LogFillsTheFormatInOrderAtTheInformationLevel) {
   EXPECT_ANY_THROW(run_game_script("log(\"%s and %s\", 1)\n"));
   EXPECT_ANY_THROW(run_game_script("log(\"%s\", 1, 2)\n"));
   EXPECT_TRUE(log.texts(log_info).empty());
+}
+
+TEST_F(ScriptBuiltins, LogTakesNoWidthPrecisionOrPositionAboveAThousand) {
+  const struct {
+    const char* format;
+    std::size_t logged;  // the line's length; 0 for "Script value too large"
+  } rows[] = {
+      {"%1000s", 1000},         {"%-1000.1000s", 1000}, {"%|1000|", 1000},    {"%1$s%1$s", 2},
+      {"%%2000000000%% %s", 14}, {"%2000000000s", 0},    {"%.1001s", 0},       {"%|1001s|", 0},
+      {"% 0+1001d", 0},         {"%1001$s", 0},          {"%s%2000000000s", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.format);
+    corvane::testing::log_capture log;
+    const std::string script = std::string("log(\"") + row.format + "\", 7)\n";
+    if (row.logged == 0) {
+      try {
+        run_game_script(script);
+        ADD_FAILURE() << "logged";
+      } catch (const scripting_error& e) {
+        EXPECT_STREQ(e.what(), "Script value too large [File: 'test.txt' Line: 1 Column: 1]");
+      }
+      EXPECT_TRUE(log.texts(log_info).empty());
+    } else {
+      run_game_script(script);
+      ASSERT_EQ(log.texts(log_info).size(), 1u);
+      EXPECT_EQ(log.texts(log_info)[0].size(), row.logged);
+    }
+  }
 }
 
 }  // namespace

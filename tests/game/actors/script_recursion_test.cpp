@@ -1,0 +1,102 @@
+// A script that runs itself again through the game: a monster whose "init"
+// creates its own type, two states whose "enter_state" handlers switch to
+// each other, an item whose "equip" handler equips it again. Each ends in one
+// logged "Script recursion too deep" and the game goes on; each also runs in
+// a child process, so that a regression fails the test instead of ending the
+// suite with a stack overflow.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/script/code_block.hpp"
+#include "monster_fixture.hpp"
+#include "support/fresh_process.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+using strings = std::vector<std::string>;
+
+class ScriptRecursion : public testing::MonsterTest {
+ protected:
+  // Without the note of the first tile-set load of a process, which has no
+  // SDL guard to add its shutdown hook to: the child runs start afresh.
+  strings errors() const {
+    strings out;
+    for (const std::string& t : log.texts(log_error))
+      if (t.rfind("Shutdown hook", 0) != 0) out.push_back(t);
+    return out;
+  }
+
+  void init_creates_its_own_type() {
+    game::game_variable("n") = 0;
+    const auto first =
+        spawn("echo_init", "on init:\n    $n = $n + 1\n    create_monster(100, 100, \"echo_init\", 0)\n");
+    EXPECT_EQ(variable("n"), max_script_call_depth);
+    EXPECT_EQ(errors(), strings{"Exception in monster 'echo_init' event '1': Script recursion too deep"});
+    // The game goes on: every monster made is in the world, and updates.
+    EXPECT_EQ(game::object_list().size(), static_cast<std::size_t>(max_script_call_depth) + 1);
+    tick();
+    EXPECT_TRUE(first->alive());
+  }
+
+  void states_switch_to_each_other() {
+    const auto m = spawn("echo_states",
+                         "state 1:\n    on enter_state: state = 2\n"
+                         "state 2:\n    on enter_state: state = 1\n");
+    m->set_state(1);
+    EXPECT_EQ(errors(), strings{"Exception in monster 'echo_states' event '6': Script recursion too deep"});
+    // The last handler that ran, at an even depth, was state 2's.
+    EXPECT_EQ(m->state(), 1);
+    EXPECT_EQ(m->frame, 0);
+  }
+
+  void equip_equips_itself() {
+    spawn("echo_equipper", "on init: player_equip(\"ECHO_CHARM\")\n");
+    // Item scripts pass their errors on: the whole chain unwinds to the
+    // monster's event, which logs it with the place in the item table.
+    ASSERT_EQ(errors().size(), 1u);
+    const std::string logged = errors()[0];
+    EXPECT_EQ(logged.rfind("Exception in monster 'echo_equipper' event '1': Script recursion too deep [File: '", 0),
+              0u)
+        << logged;
+    EXPECT_TRUE(inv().equipped(item("ECHO_CHARM")));
+  }
+};
+
+TEST_F(ScriptRecursion, ThroughCreation) { init_creates_its_own_type(); }
+TEST_F(ScriptRecursion, ThroughCreationInAChild) { CORVANE_EXPECT_IN_FRESH_PROCESS(init_creates_its_own_type()); }
+TEST_F(ScriptRecursion, ThroughStateChanges) { states_switch_to_each_other(); }
+TEST_F(ScriptRecursion, ThroughStateChangesInAChild) { CORVANE_EXPECT_IN_FRESH_PROCESS(states_switch_to_each_other()); }
+TEST_F(ScriptRecursion, ThroughEquipping) { equip_equips_itself(); }
+TEST_F(ScriptRecursion, ThroughEquippingInAChild) { CORVANE_EXPECT_IN_FRESH_PROCESS(equip_equips_itself()); }
+
+// A handler's redirect is where the monster ends up, each handler once.
+TEST_F(ScriptRecursion, AStateSetByAnEnterOrLeaveHandlerSticks) {
+  const auto m = spawn("redirecting",
+                       "state 1:\n"
+                       "    on enter_state:\n"
+                       "        $t = $t * 10 + 1\n"
+                       "        state = 2\n"
+                       "    on leave_state: $t = $t * 10 + 2\n"
+                       "state 2:\n"
+                       "    on enter_state: $t = $t * 10 + 3\n"
+                       "    on leave_state:\n"
+                       "        $t = $t * 10 + 4\n"
+                       "        state = 3\n"
+                       "state 3:\n"
+                       "    on enter_state: $t = $t * 10 + 5\n");
+  game::game_variable("t") = 0;
+  m->set_state(1);
+  EXPECT_EQ(m->state(), 2);
+  EXPECT_EQ(variable("t"), 123);
+  game::game_variable("t") = 0;
+  m->set_state(0);
+  EXPECT_EQ(m->state(), 3);
+  EXPECT_EQ(variable("t"), 45);
+  EXPECT_TRUE(errors().empty());
+}
+
+}  // namespace
+}  // namespace corvane::vantrel

@@ -1,0 +1,215 @@
+// What a script cannot do to the program that runs it: recurse through its
+// host without end, build values too deep for the stack or too large for
+// memory, or make the compiler and lexer take time out of all proportion.
+// Each case ends in the error text; the cases that a regression would turn
+// into a stack overflow also run in a child process.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/script/lexer.hpp"
+#include "game/script/value_limits.hpp"
+#include "script_compile_support.hpp"
+#include "support/fresh_process.hpp"
+#include "support/log_capture.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+using namespace testing;
+
+// Its built-in f runs `block` again on a host of its own, one level deeper,
+// as a monster's "init" that creates its own type does; `catching` makes
+// each level end its own run on an error, as the monsters' events do.
+class recursing_host : public test_host {
+ public:
+  recursing_host(const code_block& block, bool catching, int depth = 1)
+      : block(block), catching(catching), depth(depth) {}
+
+  value call_function(int id, const std::vector<value>& args) override {
+    if (id != builtin_f) return test_host::call_function(id, args);
+    recursing_host inner(block, catching, depth + 1);
+    const auto run_inner = [&] {
+      const value result = inner.run();
+      deepest = inner.deepest;
+      caught = inner.caught;
+      return result;
+    };
+    if (!catching) return run_inner();
+    try {
+      return run_inner();
+    } catch (const scripting_error& e) {
+      caught.push_back(e.what());
+      return value();
+    }
+  }
+  value run() {
+    deepest = depth;
+    return block.execute(*this, {});
+  }
+
+  const code_block& block;
+  const bool catching;
+  const int depth;
+  int deepest = 0;                  // the deepest level whose run began
+  std::vector<std::string> caught;  // by this level and those inside it
+};
+
+// Recursion past the limit fails at the run that would be one too deep; the
+// statement that asked for it is named; afterwards the count is back to 0.
+void check_recursion_is_bounded() {
+  const code_block block = compile_text("x = 1\nf()\n");
+  const std::string error = "Script recursion too deep";
+  recursing_host passing(block, false);
+  EXPECT_EQ(scripting_error_text([&] { passing.run(); }), error + " [File: 'test.txt' Line: 2 Column: 1]");
+  // Only the innermost level fails; each outer one carries on.
+  recursing_host catching(block, true);
+  EXPECT_EQ(catching.run(), value(0));
+  EXPECT_EQ(catching.deepest, max_script_call_depth);
+  EXPECT_EQ(catching.caught, std::vector<std::string>{error});
+  // Counted down again by every run that ended, by error or not.
+  recursing_host again(block, true);
+  EXPECT_EQ(again.run(), value(0));
+  EXPECT_EQ(again.caught.size(), 1u);
+}
+
+TEST(script_limits, recursion_through_the_host_ends_in_an_error) { check_recursion_is_bounded(); }
+
+TEST(script_limits, recursion_through_the_host_ends_in_an_error_in_a_child) {
+  CORVANE_EXPECT_IN_FRESH_PROCESS(check_recursion_is_bounded());
+}
+
+// A list nested `depth` deep, built without a script: [[[...[]...]]].
+value nested_list(int depth) {
+  value list = make_list();
+  for (int i = 1; i < depth; ++i) list = make_list({list});
+  return list;
+}
+
+// 300,000 deep: freed, printed and compared with a string. A recursive walk
+// overflows the stack long before (at about 100,000 under the sanitizers);
+// a million takes seconds there on a loaded machine.
+void check_deep_lists() {
+  constexpr int depth = 300000;
+  value list = nested_list(depth);
+  const std::string text = list.to_string();
+  EXPECT_EQ(text.size(), 2u * depth);
+  EXPECT_EQ(text.substr(0, 3), "[[[");
+  EXPECT_EQ(text.substr(text.size() - 3), "]]]");
+  EXPECT_TRUE(make_string(text) == list);
+  list = value();
+}
+
+TEST(script_limits, deep_lists_free_print_and_compare) { check_deep_lists(); }
+
+TEST(script_limits, deep_lists_free_print_and_compare_in_a_child) {
+  CORVANE_EXPECT_IN_FRESH_PROCESS(check_deep_lists());
+}
+
+TEST(script_limits, a_script_nests_lists_deep_and_drops_them) {
+  // Five loops over ten: 100,000 levels.
+  const std::string text =
+      "k = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]\n"
+      "l = []\n"
+      "for a in k:\n"
+      "  for b in k:\n"
+      "    for c in k:\n"
+      "      for d in k:\n"
+      "        for e in k: l = [l]\n"
+      "return \"[]\" == l\n";
+  test_host host;
+  EXPECT_EQ(compile_text(text).execute(host, {}), value(0));
+  // Dropped with the host's locals, a level at a time.
+  host.locals.clear();
+}
+
+TEST(script_limits, a_list_that_holds_itself_prints_the_inner_one_as_dots) {
+  const struct {
+    const char* script;
+    const char* text;
+  } rows[] = {
+      {"l = []\nl.append(l)\n", "[[...]]"},
+      {"l = [1]\nm = [l, 2]\nl.append(m)\n", "[1, [[...], 2]]"},
+      {"l = []\nm = [l, l]\n", "[]"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.script);
+    test_host host;
+    compile_text(row.script).execute(host, {});
+    EXPECT_EQ(host.locals.at(0).to_string(), row.text);
+    // Counting never frees a cycle: break it.
+    as_list(host.locals.at(0)).elements.clear();
+  }
+}
+
+TEST(script_limits, growth_past_the_value_limits_fails_at_the_operation) {
+  // Forty passes: either value doubles past its limit long before.
+  std::string forty = "k = [0";
+  for (int i = 1; i < 40; ++i) forty += ", " + std::to_string(i);
+  forty += "]\n";
+  const struct {
+    const char* label;
+    std::string script;
+    const char* error;
+  } rows[] = {
+      {"doubled string", forty + "s = \"ab\"\nfor i in k: s = s + s\n",
+       "Script value too large [File: 'test.txt' Line: 3 Column: 1]"},
+      {"doubled list text", forty + "l = [1]\nfor i in k: l = [l, l]\nreturn \"\" == l\n",
+       "Script value too large [File: 'test.txt' Line: 4 Column: 1]"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    test_host host;
+    EXPECT_EQ(scripting_error_text([&] { compile_text(row.script).execute(host, {}); }), row.error);
+  }
+}
+
+TEST(script_limits, the_limits_let_values_up_to_their_size_through) {
+  EXPECT_NO_THROW(check_string_length(max_string_length));
+  EXPECT_NO_THROW(check_list_length(max_list_length));
+  EXPECT_EQ(scripting_error_text([] { check_string_length(max_string_length + 1); }), "Script value too large");
+  EXPECT_EQ(scripting_error_text([] { check_list_length(max_list_length + 1); }), "Script value too large");
+  const value big = make_string(std::string(max_string_length / 2, 'a'));
+  EXPECT_EQ((big + big).to_string().size(), max_string_length);
+  EXPECT_EQ(scripting_error_text([&] { big + big + make_string("a"); }), "Script value too large");
+}
+
+TEST(script_limits, many_distinct_locals_get_their_slots_in_order) {
+  constexpr int count = 100000;
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  text += "return v0 + v99999 + v50000\n";
+  const code_block block = compile_text(text);
+  EXPECT_EQ(block.local_count, count);
+  test_host host;
+  EXPECT_EQ(block.execute(host, {}), value(0 + 99999 + 50000));
+  EXPECT_EQ(host.locals.at(12345), value(12345));
+}
+
+TEST(script_limits, a_run_of_unrecognised_bytes_is_reported_once) {
+  const struct {
+    const char* label;
+    std::string text;
+    std::vector<std::string> errors;
+  } rows[] = {
+      {"2 MB of tabs", std::string(std::size_t{2} << 20, '\t'),
+       {"Lexer error in file \"t.txt\" at line 1, column 1: Unrecognized character: \t (0x09)"}},
+      {"a mixed run", "x = 1 \x01\t\x02 y",
+       {"Lexer error in file \"t.txt\" at line 1, column 7: Unrecognized character: \x01 (0x01)"}},
+      {"runs apart", "\x01 \x02\n\x03",
+       {"Lexer error in file \"t.txt\" at line 1, column 1: Unrecognized character: \x01 (0x01)",
+        "Lexer error in file \"t.txt\" at line 1, column 3: Unrecognized character: \x02 (0x02)",
+        "Lexer error in file \"t.txt\" at line 2, column 1: Unrecognized character: \x03 (0x03)"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    corvane::testing::log_capture log;
+    std::vector<token> tokens;
+    tokenize(row.text, tokens, "t.txt");
+    EXPECT_EQ(log.texts(log_error), row.errors);
+  }
+}
+
+}  // namespace
+}  // namespace corvane::vantrel
