@@ -148,7 +148,7 @@ std::function<void(const std::vector<value>&)> binary(binary_operator op) {
   return [op](const std::vector<value>& operands) { op(operands.at(0), operands.at(1)); };
 }
 
-std::function<void(const std::vector<value>&)> method(const char* name) {
+std::function<void(const std::vector<value>&)> calling_method(const char* name) {
   return [name](const std::vector<value>& operands) { operands.at(0).object_ref()->call_method(qstring(name), {}); };
 }
 
@@ -177,9 +177,9 @@ TEST(script_operators, failures_raise_their_own_text_and_change_nothing) {
       {"\"abc\"[0]", {make_string("abc"), 0}, binary(op_subscript), "Not a sequence"},
       {"list[list]", {make_list({1}), make_list({0})}, binary(op_subscript), "object not convertible to int"},
       {"list[string]", {make_list({1}), make_string("0")}, binary(op_subscript), "object not convertible to int"},
-      {"length on a string", {make_string("ab")}, method("length"), "Cannot call method: length on ab"},
-      {"foo on a list", {list}, method("foo"), "Cannot call method: foo on [1, ab]"},
-      {"foo on an object", {value(object_ptr(new object))}, method("foo"), plain_object_error.c_str()},
+      {"length on a string", {make_string("ab")}, calling_method("length"), "Cannot call method: length on ab"},
+      {"foo on a list", {list}, calling_method("foo"), "Cannot call method: foo on [1, ab]"},
+      {"foo on an object", {value(object_ptr(new object))}, calling_method("foo"), plain_object_error.c_str()},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.label);

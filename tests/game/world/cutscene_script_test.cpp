@@ -23,7 +23,7 @@ class CutsceneTextArgument : public ::testing::TestWithParam<text_case> {};
 
 TEST_P(CutsceneTextArgument, ReadsTextAndRecovers) {
   const text_case& c = GetParam();
-  testing::log_capture log;
+  corvane::testing::log_capture log;
   cutscene_script script(c.script);
   std::string first;
   ASSERT_TRUE(script.next_line(first));
