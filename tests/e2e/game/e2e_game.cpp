@@ -464,6 +464,8 @@ class play_through {
     script.wait_for("the window " + shot_of_window, intro_ticks, [] { return !box_text_taking_input().empty(); });
     script.then("the window's text", [this] { windows.push_back(box_text_taking_input()); });
     shot(shot_of_window);
+    // A frame drawn with the window before Return can close it.
+    script.add("the window's frame", 3, [](int ticks) { return ticks == 2; });
     script.add("Return on the window", 2, [this](int ticks) {
       push_key(SDLK_RETURN, ticks == 0);
       if (ticks == 1) write_lines("windows.txt", windows);

@@ -135,6 +135,18 @@ TEST(PauseMenuTitle, ChapterNumeralAndDifficulty) {
 
 class GameMenus : public GameKeys {
  protected:
+  void TearDown() override {
+    corvane::seams::replace_step_fails = nullptr;
+    GameKeys::TearDown();
+  }
+  // A heroine the save can write.
+  static void add_saved_player() {
+    game::clear_objects();
+    const object_ptr hero(new testing::test_player(100, 100));
+    game::add_object(hero);
+    game::set_player(hero);
+  }
+
   testing::world_screen screen;
   testing::scripted_input input;
   testing::menu_answers menus{input.events};
@@ -156,6 +168,7 @@ TEST_F(GameMenus, ThePauseMenuSavesFirstAndSaveAndQuitEndsTheGame) {
 // notice; "Save and quit" says why in a window and the menu comes back,
 // until a save is written.
 TEST_F(GameMenus, SaveAndQuitThatCannotSaveSaysWhyAndStaysInTheGame) {
+  add_saved_player();
   game::current().auto_save_allowed = true;
   game::current().save_name = "Keys";
   bool failing = true;
@@ -243,6 +256,8 @@ TEST_F(GameMenus, AfterDeathTryAgainRestoresTheSnapshotAndQuitSavesAndEnds) {
   game::set_player(hero);
   game::add_object(hero);
   game::current().game_ended = false;
+  game::current().life = 7;
+  game::take_snapshot();  // the first Quit's end emptied it
   game::current().auto_save_allowed = true;
   game::current().save_name = "Keys";
   game::current().life = 0;

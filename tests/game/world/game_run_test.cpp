@@ -76,6 +76,7 @@ TEST_F(GameRun, AFailingTickIsShownAndTheSaveKeptAsItWas) {
     void update() override {
       if (++ticks == 3) throw std::runtime_error("the monster's update failed");
     }
+    bool always_active() const override { return true; }
     int ticks = 0;
   };
   game::current().auto_save_allowed = true;
