@@ -1,6 +1,8 @@
 // A savegame file as the game loads it by name: the length-prefixed blob,
-// the stream's header, the game state and the snapshot. A broken state
-// must end the session; only the file and header errors may escape.
+// the stream's header, the game state and the snapshot. Read as the menu
+// reads a chosen save, every failure must come back as a reason with no
+// game left running; read directly, it must pass as an exception, with
+// everything the refused save read freed (the leak check sees cycles).
 // fuzz-options: -max_len=8192
 #include <boost/filesystem.hpp>
 #include <fstream>
@@ -52,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   fuzzing::expect_refusal_or_success([&] { game::read_savegame_file("Fuzz"); });
+  game::end_session();
+  // Nothing may escape the menu's path; bad_alloc is the fuzzer's to see.
+  if (game::savegame_read_failure("Fuzz")) fuzzing::check(!game::session_running(), "a refused save runs no game");
   game::end_session();
   game::current().speech_bubbles.clear();
   return 0;

@@ -28,6 +28,7 @@ class lightning : public entity {
   void draw_subpixel(const frame_view& view, int x, int y) override;
   // Ages, moves, then hurts what it covers and has not hurt yet.
   void update() override;
+  void drop_references() override { hit.clear(); }
   int z_order() const override { return 16; }
   // A strip 8 pixels across trailing behind the head toward the origin.
   int width() const override { return vertical() ? 8 : length(); }

@@ -27,6 +27,7 @@ class particle final : public entity {
   // Age, friction, gravity, then the horizontal and the vertical move, each
   // bouncing when it is blocked at once.
   void update() override;
+  void drop_references() override { attached_.reset(); }
   int z_order() const override { return type_->z; }
   // The single pixel at the position; the tile is centred on it.
   int width() const override { return 1; }

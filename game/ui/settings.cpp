@@ -5,9 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include <boost/filesystem/operations.hpp>
-
 #include "game/ui/user_data_directory.hpp"
+#include "util/durable_file.hpp"
 #include "util/log.hpp"
 #include "util/log_format.hpp"
 
@@ -29,23 +28,6 @@ bool read_bytes(const path_t& file, std::string& out) {
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
-}
-
-// Writes beside the file and renames over it, so a write that fails half-way
-// leaves the old file whole. False on any failure, with no ".new" file left.
-bool replace_file(const path_t& file, const std::string& bytes) {
-  path_t fresh = file;
-  fresh += ".new";
-  std::ofstream out(fresh.c_str(), std::ios::binary | std::ios::trunc);
-  // Nothing of ours to remove: a folder or a file in the way is not ours.
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  boost::system::error_code error;
-  if (!out.fail()) boost::filesystem::rename(fresh, file, error);
-  if (!out.fail() && !error) return true;
-  boost::filesystem::remove(fresh, error);
-  return false;
 }
 
 // CR LF and bare CR become LF, then the text splits at LF; a text after the
@@ -121,7 +103,11 @@ void save() {
     write_section(text, pairs);
     text << '\n';
   }
-  if (!replace_file(config_file(), text.str())) log(log_error, "Unable to open config file for writing.");
+  try {
+    replace_file_durably(config_file(), text.str());
+  } catch (const replace_error&) {
+    log(log_error, "Unable to open config file for writing.");
+  }
 }
 
 void load() {

@@ -31,4 +31,11 @@ void show_text_box(const std::string& text) { show(text, run_window); }
 
 void show_pulldown_text_box(const std::string& text) { show(text, run_pulldown_window); }
 
+namespace seams {
+const formatted_text* text_box_text(const WindowInteraction& content) {
+  const auto* box = dynamic_cast<const TextBoxInteraction*>(&content);
+  return box ? &box->text : nullptr;
+}
+}  // namespace seams
+
 }  // namespace corvane::vantrel

@@ -117,6 +117,9 @@ class entity : public object {
   // where it is (a crouch, a growing beam): the area queries then test it
   // every time instead of finding it by its place.
   virtual bool has_changing_box() const { return false; }
+  // Lets go of the objects this one holds, so that the objects of a refused
+  // save, which may hold each other in a cycle, are freed.
+  virtual void drop_references() {}
 
   // The position in 1/8 pixel.
   int x() const { return x_; }

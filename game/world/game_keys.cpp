@@ -15,6 +15,7 @@
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/help_screen.hpp"
+#include "game/world/save_windows.hpp"
 #include "game/world/state_stream.hpp"
 #include "util/log_format.hpp"
 
@@ -47,14 +48,24 @@ const char* item_of_hotkey(int key) {
   return nullptr;
 }
 
+// The game is saved as the menu opens; "Save and quit" saves again only
+// when that failed, and stays in the game, with the menu again, while
+// saving fails.
 void run_pause_menu() {
-  auto_save();
+  bool saved = save_or_notify(auto_save);
   const menu_list list({"Save and quit", "Settings", "Instructions"}, 0);
-  switch (run_menu(pause_menu_title(), list)) {
-    case 0: end_session(); break;  // saved just before
-    case 1: options_menu(); break;
-    case 2: show_help(0); break;
-    default: break;
+  for (;;) {
+    switch (run_menu(pause_menu_title(), list)) {
+      case 0:
+        saved = saved || save_or_explain(auto_save);
+        if (!saved) continue;
+        end_session();
+        break;
+      case 1: options_menu(); break;
+      case 2: show_help(0); break;
+      default: break;
+    }
+    return;
   }
 }
 
@@ -117,8 +128,7 @@ void handle_menus_and_keys() {
   if (s.life == 0 && Input::pressed(action_any)) {
     if (run_pulldown_choice_menu({"Try again", "Quit"}, 0) == 0) {
       restore_snapshot();
-    } else {
-      auto_save();
+    } else if (save_or_explain(auto_save)) {
       end_session();
     }
   }

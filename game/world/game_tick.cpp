@@ -16,6 +16,7 @@
 #include "game/world/logged_step.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/object_music.hpp"
+#include "game/world/save_windows.hpp"
 #include "game/world/speech_bubble.hpp"
 #include "game/world/state_stream.hpp"
 #include "util/log_format.hpp"
@@ -86,7 +87,7 @@ void update_objects() {
 void change_levels() {
   state& s = current();
   while (!s.pending_level_name.empty()) {
-    logged_step("Exception while auto-saving...", [] { auto_save(); });
+    logged_step("Exception while auto-saving...", [] { save_or_notify(auto_save); });
     const std::string name = std::exchange(s.pending_level_name, std::string());
     logged_step("Exception while entering level...", [&] { enter_level(name, s.pending_level_entry); });
   }
@@ -95,7 +96,7 @@ void change_levels() {
 void take_requested_snapshot() {
   state& s = current();
   if (!s.snapshot_requested || s.life == 0) return;
-  logged_step("Exception saving game snapshot...", [] { take_snapshot(); });
+  logged_step("Exception saving game snapshot...", [] { save_or_notify(take_snapshot); });
   s.snapshot_requested = false;
 }
 

@@ -9,6 +9,7 @@
 #include "game/world/generic_execution_context.hpp"
 #include "game/world/max_chapter.hpp"
 #include "game/world/save_name_interaction.hpp"
+#include "game/world/save_windows.hpp"
 #include "game/world/savegame_file.hpp"
 #include "game/world/state_stream.hpp"
 
@@ -57,7 +58,7 @@ void start_new_game(int difficulty, int chapter) {
   }
   const std::string level = std::exchange(s.pending_level_name, std::string());
   enter_level(level, s.pending_level_entry);
-  take_snapshot();
+  save_or_notify(take_snapshot);
   s.snapshot_requested = false;
   s.help_hint_timer = help_hint_ticks;
 }
@@ -71,7 +72,7 @@ void new_game_menu() {
   const int choice = run_pulldown_choice_menu(entries, 0);
   if (choice < 0) return;
   if (choice > 0) {
-    read_savegame_file(saves[static_cast<std::size_t>(choice - 1)]);
+    load_chosen_save(saves[static_cast<std::size_t>(choice - 1)]);
     return;
   }
   s.minimap = minimap_state{};

@@ -26,7 +26,9 @@ void start_new_game(int difficulty, int chapter);
 
 // The game on the run loop until it ends; then the music stops. Closing the
 // window saves a running game first (not while auto-saving is off, as
-// during a cutscene), and the quit request goes on.
+// during a cutscene), and the quit request goes on. Any other failure is
+// logged and shown in a window; the game is left unsaved for the title to
+// end.
 void run();
 
 }  // namespace corvane::vantrel::game

@@ -2,15 +2,21 @@
 
 #include <boost/filesystem.hpp>
 #include <boost/filesystem/fstream.hpp>
+#include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include "game/script/deserializer.hpp"
+#include "game/script/list_object.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/user_data_directory.hpp"
+#include "game/world/entity.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/state_stream.hpp"
 #include "util/binary_io.hpp"
+#include "util/durable_file.hpp"
 #include "util/fs/path.hpp"
 #include "util/log_format.hpp"
 
@@ -58,29 +64,6 @@ void remove_quietly(const bfs::path& file) {
   bfs::remove(file, ignored);
 }
 
-// The new save, complete and closed, or false with nothing left behind.
-bool write_new_file(const bfs::path& new_file, const std::string& stream) {
-  bfs::ofstream out;
-  if (!fails("open")) out.open(new_file, std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) {
-    error_log("Unable to open savegame file for writing");
-    return false;
-  }
-  write_binary(out, stream);
-  if (fails("write")) out.setstate(std::ios::failbit);
-  if (out) out.flush();
-  if (fails("flush")) out.setstate(std::ios::failbit);
-  if (out) out.close();
-  if (fails("close")) out.setstate(std::ios::failbit);
-  if (!out) {
-    error_log("Error writing savegame file");
-    out.close();
-    remove_quietly(new_file);
-    return false;
-  }
-  return true;
-}
-
 // B becomes the bytes of F; F stays in place.
 void back_up(const bfs::path& file, const bfs::path& backup) {
   check_step("remove");
@@ -92,6 +75,26 @@ void back_up(const bfs::path& file, const bfs::path& backup) {
     bfs::create_hard_link(file, backup, link_error);
   // Where the file system has no hard links, a copy does the same.
   if (link_error) bfs::copy_file(file, backup, bfs::copy_options::overwrite_existing);
+}
+
+// A refused save is ended and freed whole: the objects it read may hold
+// each other in cycles that counting never frees, and its bubbles hold
+// its objects.
+void free_refused_save(const deserializer& reader) {
+  for (const object_ptr& read : reader.objects_read()) {
+    if (auto* list = dynamic_cast<list_object*>(read.get()))
+      list->elements.clear();
+    else if (auto* e = dynamic_cast<entity*>(read.get()))
+      e->drop_references();
+  }
+  current().speech_bubbles.clear();
+  end_session();
+}
+
+// Reasons are shown on one line.
+std::string one_line(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
 }
 
 }  // namespace
@@ -149,32 +152,32 @@ std::string save_name_from_path(const std::string& file_name) {
 
 void write_savegame_file(const std::string& stream) {
   const bfs::path file = savegame_file(current().save_name);
-  const bfs::path backup = with_suffix(file, ".bak");
-  const bfs::path new_file = with_suffix(file, ".new");
   const bool had_file = exists_now(file);
-  if (!write_new_file(new_file, stream)) return;
-  if (had_file) {
-    try {
-      back_up(file, backup);
-    } catch (const std::exception& e) {
-      error_log("Error backing up savegame file: %s", e.what());
-    }
-  }
-  boost::system::error_code rename_error;
-  if (fails("rename"))
-    rename_error = boost::system::errc::make_error_code(boost::system::errc::io_error);
-  else
-    bfs::rename(new_file, file, rename_error);
-  if (rename_error) {
-    error_log("Error writing savegame file");
-    remove_quietly(new_file);
+  std::ostringstream blob;
+  write_binary(blob, stream);
+  try {
+    replace_file_durably(file, blob.str(), [&] {
+      if (!had_file) return;
+      try {
+        back_up(file, with_suffix(file, ".bak"));
+      } catch (const std::exception& e) {
+        error_log("Error backing up savegame file: %s", e.what());
+      }
+    });
+  } catch (const replace_error& e) {
+    const char* logged =
+        std::strcmp(e.step, "open") == 0 ? "Unable to open savegame file for writing" : "Error writing savegame file";
+    error_log(logged);
+    throw save_failed(std::string(logged) + ": " + e.what());
   }
 }
 
-void read_savegame_file(const std::string& save_name) {
+void read_savegame_file(const std::string& save_name, save_copy copy) {
   state& s = current();
   s.save_name = save_name;
-  bfs::ifstream in(savegame_file(save_name), std::ios::binary);
+  bfs::path file = savegame_file(save_name);
+  if (copy == save_copy::backup) file = with_suffix(file, ".bak");
+  bfs::ifstream in(file, std::ios::binary);
   if (!in.is_open()) throw std::runtime_error("Unable to open savegame file for reading");
   std::string stream;
   read_binary(in, stream);
@@ -182,18 +185,39 @@ void read_savegame_file(const std::string& save_name) {
   deserializer reader(stream, savegame_stream_id);
   try {
     load_state(reader);
+    // A game without its level would run on a black screen.
+    if (!current_level()) throw std::runtime_error("Level does not exist: '" + s.level_name + "'");
     reader.read_string(s.snapshot);
   } catch (const std::exception& e) {
-    // A half-loaded game must not run on.
     error_log("%s", e.what());
+    free_refused_save(reader);
+    throw;
+  }
+}
+
+std::optional<std::string> savegame_read_failure(const std::string& save_name, save_copy copy) {
+  try {
+    read_savegame_file(save_name, copy);
+    return std::nullopt;
+  } catch (const std::exception& e) {
     end_session();
+    error_log("Savegame '%s' cannot be read: %s", save_name, e.what());
+    return one_line(e.what());
   }
 }
 
 void load_game(const std::string& file_name) { read_savegame_file(save_name_from_path(file_name)); }
 
 void delete_save(const std::string& save_name) {
-  (fs::path(user_data_directory()) / savegame_path(save_name)).remove();
+  const fs::path file = fs::path(user_data_directory()) / savegame_path(save_name);
+  file.remove();
+  // The backup is the same game: the player deleted it too.
+  remove_quietly(with_suffix(savegame_file(save_name), ".bak"));
+}
+
+bool backup_exists(const std::string& save_name) {
+  boost::system::error_code ignored;
+  return bfs::is_regular_file(with_suffix(savegame_file(save_name), ".bak"), ignored);
 }
 
 bool save_exists(const std::string& save_name) { return exists_now(savegame_file(save_name)); }

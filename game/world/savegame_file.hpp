@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,17 +25,34 @@ std::string savegame_path(const std::string& save_name);
 // file name that does not decode to a valid save name.
 std::string save_name_from_path(const std::string& file_name);
 
-// Writes the stream as the current save's file: to "<file>.new", then the
-// old file kept as "<file>.bak", then renamed over the file, so the file
-// always holds a whole save. Failures only log; a failing check whether the
-// file exists propagates.
+// A save that could not be written; what() is the reason, one line.
+class save_failed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes the stream as the current save's file: to "<file>.new", flushed to
+// the disk, then the old file kept as "<file>.bak", then renamed over the
+// file, so the file always holds a whole save. A failed write throws
+// save_failed and leaves the file and its backup as they were (a failed
+// rename, after the backup, leaves the backup equal to the file); a failed
+// backup only logs; a failing check whether the file exists propagates.
 void write_savegame_file(const std::string& stream);
-// Makes name the current save and loads it; a broken state inside the file
-// ends the session and returns normally.
-void read_savegame_file(const std::string& save_name);
+
+// Which copy of a save to read.
+enum class save_copy { file, backup };
+// Makes name the current save and loads it. Every failure passes on: the
+// file's, the header's and, with the half-loaded game ended and everything
+// it read freed, the state's.
+void read_savegame_file(const std::string& save_name, save_copy copy = save_copy::file);
+// read_savegame_file with every failure caught: nothing when the game is
+// loaded, else the reason in one line, with no game running.
+std::optional<std::string> savegame_read_failure(const std::string& save_name, save_copy copy = save_copy::file);
 void load_game(const std::string& file_name);
 
+// The save and its backup.
 void delete_save(const std::string& save_name);
+bool backup_exists(const std::string& save_name);
 // Whether the save's file is there: any status but a missing file counts,
 // so one that cannot be read is not overwritten unasked. A failing check
 // propagates.
@@ -47,9 +66,9 @@ bool has_saved_games();
 void delete_saved_game_menu();
 
 namespace seams {
-// Tests only: asked before each step of the file layer ("status", "open",
-// "write", "flush", "close", "remove", "link", "rename"); true makes that
-// step fail.
+// Tests only: asked before each step of the backup ("status", "remove",
+// "link"); true makes that step fail. The steps of the write itself are
+// those of replace_file_durably's seam.
 extern std::function<bool(const char* step)> savegame_step_fails;
 }  // namespace seams
 

@@ -9,7 +9,7 @@
 #include "game/world/game_state.hpp"
 #include "game/world/new_game.hpp"
 #include "game/world/play_cutscene.hpp"
-#include "game/world/savegame_file.hpp"
+#include "game/world/save_windows.hpp"
 #include "game/world/title_screen.hpp"
 
 namespace corvane::vantrel {
@@ -33,7 +33,7 @@ void run_title_screen() {
 }
 
 void run_saved_game(const std::string& file_name) {
-  game::load_game(file_name);
+  game::load_save_file(file_name);
   if (!game::session_running()) {
     run_title_screen();
     return;

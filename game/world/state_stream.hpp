@@ -27,7 +27,8 @@ void restore_snapshot();
 std::string savegame_stream();
 
 // Writes the state and the snapshot to the file of the current save name;
-// outside a running game, or while auto-saving is off, only logs.
+// outside a running game, or while auto-saving is off, only logs. A failed
+// write throws save_failed.
 void auto_save();
 
 }  // namespace corvane::vantrel::game

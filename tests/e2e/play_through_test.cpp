@@ -29,8 +29,11 @@ using corvane::testing::lines_of;
 constexpr char game_folder[] = "Ilvar's Doziz";
 constexpr char save_file[] = "E2E_Run.ilvars_doziz_savegame";
 // The shots each run takes, by run.
-const std::map<std::string, std::vector<std::string>> shots_of_run{{"new", {"title", "first_room", "after_kill"}},
-                                                                    {"load", {"after_load"}}};
+const std::map<std::string, std::vector<std::string>> shots_of_run{
+    {"new", {"title", "first_room", "after_kill"}},
+    {"load", {"after_load"}},
+    {"damaged", {"unreadable-Truncated", "unreadable-with-backup", "unsaved", "game-failure"}},
+    {"command_line", {"unreadable-command-line"}}};
 
 std::string shot_name(const std::string& driver, const std::string& run, const std::string& shot) {
   return "e2e-" + driver + "-" + run + "-" + shot + ".png";
@@ -46,7 +49,7 @@ class driver_runs {
   }
 
   // The program's status; what it printed goes into the failure message.
-  int run(const std::string& mode) {
+  int run(const std::string& mode, const std::vector<std::string>& arguments = {}) {
     const std::string audio = (folder / ("audio-" + mode + ".raw")).string();
     const std::map<std::string, std::string> environment{
         {"CORVANE_E2E_RUN", mode},
@@ -58,9 +61,10 @@ class driver_runs {
         {"LSAN_OPTIONS", "detect_leaks=0"}};
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     if (driver == "opengl2") setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const int status = corvane::testing::run_program(
-        {E2E_GAME_PROGRAM, "--config-dir=" + (folder / "config").string()}, "/dev/null",
-        (folder / ("stdout-" + mode + ".txt")).string());
+    std::vector<std::string> argv{E2E_GAME_PROGRAM, "--config-dir=" + (folder / "config").string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const int status =
+        corvane::testing::run_program(argv, "/dev/null", (folder / ("stdout-" + mode + ".txt")).string());
     for (const auto& entry : environment) unsetenv(entry.first.c_str());
     unsetenv("LIBGL_ALWAYS_SOFTWARE");
     printed = folder.on_disk("stdout-" + mode + ".txt");
@@ -74,6 +78,10 @@ class driver_runs {
     return fs::exists(folder / "config" / game_folder / name);
   }
   std::string recorded(const std::string& name) const { return folder.on_disk(name); }
+  void put_user_file(const std::string& name, const std::string& bytes) const {
+    folder.put(std::string("config/") + game_folder + "/" + name, bytes);
+  }
+  fs::path user_path(const std::string& name) const { return folder / "config" / game_folder / name; }
 
   const std::string driver;
   corvane::testing::temp_folder folder;
@@ -125,6 +133,61 @@ void play_through(driver_runs& runs) {
   EXPECT_FALSE(runs.user_file_exists(std::string(save_file) + ".new"));
 }
 
+// Every occurrence of one text replaced by another of its length.
+std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
+  for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+    bytes.replace(at, from.size(), to);
+  return bytes;
+}
+
+// From the save of the first run: the saves a player's accidents leave,
+// chosen from the title menu and refused one by one; a broken save whose
+// backup reads, loaded from the backup and saved into a folder that cannot
+// take the new file; a monster failing in its update; then a damaged save
+// named on the command line.
+void damaged_saves(driver_runs& runs) {
+  SCOPED_TRACE(runs.driver);
+  const std::string good = runs.user_file(save_file);
+  ASSERT_GT(good.size(), 29u);
+  std::string flipped = good, newer = good;
+  for (std::size_t i = 4; i < 10; ++i) flipped[i] = static_cast<char>(~flipped[i]);
+  newer[19] = '\x15';  // version 21
+  runs.put_user_file("Truncated.ilvars_doziz_savegame", good.substr(0, good.size() / 2));
+  runs.put_user_file("Flipped.ilvars_doziz_savegame", flipped);
+  runs.put_user_file("Newer.ilvars_doziz_savegame", newer);
+  runs.put_user_file("Lost_Level.ilvars_doziz_savegame", replaced(good, "caverns/entrance", "caverns/zzzzzzzz"));
+  const std::string broken = good.substr(0, 40);
+  runs.put_user_file("Backed_Up.ilvars_doziz_savegame", broken);
+  runs.put_user_file("Backed_Up.ilvars_doziz_savegame.bak", good);
+
+  ASSERT_EQ(runs.run("damaged"), 0) << runs.printed;
+  const std::string unreadable = "This saved game cannot be read. ";
+  EXPECT_EQ(lines_of(runs.recorded("windows.txt")),
+            (std::vector<std::string>{unreadable + "Error reading savegame file",
+                                      unreadable + "missing serialization header",
+                                      unreadable + "illegal serialization version",
+                                      unreadable + "Room not found in area: 'zzzzzzzz'",
+                                      unreadable + "Error reading savegame file",
+                                      "The game could not be saved. Unable to open savegame file for writing: "
+                                      "Is a directory",
+                                      "Something went wrong; the game returns to the title."}));
+  EXPECT_TRUE(runs.recorded("reserialized.bin") == good.substr(4)) << "the backup's state differs from the backup";
+  EXPECT_TRUE(runs.recorded("kept_file_after_load.bin") == broken);
+  EXPECT_TRUE(runs.recorded("kept_backup_after_load.bin") == good);
+  EXPECT_TRUE(runs.recorded("kept_file_after_failed_save.bin") == broken);
+  EXPECT_TRUE(runs.recorded("kept_file_after_failure.bin") == runs.recorded("kept_file_before_failure.bin"));
+  const std::string log = runs.user_file("error_log.txt");
+  EXPECT_NE(log.find("Exception while updating entities..."), std::string::npos) << log;
+  EXPECT_NE(log.find("The game failed and returns to the title: the test monster's update failed"),
+            std::string::npos)
+      << log;
+
+  ASSERT_EQ(runs.run("command_line", {runs.user_path("Truncated.ilvars_doziz_savegame").string()}), 0)
+      << runs.printed;
+  EXPECT_EQ(lines_of(runs.recorded("windows.txt")),
+            std::vector<std::string>{unreadable + "Error reading savegame file"});
+}
+
 pixel_array shot(const std::string& name) {
   std::ifstream in(qt::build_tree_file(name), std::ios::binary);
   return decode_png({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
@@ -140,8 +203,10 @@ TEST(PlayThrough, TheSampleIsPlayedSavedAndLoadedAlikeOnBothDrivers) {
   }
   driver_runs software("software");
   play_through(software);
+  damaged_saves(software);
   driver_runs opengl("opengl2");
   play_through(opengl);
+  damaged_saves(opengl);
   if (HasFatalFailure()) return;
 
   // At most half a percent of the pixels may differ by more than 3.

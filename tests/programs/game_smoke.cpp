@@ -5,7 +5,8 @@
 //          Up and Return choose its last entry; the frame with the menu down
 //          is written as "game-title-menu.png" into the build tree, and the
 //          window's title into "window_title.txt" beside this program
-//   close  once the title screen runs, the window is closed
+//   close  once the title screen or a window (a text box) runs, the window
+//          of the program is closed
 // Without a script nothing is pressed. Any run still going after many
 // ticks has its window closed, so a broken game cannot hang its test.
 #include <SDL.h>
@@ -22,6 +23,7 @@
 #include "game/ui/loop_seams.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/run_loop.hpp"
+#include "game/ui/window.hpp"
 #include "game/world/game_main.hpp"
 #include "game/world/title_screen.hpp"
 #include "support/ui_harness.hpp"
@@ -74,6 +76,11 @@ class smoke_script {
   }
 
   void on_update(int update) {
+    if (!started && script == "close" && !interaction_stack.empty() &&
+        seams::content_taking_input(*interaction_stack.back())) {
+      started = true;
+      push(update, testing::quit_request());
+    }
     if (!started && title_screen_on_top()) {
       started = true;
       if (script == "quit") tap(update, Input::default_keys[action_select][0]);

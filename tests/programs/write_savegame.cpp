@@ -18,6 +18,7 @@
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/savegame_file.hpp"
+#include "util/durable_file.hpp"
 
 int main(int argc, char** argv) {
   using namespace corvane::vantrel;
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
       if (arg == step) std::raise(SIGKILL);
       return false;
     };
+    corvane::seams::replace_step_fails = game::seams::savegame_step_fails;
   } else {
     if (mode == "die_past")
       std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
     const rlimit r{limit, limit};
     if (setrlimit(RLIMIT_FSIZE, &r) != 0) return 3;
   }
-  game::write_savegame_file(stream);
+  try {
+    game::write_savegame_file(stream);
+  } catch (const game::save_failed&) {
+    return 4;
+  }
   return 0;
 }

@@ -5,12 +5,20 @@
 //   CORVANE_E2E_RUN     "new": a new game named "E2E Run" is started, played
 //                       (a walk, a jump, a kill, a hit, a coin) and saved
 //                       from the pause menu; "load": that save is played
-//                       again and saved once more
+//                       again and saved once more; "damaged": the saves
+//                       the test damaged are chosen in turn and refused,
+//                       the backup of "Backed Up" is loaded, saved into a
+//                       folder that cannot take the new file, and a
+//                       monster that fails in its update is let in;
+//                       "command_line": the damaged save "Truncated" is
+//                       named on the command line
 //   CORVANE_E2E_OUTPUT  folder for what the test compares: "saved.txt" (the
 //                       state as saved), "loaded.txt" (as loaded),
-//                       "loaded_file.bin" (the save's stream as loaded) and
+//                       "loaded_file.bin" (the save's stream as loaded),
 //                       "reserialized.bin" (the same state written again
-//                       before the first tick)
+//                       before the first tick), "windows.txt" (the texts of
+//                       the windows met) and "kept_*.bin" (save files as
+//                       they were at a step)
 //   CORVANE_E2E_SHOTS   the prefix of the screenshots' file names in the
 //                       build tree
 // The program ends with the game's own status once the script has quit
@@ -22,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +46,9 @@
 #include "game/ui/menu_list.hpp"
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/game_main.hpp"
+#include "game/world/entity.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/object_lists.hpp"
 #include "game/world/level.hpp"
 #include "game/world/savegame_file.hpp"
 #include "game/world/state_stream.hpp"
@@ -104,6 +115,16 @@ InventoryObject* dropped_coin() {
   return nullptr;
 }
 
+// Test-only: a monster of no type whose update fails at once, as a
+// level's broken script would.
+class failing_monster : public entity {
+ public:
+  failing_monster(int x, int y) : entity(x, y, -1) {}
+  void draw_subpixel(const frame_view&, int, int) override {}
+  void update() override { throw std::runtime_error("the test monster's update failed"); }
+  bool always_active() const override { return true; }
+};
+
 class play_through {
  public:
   play_through() {
@@ -153,6 +174,62 @@ class play_through {
     });
     shot("after_load");
     save_and_quit("");
+    quit();
+  }
+
+  // Each damaged save refused in its window, back to the title; the backup
+  // loaded; a save the folder cannot take; a failing monster.
+  void damaged_run() {
+    to_title_menu();
+    for (const char* name : {"Truncated", "Flipped", "Newer", "Lost Level"}) {
+      choose("Play game");
+      choose(name);
+      close_window(std::string("unreadable-") + name);
+      script.wait_for("the title after the window", screen_ticks, title_screen_on_top);
+      open_title_menu();
+    }
+    choose("Play game");
+    choose("Backed Up");
+    close_window("unreadable-with-backup");
+    script.wait_for("the game of the backup", screen_ticks, game_on_top);
+    script.then("the backup's state and both files kept", [] {
+      write_file("reserialized.bin", game::savegame_stream());
+      write_file("kept_file_after_load.bin", read_file(save_file("Backed Up")));
+      write_file("kept_backup_after_load.bin", read_file(save_file("Backed Up", ".bak")));
+      // A folder where the new file would go: no write there succeeds,
+      // as root too.
+      boost::filesystem::create_directories(save_file("Backed Up", ".new"));
+    });
+    script.press(action_menu);
+    script.release(action_menu);
+    wait_for_pause_menu();
+    choose("Save and quit");
+    close_window("unsaved");
+    wait_for_pause_menu();
+    script.then("the file after the failed save", [] {
+      write_file("kept_file_after_failed_save.bin", read_file(save_file("Backed Up")));
+      boost::filesystem::remove(save_file("Backed Up", ".new"));
+    });
+    script.press(action_menu);  // cancels the menu
+    script.release(action_menu);
+    script.wait_for("the game again", screen_ticks, game_on_top);
+    script.then("a monster whose update fails", [] {
+      write_file("kept_file_before_failure.bin", read_file(save_file("Backed Up")));
+      game::add_object(object_ptr(new failing_monster(heroine()->pixel_x() + 40, heroine()->pixel_y())));
+    });
+    close_window("game-failure");
+    script.wait_for("the title after the failure", screen_ticks, title_screen_on_top);
+    script.then("the file after the failure", [] {
+      write_file("kept_file_after_failure.bin", read_file(save_file("Backed Up")));
+    });
+    quit();
+  }
+
+  // The intro plays, then the window about the save named on the command
+  // line; after it the title.
+  void command_line_run() {
+    close_window("unreadable-command-line");
+    to_title_menu();
     quit();
   }
 
@@ -374,6 +451,32 @@ class play_through {
     choose("Quit");
   }
 
+  void wait_for_pause_menu() {
+    script.wait_for("the pause menu", screen_ticks, [] {
+      const menu_list* menu = menu_taking_input();
+      return menu && menu_labels(*menu).front() == "Save and quit";
+    });
+  }
+
+  // The window's text recorded and its frame shot, then Return: a text box
+  // closes, a story box menu takes its first choice.
+  void close_window(const std::string& shot_of_window) {
+    script.wait_for("the window " + shot_of_window, intro_ticks, [] { return !box_text_taking_input().empty(); });
+    script.then("the window's text", [this] { windows.push_back(box_text_taking_input()); });
+    shot(shot_of_window);
+    // A frame drawn with the window before Return can close it.
+    script.add("the window's frame", 3, [](int ticks) { return ticks == 2; });
+    script.add("Return on the window", 2, [this](int ticks) {
+      push_key(SDLK_RETURN, ticks == 0);
+      if (ticks == 1) write_lines("windows.txt", windows);
+      return ticks == 1;
+    });
+  }
+
+  static boost::filesystem::path save_file(const std::string& name, const std::string& suffix = "") {
+    return boost::filesystem::path(user_data_directory()) / (game::savegame_path(name) + suffix);
+  }
+
   // The frame drawn after this tick.
   void shot(const std::string& name) {
     script.then("screenshot " + name, [this, name] {
@@ -389,6 +492,7 @@ class play_through {
   }
 
   input_script script;
+  std::vector<std::string> windows;
   manual_clock clock{100000, frame_ms};
   sound_recorder sounds;
   std::string shot_name;
@@ -401,15 +505,19 @@ class play_through {
 int main(int argc, char** argv) {
   corvane::keep_serialization_services();
   const std::string run = environment("CORVANE_E2E_RUN");
-  if (run != "new" && run != "load") {
-    std::printf("CORVANE_E2E_RUN must be \"new\" or \"load\"\n");
-    return 2;
-  }
   play_through play;
   if (run == "new")
     play.new_game_run();
-  else
+  else if (run == "load")
     play.load_run();
+  else if (run == "damaged")
+    play.damaged_run();
+  else if (run == "command_line")
+    play.command_line_run();
+  else {
+    std::printf("CORVANE_E2E_RUN must be \"new\", \"load\", \"damaged\" or \"command_line\"\n");
+    return 2;
+  }
   const int status = corvane::run_main(argc, argv, &corvane::vantrel::game_main);
   if (!play.finished()) {
     std::printf("play-through failed: the game ended during \"%s\"\n", play.stalled_step().c_str());

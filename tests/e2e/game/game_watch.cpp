@@ -16,6 +16,7 @@
 #include "game/world/save_name_interaction.hpp"
 #include "game/world/title_screen.hpp"
 #include "support/menu_answers.hpp"
+#include "support/world/text_box_answers.hpp"
 
 namespace corvane::vantrel::testing {
 
@@ -41,6 +42,14 @@ bool save_name_window_taking_input() { return dynamic_cast<GetSaveNameInteractio
 const menu_list* menu_taking_input() {
   const WindowInteraction* window = window_taking_input();
   return window ? seams::menu_list_of(*window) : nullptr;
+}
+
+std::string box_text_taking_input() {
+  const WindowInteraction* window = window_taking_input();
+  if (!window) return "";
+  if (const formatted_text* text = seams::text_box_text(*window)) return text_of(*text);
+  const auto* menu = dynamic_cast<const StoryBoxMenu*>(window);
+  return menu && menu->state == StoryBox::complete ? text_of(menu->text) : "";
 }
 
 std::vector<std::string> menu_labels(const menu_list& list) {

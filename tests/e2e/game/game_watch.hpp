@@ -22,6 +22,10 @@ bool save_name_window_taking_input();
 // The menu on top, once it takes input; null while none does.
 const menu_list* menu_taking_input();
 std::vector<std::string> menu_labels(const menu_list& list);
+// The text of the text box or story box menu on top once it takes input,
+// its lines joined with "\n" (a story box menu's only once its choices
+// show); empty while none does.
+std::string box_text_taking_input();
 std::string selected_label(const menu_list& list);
 
 // Null outside a game.

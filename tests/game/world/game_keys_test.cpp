@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
 #include <boost/make_shared.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "game/world/speech_bubble.hpp"
 #include "game/world/state_stream.hpp"
 #include "support/menu_answers.hpp"
+#include "support/world/text_box_answers.hpp"
+#include "util/durable_file.hpp"
 #include "help_pictures.hpp"
 #include "tick_fixture.hpp"
 
@@ -132,6 +135,18 @@ TEST(PauseMenuTitle, ChapterNumeralAndDifficulty) {
 
 class GameMenus : public GameKeys {
  protected:
+  void TearDown() override {
+    corvane::seams::replace_step_fails = nullptr;
+    GameKeys::TearDown();
+  }
+  // A heroine the save can write.
+  static void add_saved_player() {
+    game::clear_objects();
+    const object_ptr hero(new testing::test_player(100, 100));
+    game::add_object(hero);
+    game::set_player(hero);
+  }
+
   testing::world_screen screen;
   testing::scripted_input input;
   testing::menu_answers menus{input.events};
@@ -147,6 +162,33 @@ TEST_F(GameMenus, ThePauseMenuSavesFirstAndSaveAndQuitEndsTheGame) {
   EXPECT_EQ(menus.menus[0].labels, (strings{"Save and quit", "Settings", "Instructions"}));
   EXPECT_EQ(errors(), strings{"Attempt to auto-save game in illegal game state"});
   EXPECT_FALSE(game::session_running());
+}
+
+// A save that cannot be written: the menu's opening save fails with the
+// notice; "Save and quit" says why in a window and the menu comes back,
+// until a save is written.
+TEST_F(GameMenus, SaveAndQuitThatCannotSaveSaysWhyAndStaysInTheGame) {
+  add_saved_player();
+  game::current().auto_save_allowed = true;
+  game::current().save_name = "Keys";
+  bool failing = true;
+  corvane::seams::replace_step_fails = [&](const char* step) { return failing && std::string(step) == "open"; };
+  testing::text_box_answers boxes(input);
+  // The folder can be written again once the player has read why.
+  boxes.on_box = [&] {
+    EXPECT_EQ(menus.menus.size(), 1u);
+    failing = false;
+  };
+  menus.answers = {testing::choose_entry(0), testing::choose_entry(0)};
+  tick_end({}, {action_menu});
+  corvane::seams::replace_step_fails = nullptr;
+  EXPECT_EQ(game::current().overlay_text, "The game could not be saved.");
+  EXPECT_EQ(boxes.shown, strings{"The game could not be saved. Unable to open savegame file for writing: "
+                                 "Input/output error"});
+  EXPECT_EQ(menus.menus.size(), 2u);
+  EXPECT_FALSE(game::session_running());
+  EXPECT_TRUE(boost::filesystem::exists(screen.config.folder / "Keys.ilvars_doziz_savegame"));
+  game::current().save_name.clear();
 }
 
 TEST_F(GameMenus, SettingsOpensTheOptionsAndInstructionsTheFirstHelpPage) {
@@ -210,6 +252,27 @@ TEST_F(GameMenus, AfterDeathTryAgainRestoresTheSnapshotAndQuitSavesAndEnds) {
   tick_end({}, {action_fire, action_any});
   EXPECT_FALSE(game::session_running());
   EXPECT_EQ(errors(), strings{"Attempt to auto-save game in illegal game state"});
+  // "Quit" that cannot save says why and stays in the game.
+  game::set_player(hero);
+  game::add_object(hero);
+  game::current().game_ended = false;
+  game::current().life = 7;
+  game::take_snapshot();  // the first Quit's end emptied it
+  game::current().auto_save_allowed = true;
+  game::current().save_name = "Keys";
+  game::current().life = 0;
+  corvane::seams::replace_step_fails = [](const char* step) { return std::string(step) == "write"; };
+  {
+    testing::text_box_answers boxes(input);
+    menus.answers = {testing::choose_entry(1)};
+    tick_end({}, {action_fire, action_any});
+    EXPECT_EQ(boxes.shown, strings{"The game could not be saved. Error writing savegame file: Input/output error"});
+  }
+  corvane::seams::replace_step_fails = nullptr;
+  EXPECT_TRUE(game::session_running());
+  game::current().auto_save_allowed = false;
+  game::current().save_name.clear();
+  game::current().life = 0;
   // Cancelling is as Quit.
   game::set_player(hero);
   game::add_object(hero);

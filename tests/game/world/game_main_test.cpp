@@ -145,11 +145,12 @@ TEST_F(GameMain, AMissingVersionEndsTheRunWithOneBeforeTheInputStarts) {
   EXPECT_FALSE(logged("display settings loaded."));
 }
 
-TEST_F(GameMain, AMissingSavegameEndsTheRunWithOne) {
+// The window that tells is closed: the run ends as any closed window does.
+TEST_F(GameMain, AMissingSavegameIsToldInAWindowNotAnEndOfTheRun) {
   pack();
   folder.put("saves/config", settings_text);
-  EXPECT_EQ(run("", {(folder / "saves" / "Lost.ilvars_doziz_savegame").string()}), 1);
-  EXPECT_TRUE(logged("Unable to open savegame file for reading", "error_log.txt"));
+  EXPECT_EQ(run("close", {(folder / "saves" / "Lost.ilvars_doziz_savegame").string()}), 0);
+  EXPECT_TRUE(logged("Savegame 'Lost' cannot be read: Unable to open savegame file for reading", "error_log.txt"));
   EXPECT_TRUE(logged_in_order(with_shut_down({"display settings loaded."})));
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/ui/quit_exception.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "game/world/new_game.hpp"
+#include "game/world/state_stream.hpp"
 #include "status_bar_tiles.hpp"
+#include "support/world/text_box_answers.hpp"
 #include "tick_fixture.hpp"
 
 namespace corvane::vantrel {
@@ -62,6 +66,34 @@ TEST_F(GameRun, TheGameRunsUntilItEndsAndThenTheMusicStops) {
   EXPECT_GE(frames, 3);
   EXPECT_EQ(current_music(), nullptr);  // the tick had made the level's song current
   EXPECT_FALSE(saved());
+}
+
+// A failure inside the game: logged with the steps it passed, told in a
+// window, and the game left unsaved for the title to end.
+TEST_F(GameRun, AFailingTickIsShownAndTheSaveKeptAsItWas) {
+  struct failing_monster : testing::box_entity {
+    using box_entity::box_entity;
+    void update() override {
+      if (++ticks == 3) throw std::runtime_error("the monster's update failed");
+    }
+    bool always_active() const override { return true; }
+    int ticks = 0;
+  };
+  game::current().auto_save_allowed = true;
+  game::auto_save();
+  const std::string before = screen.config.folder.on_disk("Running.ilvars_doziz_savegame");
+  game::add_object(object_ptr(new failing_monster(120, 100)));
+  testing::text_box_answers boxes(input);
+  game::run();
+  EXPECT_EQ(boxes.shown, std::vector<std::string>{"Something went wrong; the game returns to the title."});
+  EXPECT_EQ(screen.config.folder.on_disk("Running.ilvars_doziz_savegame"), before);
+  EXPECT_EQ(current_music(), nullptr);
+  const std::vector<std::string> logged = errors();
+  ASSERT_GE(logged.size(), 3u);
+  EXPECT_EQ(logged[logged.size() - 3], "Exception while updating entities...");
+  EXPECT_EQ(logged[logged.size() - 2], "Exception in game::update...");
+  EXPECT_EQ(logged.back(), "The game failed and returns to the title: the monster's update failed");
+  game::current().auto_save_allowed = false;
 }
 
 }  // namespace

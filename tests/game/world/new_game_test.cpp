@@ -12,7 +12,9 @@
 #include "game/world/new_game.hpp"
 #include "game/world/save_name_interaction.hpp"
 #include "game/world/savegame_file.hpp"
+#include "game/world/state_stream.hpp"
 #include "support/menu_answers.hpp"
+#include "support/world/text_box_answers.hpp"
 #include "tick_fixture.hpp"
 
 namespace corvane::vantrel {
@@ -202,6 +204,49 @@ TEST_F(NewGame, ASavedGameChosenIsLoaded) {
   EXPECT_EQ(game::current().save_name, "Kept");
   EXPECT_EQ(game::game_variable("difficulty"), 2);
   EXPECT_EQ(game::game_variable("gold"), 5);
+}
+
+// A chosen save that cannot be read says why; its backup, when that reads,
+// is offered, and taking it loads the backup with both files kept.
+TEST_F(NewGame, AnUnreadableSaveSaysWhyAndOffersItsReadableBackup) {
+  game::current().save_name = "Kept";
+  game::current().game_ended = false;
+  game::current().auto_save_allowed = true;
+  game::start_new_game(2, 0);
+  game::game_variable("gold") = 6;
+  game::auto_save();  // the first save becomes the backup
+  game::end_session();
+  const std::string backup = screen.config.folder.on_disk("Kept.ilvars_doziz_savegame.bak");
+  screen.config.folder.put("Kept.ilvars_doziz_savegame", std::string("\x40\0\0\0abc", 7));
+  const std::string broken = screen.config.folder.on_disk("Kept.ilvars_doziz_savegame");
+  const std::string text = "This saved game cannot be read. Error reading savegame file";
+  struct row {
+    std::vector<int> answer;
+    bool loaded;
+  };
+  for (const row& r : std::vector<row>{{{SDLK_DOWN, SDLK_RETURN}, false}, {{SDLK_RETURN}, true}}) {
+    SCOPED_TRACE(r.loaded);
+    testing::text_box_answers boxes(input);
+    boxes.answers = {r.answer};
+    menus.answers = {testing::choose_entry(1)};
+    game::current().game_variables.clear();
+    game::new_game_menu();
+    EXPECT_EQ(boxes.shown, strings{text + " | Load the previous save Cancel"});
+    EXPECT_EQ(game::session_running(), r.loaded);
+    if (r.loaded) {
+      EXPECT_EQ(game::game_variable("gold"), 5);
+    }
+    EXPECT_EQ(screen.config.folder.on_disk("Kept.ilvars_doziz_savegame"), broken);
+    EXPECT_EQ(screen.config.folder.on_disk("Kept.ilvars_doziz_savegame.bak"), backup);
+    game::end_session();
+  }
+  // Without a readable backup the window only tells.
+  screen.config.folder.put("Kept.ilvars_doziz_savegame.bak", "broken too");
+  testing::text_box_answers boxes(input);
+  menus.answers = {testing::choose_entry(1)};
+  game::new_game_menu();
+  EXPECT_EQ(boxes.shown, strings{text});
+  EXPECT_FALSE(game::session_running());
 }
 
 TEST_F(NewGame, AScriptThatNamesNoLevelEndsTheGame) {

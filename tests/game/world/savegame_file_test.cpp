@@ -3,15 +3,21 @@
 #include <boost/filesystem.hpp>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/script/deserializer.hpp"
+#include "game/script/list_object.hpp"
 #include "game/script/serializer.hpp"
+#include "game/script/value.hpp"
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/savegame_file.hpp"
 #include "game/world/state_stream.hpp"
+#include "util/binary_io.hpp"
+#include "util/durable_file.hpp"
 #include "level_fixture.hpp"
 #include "recording_actors.hpp"
 #include "game/ui/loop_seams.hpp"
@@ -88,6 +94,7 @@ class SavegameFile : public testing::LevelTest {
   }
   void TearDown() override {
     game::seams::savegame_step_fails = nullptr;
+    corvane::seams::replace_step_fails = nullptr;
     user_data_directory() = saved_folder;
     game::current().snapshot.clear();
     game::current().save_name.clear();
@@ -165,14 +172,13 @@ TEST_F(SavegameFile, EachFailingStepLeavesAWholeSave) {
   };
   for (const row& r : std::vector<row>{{"open", "Unable to open savegame file for writing", false},
                                        {"write", "Error writing savegame file", false},
-                                       {"flush", "Error writing savegame file", false},
+                                       {"sync", "Error writing savegame file", false},
                                        {"close", "Error writing savegame file", false},
                                        {"remove", "Error backing up savegame file: failed step: remove", true},
                                        {"rename", "Error writing savegame file", false}}) {
     SCOPED_TRACE(r.step);
     bfs::remove(backup());
     start_game(1);
-    game::seams::savegame_step_fails = nullptr;
     game::auto_save();
     const std::string old_save = read_file(file());
     start_game(2);
@@ -180,13 +186,27 @@ TEST_F(SavegameFile, EachFailingStepLeavesAWholeSave) {
     const std::string new_save = read_file(file());
     start_game(1);
     game::auto_save();
+    const std::string old_backup = read_file(backup());
     logs.clear();
     start_game(2);
     const std::string step = r.step;
-    game::seams::savegame_step_fails = [&](const char* s) { return step == s; };
-    game::auto_save();
+    const auto failing = [&](const char* s) { return step == s; };
+    game::seams::savegame_step_fails = failing;
+    corvane::seams::replace_step_fails = failing;
+    const bool write_fails = !r.new_save;
+    try {
+      game::auto_save();
+      EXPECT_FALSE(write_fails);
+    } catch (const game::save_failed& e) {
+      EXPECT_TRUE(write_fails);
+      EXPECT_EQ(std::string(e.what()), std::string(r.logged) + ": Input/output error");
+    }
+    game::seams::savegame_step_fails = nullptr;
+    corvane::seams::replace_step_fails = nullptr;
     EXPECT_EQ(errors(), strings{r.logged});
     EXPECT_EQ(read_file(file()), r.new_save ? new_save : old_save);
+    // Only a failed rename comes after the backup, which then holds the file.
+    EXPECT_EQ(read_file(backup()), step == "rename" ? old_save : old_backup);
     EXPECT_FALSE(bfs::exists(new_file()));
   }
 }
@@ -258,17 +278,90 @@ TEST_F(SavegameFile, ReadErrors) {
   EXPECT_THROW(game::read_savegame_file("Header"), deserializer::error);
 }
 
-TEST_F(SavegameFile, ABrokenStateEndsTheSessionQuietly) {
+TEST_F(SavegameFile, ABrokenStateEndsTheSessionAndPassesOn) {
   start_game(1);
   game::auto_save();
   std::string bytes = read_file(file());
   bytes.resize(bytes.size() - 3);
   bytes[0] = static_cast<char>(bytes[0] - 3);  // length still matches
   folder.put("My_Game.ilvars_doziz_savegame", bytes);
-  game::read_savegame_file("My Game");
+  EXPECT_THROW(game::read_savegame_file("My Game"), deserializer::error);
   EXPECT_FALSE(game::session_running());
   EXPECT_TRUE(game::object_list().empty());
   EXPECT_EQ(errors(), strings{deserializer::past_end});
+}
+
+// The menu's way in: every failure comes back as its reason, with no game
+// running and the files as they were.
+TEST_F(SavegameFile, EveryReadFailureIsAReasonWithNoGameRunning) {
+  start_game(1);
+  game::auto_save();
+  const std::string whole = read_file(file());
+  std::string newer = whole;
+  newer[19] = '\x15';  // version 21
+  std::string flipped = whole;
+  for (std::size_t i = 4; i < 10; ++i) flipped[i] = static_cast<char>(~flipped[i]);
+  std::string short_state = whole.substr(0, whole.size() - 3);
+  short_state[0] = static_cast<char>(short_state[0] - 3);
+  std::string lost_level = whole;
+  const std::string level = game::current().level_name;
+  const std::string gone = level.substr(0, level.find('/')) + "/" + std::string(level.size() - level.find('/') - 1, 'z');
+  for (std::size_t at = lost_level.find(level); at != std::string::npos; at = lost_level.find(level, at))
+    lost_level.replace(at, level.size(), gone);
+  struct row {
+    std::string name, bytes, reason;
+  };
+  for (const row& r : std::vector<row>{
+           {"Missing", "", "Unable to open savegame file for reading"},
+           {"Truncated", whole.substr(0, whole.size() / 2), "Error reading savegame file"},
+           {"Flipped", flipped, deserializer::missing_header},
+           {"Newer", newer, deserializer::illegal_version},
+           {"Short state", short_state, deserializer::past_end},
+           {"Lost level", lost_level, "Room not found in area: '" + gone.substr(gone.find('/') + 1) + "'"}}) {
+    SCOPED_TRACE(r.name);
+    if (r.name != "Missing") folder.put(game::savegame_path(r.name), r.bytes);
+    start_game(5);
+    EXPECT_EQ(game::savegame_read_failure(r.name), r.reason);
+    EXPECT_FALSE(game::session_running());
+    EXPECT_TRUE(game::object_list().empty());
+    if (r.name != "Missing") {
+      EXPECT_EQ(read_file(folder / game::savegame_path(r.name)), r.bytes);
+    }
+  }
+  EXPECT_EQ(game::savegame_read_failure("My Game"), std::nullopt);
+  EXPECT_TRUE(game::session_running());
+}
+
+TEST_F(SavegameFile, TheBackupIsReadInsteadOfTheFileWhenAsked) {
+  start_game(1);
+  game::auto_save();
+  start_game(2);
+  game::auto_save();
+  folder.put("My_Game.ilvars_doziz_savegame", "broken");
+  EXPECT_TRUE(game::backup_exists("My Game"));
+  EXPECT_NE(game::savegame_read_failure("My Game"), std::nullopt);
+  EXPECT_EQ(game::savegame_read_failure("My Game", game::save_copy::backup), std::nullopt);
+  EXPECT_EQ(game::current().game_variables.at("gold"), 1);
+  EXPECT_EQ(game::current().save_name, "My Game");
+  EXPECT_EQ(read_file(file()), "broken");
+}
+
+// Objects of a refused save that hold each other are freed with it (the
+// sanitizer build's leak check sees them otherwise).
+TEST_F(SavegameFile, ARefusedSaveFreesTheCycleItRead) {
+  std::string stream;
+  {
+    serializer out(stream, "savegame");
+    const boost::intrusive_ptr<list_object> list(new list_object);
+    list->elements.push_back(value(object_ptr(list)));
+    out.write_uint(1);
+    out.write_object(list);  // a list where the object list wants an entity
+    list->elements.clear();
+  }
+  std::ostringstream blob;
+  write_binary(blob, stream);
+  folder.put("Cycle.ilvars_doziz_savegame", blob.str());
+  EXPECT_EQ(game::savegame_read_failure("Cycle"), std::string(deserializer::incorrect_type));
 }
 
 TEST_F(SavegameFile, ListingSkipsBackupsAndOtherFiles) {
@@ -278,8 +371,10 @@ TEST_F(SavegameFile, ListingSkipsBackupsAndOtherFiles) {
   folder.put("Bob-0s.ilvars_doziz_savegame", "x");
   EXPECT_TRUE(game::has_saved_games());
   EXPECT_EQ(game::saved_game_names(), strings{"Bob's"});
+  folder.put("Bob-0s.ilvars_doziz_savegame.bak", "x");
   game::delete_save("Bob's");
   EXPECT_FALSE(bfs::exists(folder / "Bob-0s.ilvars_doziz_savegame"));
+  EXPECT_FALSE(bfs::exists(folder / "Bob-0s.ilvars_doziz_savegame.bak"));
   EXPECT_TRUE(bfs::exists(folder / "A.ilvars_doziz_savegame.bak"));
 }
 
@@ -321,7 +416,7 @@ TEST_F(DeleteMenu, ListsTheSavesAndDeletesOnTheFirstAnswer) {
   EXPECT_EQ(menus.menus[0].labels, names);  // in listing order
   EXPECT_EQ(menus.menus[1].labels, (strings{"Delete 'Zed'", "Cancel"}));
   EXPECT_FALSE(bfs::exists(folder / "Zed.ilvars_doziz_savegame"));
-  EXPECT_TRUE(bfs::exists(folder / "Zed.ilvars_doziz_savegame.bak"));
+  EXPECT_FALSE(bfs::exists(folder / "Zed.ilvars_doziz_savegame.bak"));  // deleted with it
   EXPECT_TRUE(bfs::exists(folder / "Bob-0s.ilvars_doziz_savegame"));
 }
 
@@ -388,8 +483,8 @@ TEST_F(InterruptedWrite, BeforeTheRenameTheOldGameAfterItTheNew) {
     int gold;
   };
   for (const row& r : std::vector<row>{
-           {"open", 1}, {"write", 1}, {"flush", 1}, {"close", 1}, {"status", 1}, {"remove", 1}, {"link", 1},
-           {"rename", 1}, {"none", 2}}) {
+           {"open", 1}, {"write", 1}, {"sync", 1}, {"close", 1}, {"status", 1}, {"remove", 1}, {"link", 1},
+           {"rename", 1}, {"sync folder", 2}, {"none", 2}}) {
     SCOPED_TRACE(r.step);
     ASSERT_EQ(run_child(old_game, "kill", "none"), 0);
     const int status = run_child(new_game, "kill", r.step);
@@ -411,7 +506,7 @@ TEST_F(InterruptedWrite, KilledWithTheBytesHalfWrittenTheOldGameStays) {
 TEST_F(InterruptedWrite, AFileSizeLimitBelowTheSaveKeepsTheOldOne) {
   const std::string old_game = stream_of(1), new_game = stream_of(2) + std::string(4096, '\0');
   ASSERT_EQ(run_child(old_game, "kill", "none"), 0);
-  EXPECT_EQ(run_child(new_game, "limit", "2048"), 0);
+  EXPECT_EQ(run_child(new_game, "limit", "2048"), 4);  // the write failed, and said so
   EXPECT_EQ(gold_read(), 1);
   EXPECT_FALSE(bfs::exists(folder / "Kill.ilvars_doziz_savegame.new"));
 }
