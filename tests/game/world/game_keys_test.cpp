@@ -181,7 +181,9 @@ TEST_F(GameMenus, SettingsOpensTheOptionsAndInstructionsTheFirstHelpPage) {
 // The inventory's loop ends on the Escape press; the game's tick, which
 // resumes after it, must not take that press for its own.
 TEST_F(GameMenus, EscapeThatClosesTheInventoryDoesNotOpenThePauseMenu) {
-  testing::actors_double().inventory_window = [] { run_pulldown_choice_menu({"Potion"}, 0); };
+  // A centred window, as the inventory is: it closes on the tick of the
+  // press, where a pulldown would slide out for ticks more.
+  testing::actors_double().inventory_window = [] { run_menu("Inventory", menu_list({"Potion"}, 0)); };
   menus.answers = {testing::cancel_menu(), testing::choose_entry(0)};
   tick_end({}, {action_inventory});
   testing::actors_double().inventory_window = nullptr;
