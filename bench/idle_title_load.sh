@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # What the game costs while it waits on the title screen, per display
 # driver: a Release build run headless under a virtual X server for 20 s
-# (after 3 s to start), with the CPU share of one core, the peak resident
+# (after SETTLE seconds to start, 3 by default), with the CPU share of one core, the peak resident
 # memory (VmHWM), the thread count and the frames per second. Run by hand;
 # it is no test: the figures depend on the machine and its load.
 #
 #   bench/idle_title_load.sh [seconds] [drivers...]
 #   GAME=path/to/ilvars_doziz bench/idle_title_load.sh
+# A sanitizer build needs ASAN_OPTIONS=verify_asan_link_order=0 (the frame
+# counter is preloaded) and a longer SETTLE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
+settle=${SETTLE:-3}
 shift || true
 drivers=("$@")
 [[ ${#drivers[@]} -gt 0 ]] || drivers=(software opengl2)
@@ -89,7 +92,7 @@ for driver in "${drivers[@]}"; do
     sh -c 'echo $$ >"$0"; exec "$1" --config-dir="$2"' "$work/pid" "$game" "$config" \
     >"$work/out-$driver.txt" 2>&1 &
   runner=$!
-  sleep 3
+  sleep "$settle"
   pid=$(cat "$work/pid")
   cpu0=$(cpu_ticks "$pid"); frames0=$(presents); start=$(date +%s.%N)
   sleep "$seconds"
