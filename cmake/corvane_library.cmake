@@ -37,12 +37,6 @@ function(corvane_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# What every test on a real OpenGL context runs with, the display demo's
-# included. Mesa 22's llvmpipe draws constant-colour quads through a linear
-# fast path that mixes up their channels once the frame buffer has been
-# switched or read; the tests check the driver, not that path.
-set(CORVANE_GL_TEST_ENVIRONMENT "LP_PERF=no_rast_linear")
-
 # corvane_test(<target> <folder under tests/> DEPS <targets>...
 #              [LABELS <labels>...] [EXCLUDE <regex>...] [ENVIRONMENT <VAR=value>...]
 #              [ONE_BY_ONE])

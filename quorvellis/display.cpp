@@ -53,6 +53,8 @@ display* display::instance() { return current_display; }
 void display::replace_driver(std::unique_ptr<display_impl> next) {
   release_all_native_bitmaps();
   driver = std::move(next);
+  presents_in_second = 0;
+  presents_outran_refresh = false;
 }
 
 void display::open(display_settings s) {
@@ -244,7 +246,28 @@ void display::draw_quad_clipped(const quad_vertices& vertices, const bitmap* tex
 }
 
 void display::present() {
-  if (driver) driver->present();
+  if (!driver) return;
+  driver->present();
+  const std::uint32_t second = SDL_GetTicks() / 1000;
+  if (second != present_second) {
+    present_second = second;
+    presents_in_second = 0;
+  }
+  // Half as many again: a waiting present cannot reach that even with a
+  // second's boundary falling between two refreshes.
+  if (++presents_in_second > refresh_rate() * 3 / 2) presents_outran_refresh = true;
+}
+
+bool display::present_waits() const { return driver && driver->present_waits() && !presents_outran_refresh; }
+
+int display::refresh_rate() const {
+  constexpr int unknown_refresh_fallback = 60;
+  if (!driver || !driver->window) return unknown_refresh_fallback;
+  const int index = SDL_GetWindowDisplayIndex(driver->window);
+  SDL_DisplayMode mode{};
+  if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0)
+    return unknown_refresh_fallback;
+  return mode.refresh_rate;
 }
 
 vector2<int> display::size() const { return driver ? driver->settings.size() : vector2<int>{0, 0}; }

@@ -53,8 +53,17 @@ class display : public render_target {
   void set_title(const std::string& title);
   void set_gamma(float gamma);
   void set_icon(const bitmap& icon);
+  // The driver's window; null without one.
+  SDL_Window* window() const { return driver ? driver->window : nullptr; }
   // The window_* bits; 0 without a window.
   std::uint8_t window_state() const;
+  // Whether present waits for the display's refresh: the driver says so,
+  // and no second has seen more presents than the display can show.
+  // False without a driver.
+  bool present_waits() const;
+  // Refreshes per second of the display the window is on; 60 when SDL does
+  // not know it or there is no window.
+  int refresh_rate() const;
   bitmap screenshot() const;
 
   using render_target::draw_bitmap;
@@ -87,6 +96,11 @@ class display : public render_target {
 
   // Null while no driver is open.
   std::unique_ptr<display_impl> driver;
+  // Presents counted in the clock second `present_second`; a driver whose
+  // swaps claim to wait but come faster than the refresh is caught here.
+  std::uint32_t present_second = 0;
+  int presents_in_second = 0;
+  bool presents_outran_refresh = false;
   std::string title;
   float gamma = 1.0f;
 };

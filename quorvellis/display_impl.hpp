@@ -36,6 +36,9 @@ class display_impl {
   // Null `texture`: an untextured quad.
   virtual void draw_quad(const quad_vertices& vertices, native_bitmap* texture, const render_options& options) = 0;
   virtual void present() = 0;
+  // True when present waits for the display's next refresh, so that the
+  // frames need no pacing of their own.
+  virtual bool present_waits() const { return false; }
   virtual void clear(const clear_flags& flags) = 0;
   virtual bitmap screenshot() { return bitmap(); }
   virtual void render_reflection(const rect<int>& area, int mirror_y);

@@ -48,6 +48,7 @@ class opengl2_display_impl : public display_impl {
                          const rect<int>& clip) override;
   void draw_quad(const quad_vertices& v, native_bitmap* b, const render_options& o) override;
   void present() override;
+  bool present_waits() const override { return synchronised_swaps; }
   void clear(const clear_flags& flags) override;
   bitmap screenshot() override;
 
@@ -61,15 +62,24 @@ class opengl2_display_impl : public display_impl {
   void bind_light_map();
   void remake_light_map(vector2<int> size);
   shader_program& program(int variant);
+  // A new texture bound to `unit`: magnified to the nearest texel, clamped
+  // to its edges.
+  GLuint make_texture(int unit, GLenum min_filter);
+  GLuint white_texture();
   void set_blend_state(const opengl_blend_state& state);
 
   SDL_GLContext context = nullptr;
+  // The swap interval took: swaps wait for the display's refresh.
+  bool synchronised_swaps = false;
   bool has_margins = false;
   shader_ptr vertex_shader;
   std::array<shader_ptr, opengl_program_variants> fragment_shaders;
   std::array<shader_program_ptr, opengl_program_variants> programs;
   GLuint light_texture = 0;
   GLuint light_framebuffer = 0;
+  // One opaque white texel, which untextured quads are drawn with; made on
+  // first use, gone with the context.
+  GLuint white_texel = 0;
   // The frame buffer bound when the driver was made: the window's own.
   GLuint screen_framebuffer = 0;
   vector2<int> light_size;
@@ -96,6 +106,7 @@ bool has_frame_buffer_objects() { return GLEW_VERSION_3_0 || GLEW_ARB_framebuffe
 opengl2_display_impl::opengl2_display_impl(const display_settings& s) : display_impl(s) {
   // The base destructor destroys the window, also when this throws.
   std::tie(window, context) = init_opengl(settings);
+  synchronised_swaps = SDL_GL_GetSwapInterval() != 0;
   try {
     // Without frame buffer objects their entry points would be null.
     if (!GLEW_VERSION_2_0 || !has_frame_buffer_objects()) {
@@ -135,12 +146,7 @@ void opengl2_display_impl::update_viewport() {
 void opengl2_display_impl::remake_light_map(vector2<int> size) {
   light_size = size;
   if (light_texture != 0) delete_texture(light_texture);
-  gl.GenTextures(1, &light_texture);
-  bind_texture(1, light_texture);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  light_texture = make_texture(1, GL_LINEAR);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   log_opengl_errors_and_throw("Error creating light map texture:");
 
@@ -187,13 +193,8 @@ void opengl2_display_impl::bind_light_map() {
 
 native_bitmap* opengl2_display_impl::create_native_bitmap(const bitmap& b) {
   auto copy = std::make_unique<opengl2_bitmap>(b.data(), this);
-  gl.GenTextures(1, &copy->texture);
-  bind_texture(0, copy->texture);
   const bool mipmaps = b.smooth() && GLEW_VERSION_3_1;
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  copy->texture = make_texture(0, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
 
   const texture_pixels upload = padded_texture_pixels(b);
   copy->texture_width = upload.width;
@@ -251,6 +252,28 @@ void opengl2_display_impl::draw_quad_clipped(const quad_vertices& v, native_bitm
   gl.Disable(GL_SCISSOR_TEST);
 }
 
+GLuint opengl2_display_impl::make_texture(int unit, GLenum min_filter) {
+  GLuint name = 0;
+  gl.GenTextures(1, &name);
+  bind_texture(unit, name);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(min_filter));
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return name;
+}
+
+GLuint opengl2_display_impl::white_texture() {
+  if (white_texel != 0) return white_texel;
+  white_texel = make_texture(0, GL_NEAREST);
+  // 0xTTRRGGBB: white, transparency 0.
+  const color white = 0x00ffffff;
+  gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 1);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, &white);
+  log_opengl_errors_and_throw("glTexImage2D:");
+  return white_texel;
+}
+
 shader_program& opengl2_display_impl::program(int variant) {
   if (!programs[variant]) {
     if (!fragment_shaders[variant])
@@ -277,23 +300,24 @@ void opengl2_display_impl::set_blend_state(const opengl_blend_state& state) {
   }
 }
 
+// An untextured quad is drawn as a textured one over a white texel: Mesa's
+// llvmpipe (22.3) draws a quad whose colour comes from a uniform alone
+// through its linear rasterizer, which after any read-back or frame buffer
+// switch writes that colour with its channels rotated, in stripes. A
+// textured quad never takes that path.
 void opengl2_display_impl::draw_quad(const quad_vertices& v, native_bitmap* b, const render_options& o) {
   if (o.alpha == 0) return;
-  const auto* texture = static_cast<opengl2_bitmap*>(b);
-  const int variant = program_variant(o, texture != nullptr);
+  const auto* copy = static_cast<opengl2_bitmap*>(b);
+  const GLuint texture = copy ? copy->texture : white_texture();
+  const int variant = program_variant(o, true);
   const bool mixing = variant >= 2;
   shader_program& p = program(variant);
   if (current_program != p.id()) {
     gl.UseProgram(p.id());
     current_program = p.id();
   }
-  for (int i = 0; i < (mixing ? 2 : 1); ++i) {
-    if (texture)
-      p.set_transform(i, o.transform(i));
-    else
-      p.set_color(i, untextured_color(o.transform(i)));
-  }
-  if (texture) bind_texture(0, texture->texture);
+  for (int i = 0; i < (mixing ? 2 : 1); ++i) p.set_transform(i, o.transform(i));
+  bind_texture(0, texture);
   if (mixing) {
     p.set_inv_screen_dim({1.0f / light_size.x, 1.0f / light_size.y});
     bind_texture(1, light_texture);
@@ -303,19 +327,18 @@ void opengl2_display_impl::draw_quad(const quad_vertices& v, native_bitmap* b, c
   set_blend_state(blend_state_for(o.blend_mode));
 
   const quad_floats positions = quad_positions(v, settings.size());
-  quad_floats texture_coords;
+  // Any coordinate reads the white texel: it is clamped to the edge.
+  const quad_floats texture_coords =
+      copy ? quad_texture_coords(v, copy->texture_width, copy->texture_height) : quad_floats{};
   gl.EnableVertexAttribArray(0);
   gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, positions.data());
-  if (texture) {
-    texture_coords = quad_texture_coords(v, texture->texture_width, texture->texture_height);
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, texture_coords.data());
-  }
+  gl.EnableVertexAttribArray(1);
+  gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, texture_coords.data());
   gl.DrawArrays(GL_TRIANGLE_FAN, 0, 4);
   // The arrays must not stay enabled over a thrown error.
   const bool failed = log_opengl_errors("glDrawArrays:");
   gl.DisableVertexAttribArray(0);
-  if (texture) gl.DisableVertexAttribArray(1);
+  gl.DisableVertexAttribArray(1);
   if (failed) BOOST_THROW_EXCEPTION(exception());
 }
 

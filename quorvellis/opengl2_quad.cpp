@@ -32,11 +32,6 @@ opengl_blend_state blend_state_for(blend_mode mode) {
   return {false, GL_ONE, GL_ONE, GL_FUNC_ADD};
 }
 
-std::array<float, 3> untextured_color(const color_transform& transform) {
-  const color c = transform.apply(0x00ffffff);
-  return {((c >> 16) & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f, (c & 0xff) / 255.0f};
-}
-
 namespace {
 
 constexpr long double fixed_one = 65536.0L;

@@ -27,10 +27,6 @@ struct opengl_blend_state {
 };
 opengl_blend_state blend_state_for(blend_mode mode);
 
-// The untextured colour of a transform: opaque white through it, as
-// (R, G, B) / 255.
-std::array<float, 3> untextured_color(const color_transform& transform);
-
 // Positions scaled to -1..1 by the picture size (the vertex shader turns y
 // over), and texture coordinates to 0..1 by the texture size.
 using quad_floats = std::array<GLfloat, 8>;

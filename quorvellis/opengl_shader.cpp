@@ -67,8 +67,6 @@ shader_program::shader_program(shader_ptr vertex, shader_ptr fragment)
   transforms_[0].added = gl.GetUniformLocation(id_, "u_color0");
   transforms_[1].weights = gl.GetUniformLocation(id_, "u_colors1");
   transforms_[1].added = gl.GetUniformLocation(id_, "u_color1");
-  colors_[0].location = transforms_[0].added;
-  colors_[1].location = transforms_[1].added;
   light_map_location_ = gl.GetUniformLocation(id_, "u_light_map");
   alpha_location_ = gl.GetUniformLocation(id_, "u_alpha");
   inv_screen_dim_location_ = gl.GetUniformLocation(id_, "u_inv_screen_dim");
@@ -91,13 +89,6 @@ void shader_program::set_transform(int index, const color_transform& transform) 
   gl.UniformMatrix3fv(cache.weights, 1, GL_FALSE, weights);
   gl.Uniform3fv(cache.added, 1, added);
   cache.bytes = transform.bytes;
-}
-
-void shader_program::set_color(int index, const std::array<float, 3>& rgb) {
-  color_uniform& cache = colors_[index];
-  if (cache.rgb == rgb) return;
-  gl.Uniform3fv(cache.location, 1, rgb.data());
-  cache.rgb = rgb;
 }
 
 void shader_program::set_alpha(float alpha) {

@@ -47,7 +47,6 @@ class shader_program {
   // the program already holds the value. A uniform the variant lacks has
   // location -1, which OpenGL ignores.
   void set_transform(int index, const color_transform& transform);
-  void set_color(int index, const std::array<float, 3>& rgb);
   void set_alpha(float alpha);
   void set_inv_screen_dim(const std::array<float, 2>& inv_size);
   void set_light_map_unit(GLint unit);
@@ -61,16 +60,11 @@ class shader_program {
     GLint weights = -1;  // "u_colorsN"
     GLint added = -1;    // "u_colorN"
   };
-  struct color_uniform {
-    GLint location = -1;  // "u_colorN", shared with the transform's added amounts
-    std::array<float, 3> rgb{};
-  };
 
   GLuint id_;
   shader_ptr vertex_;
   shader_ptr fragment_;
   std::array<transform_uniforms, 2> transforms_;
-  std::array<color_uniform, 2> colors_;
   GLint light_map_location_ = -1;
   GLint light_map_unit_ = 0;
   GLint alpha_location_ = -1;

@@ -89,6 +89,13 @@ void apply_display_settings(quorvellis::display_settings s) {
   bind_contexts(*d);
 }
 
+void follow_window_resize() {
+  quorvellis::display* d = quorvellis::display::instance();
+  if (!d || !d->is_open()) return;
+  d->sync_window_size();
+  bind_contexts(*d);
+}
+
 void toggle_full_screen() {
   load_display_settings(pending_display_settings);
   pending_display_settings.full_screen = !pending_display_settings.full_screen;

@@ -33,6 +33,12 @@ void save_display_settings(const quorvellis::display_settings& s);
 // valid while that display lives.
 void apply_display_settings(quorvellis::display_settings s);
 
+// The window was resized (by the player or the desktop): the display takes
+// the window's new size and the game screen is fitted into it again, whole
+// and centred at the largest whole scale, as in full screen. Nothing
+// without an open display.
+void follow_window_resize();
+
 // Alt+Return: the pending record reloaded from the settings, full screen
 // flipped, applied, saved and accepted, without confirmation.
 void toggle_full_screen();

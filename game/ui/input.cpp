@@ -44,7 +44,8 @@ constexpr int repeat_ticks = 16;
 constexpr std::size_t device_name_length = 28;
 
 void change_held(Input::action_state& s, int a, bool h) {
-  if (s.held[a] == h) return;
+  s.release_due[a] = !h && s.pressed[a];
+  if (s.held[a] == h || s.release_due[a]) return;
   s.held[a] = h;
   s.held_ticks[a] = 0;
   if (h) s.pressed[a] = true;
@@ -58,6 +59,8 @@ void recompute(int a) {
 void age(Input::action_state& s) {
   for (int a = 0; a < Input::all_action_count; ++a) s.held_ticks[a] = s.held[a] ? s.held_ticks[a] + 1 : 0;
   s.pressed.fill(false);
+  for (int a = 0; a < Input::action_count; ++a)
+    if (s.release_due[a]) change_held(s, a, false);
 }
 
 void derive(Input::action_state& s, int derived, int first, int last, std::initializer_list<int> from) {
@@ -203,6 +206,9 @@ void Input::update(Interaction* interaction, bool wait) {
       case SDL_JOYAXISMOTION: handle_axis(e.jaxis); break;
       case SDL_JOYBUTTONDOWN:
       case SDL_JOYBUTTONUP: handle_button(e.jbutton); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) follow_window_resize();
+        break;
       default: break;
     }
   });
@@ -234,6 +240,11 @@ std::string Input::key_name(int action) { return SDL_GetKeyName(primary_keys[act
 void Input::reset() {
   player_state = action_state();
   joystick_state = action_state();
+}
+
+void Input::forget_presses() {
+  for (action_state* s : {&player_state, &joystick_state}) s->pressed.fill(false);
+  key_events.clear();
 }
 
 void Input::initialize() {

@@ -43,6 +43,9 @@ class Input {
     std::array<bool, all_action_count> held{};
     // Ticks since the action last changed between held and not held.
     std::array<int, all_action_count> held_ticks{};
+    // Pressed and let go within one tick: held until the next tick starts,
+    // so that readers of the held state see the tap too.
+    std::array<bool, action_count> release_due{};
   };
 
   // Built-in keys of each action, ended by -1; they work whatever is
@@ -76,6 +79,9 @@ class Input {
   static std::string key_name(int action);
   // Both state sets back to idle; the sources stay.
   static void reset();
+  // Forgets this tick's presses and queued keys, keeping what is held: a
+  // loop that ends on a press hands none of it to the loop it returns to.
+  static void forget_presses();
   static void initialize();
   static void shutdown();
   // The "Input" options menu (input_setup.cpp).

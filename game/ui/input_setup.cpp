@@ -81,6 +81,10 @@ void close_joystick() {
   Input::joystick = nullptr;
 }
 
+// A key held since the row was confirmed repeats; only a fresh key-down is
+// the one the player chose.
+bool is_fresh_key_down(const SDL_Event& e) { return e.type == SDL_KEYDOWN && e.key.repeat == 0; }
+
 }  // namespace
 
 void InputSetupInteraction::draw(int x, int y) {
@@ -108,6 +112,7 @@ void InputSetupInteraction::capture(const boost::function<bool(const SDL_Event&)
   for (auto& flags : Input::sources) std::fill(std::begin(flags), std::end(flags), false);
   Input::reset();
   for (;;) {
+    wait_for_frame();
     {
       const waiting_frame frame(waiting);
       draw_frame();
@@ -122,7 +127,7 @@ void InputSetupInteraction::capture(const boost::function<bool(const SDL_Event&)
 
 void KeyboardSetupInteraction::do_it(int action) {
   capture([action](const SDL_Event& e) {
-    if (e.type != SDL_KEYDOWN) return false;
+    if (!is_fresh_key_down(e)) return false;
     bind_primary_key(action, e.key.keysym.sym);
     return true;
   });
@@ -136,7 +141,7 @@ std::string KeyboardSetupInteraction::binding_name(int action) { return SDL_GetK
 
 void JoystickSetupInteraction::do_it(int action) {
   capture([action](const SDL_Event& e) {
-    if (e.type == SDL_KEYDOWN) {
+    if (is_fresh_key_down(e)) {
       set_joystick_button(action, -1);
       return true;
     }

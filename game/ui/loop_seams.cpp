@@ -12,6 +12,8 @@ window_activity activity = window_activity::real;
 std::function<void(std::uint32_t)> delay;
 std::function<void(int)> event_hook;
 std::function<void()> frame_hook;
+std::optional<bool> presents_wait;
+std::optional<int> refresh_rate;
 int finished_input_updates = 0;
 
 void run_event_hook() {
@@ -26,6 +28,20 @@ void delay_ms(std::uint32_t ms) {
     seams::delay(ms);
   else
     SDL_Delay(ms);
+}
+
+bool frames_need_pacing() {
+  if (seams::presents_wait) return !*seams::presents_wait;
+  const quorvellis::display* d = quorvellis::display::instance();
+  return d && d->is_open() && !d->present_waits();
+}
+
+int display_refresh_rate() {
+  if (seams::refresh_rate) return *seams::refresh_rate;
+  const quorvellis::display* d = quorvellis::display::instance();
+  // As the display answers for a window it knows nothing about.
+  constexpr int without_display = 60;
+  return d ? d->refresh_rate() : without_display;
 }
 
 bool window_active() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace corvane::vantrel {
 
@@ -16,6 +17,13 @@ bool window_active();
 
 // Waits that long: SDL_Delay, or the test clock's delay when one is set.
 void delay_ms(std::uint32_t ms);
+
+// True when presenting a frame does not wait for the display (the software
+// driver, OpenGL without synchronised swaps): the run loop then keeps the
+// frames to the refresh rate itself. False without a display.
+bool frames_need_pacing();
+// The display's refreshes per second; 60 when unknown.
+int display_refresh_rate();
 
 namespace seams {
 
@@ -31,6 +39,10 @@ extern std::function<void(std::uint32_t ms)> delay;
 extern std::function<void(int finished_updates)> event_hook;
 // Runs in present_frame before the picture is shown.
 extern std::function<void()> frame_hook;
+// Tests only: whether presents wait for the display, and its refresh rate,
+// in place of the display's answers.
+extern std::optional<bool> presents_wait;
+extern std::optional<int> refresh_rate;
 
 // Counted by Input::update as it finishes, passed to event_hook.
 extern int finished_input_updates;

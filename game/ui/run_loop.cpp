@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ui/font_cache.hpp"
+#include "game/ui/frame_pacing.hpp"
 #include "game/ui/input.hpp"
 #include "game/ui/loop_seams.hpp"
 #include "game/ui/rect_drawing.hpp"
@@ -32,6 +33,27 @@ struct frame_counter {
 frame_counter& counter() {
   static frame_counter c;
   return c;
+}
+
+// Shared by every run, nested or not, as the frames are.
+frame_pacer& pacer() {
+  static frame_pacer p;
+  return p;
+}
+
+// Sleeps, when presents do not wait for the display, until the next tick
+// or the next frame is due, whichever comes first. True when it woke for a
+// tick with the frame not yet due; false when the frame is to be drawn.
+bool wait_for_tick_or_frame() {
+  if (!frames_need_pacing()) return false;
+  const unsigned now = clock_ms();
+  if (pacer().frame_due(now)) return false;
+  const unsigned frame_due = pacer().next_frame();
+  const unsigned tick_due = tick_time() + tick_length;
+  const bool tick_first = static_cast<int>(tick_due - frame_due) < 0;
+  const unsigned wake = tick_first ? tick_due : frame_due;
+  if (static_cast<int>(wake - now) > 0) delay_ms(wake - now);
+  return tick_first;
 }
 
 // Pops the run's interaction however the run ends.
@@ -73,7 +95,11 @@ int run_interaction(Interaction& interaction) {
     for (;;) {
       const unsigned now = clock_ms();
       if (tick_time() + tick_length > now) {
-        if (ticks == max_ticks_per_frame) tick_time() = clock_ms();
+        if (ticks == max_ticks_per_frame) {
+          tick_time() = clock_ms();
+          break;
+        }
+        if (wait_for_tick_or_frame()) continue;
         break;
       }
       if (ticks == max_ticks_per_frame) {
@@ -85,13 +111,23 @@ int run_interaction(Interaction& interaction) {
       tick_time() += tick_length;
       Input::update(&interaction, false);
       wait_while_inactive(interaction);
-      if (const int result = interaction.step()) return result;
+      if (const int result = interaction.step()) {
+        Input::forget_presses();
+        return result;
+      }
     }
   }
 }
 
+void wait_for_frame() {
+  if (!frames_need_pacing()) return;
+  const unsigned now = clock_ms();
+  if (!pacer().frame_due(now)) delay_ms(pacer().next_frame() - now);
+}
+
 void draw_frame() {
   const unsigned now = clock_ms();
+  pacer().frame_drawn(now, display_refresh_rate());
   frame_counter& c = counter();
   if (now / 1000 == c.last_frame / 1000) {
     ++c.counted;

@@ -1,6 +1,6 @@
 // The interaction stack and the modal run loop on which every screen runs:
-// frames as fast as the display presents them, input and steps in fixed
-// 20 ms ticks.
+// frames as fast as the display presents them, but no faster than its
+// refresh rate, input and steps in fixed 20 ms ticks.
 #pragma once
 
 #include <vector>
@@ -19,6 +19,9 @@ int run_interaction(Interaction& interaction);
 
 // Draws the top interaction and presents the frame. Needs a non-empty stack.
 void draw_frame();
+// Before a draw_frame outside the run loop: sleeps until the frame is due
+// when presents do not wait for the display.
+void wait_for_frame();
 
 // What lies under the interaction on the stack: the element below it,
 // black for the bottom one, the top one for an interaction not on the stack.

@@ -16,14 +16,23 @@ TEST(ShellOpen, HandsTheTargetToTheOpenerAndReturns) {
   EXPECT_EQ(opener.record(), testing::recording_opener::expected_record(target));
 }
 
-TEST(ShellOpen, FailsSilently) {
+// The caller goes on (the title screen ends the program next), so the log
+// is the only trace of why no page opened.
+TEST(ShellOpen, AFailureIsLoggedWithTheAddressAndTheReason) {
   testing::recording_opener opener;
   testing::log_capture capture;
   shell_open("");
   shell_open("-v");
-  opener.use((opener.folder_path() / "missing").string());
+  const std::string missing = (opener.folder_path() / "missing").string();
+  opener.use(missing);
   shell_open("https://example.invalid");
-  EXPECT_TRUE(capture.lines_from().empty());
+  EXPECT_EQ(capture.texts(log_error),
+            (std::vector<std::string>{
+                "Could not open \"\": the address is empty",
+                "Could not open \"-v\": the address begins with \"-\"",
+                "Could not open \"https://example.invalid\": " + missing +
+                    " could not be started: No such file or directory",
+            }));
 }
 
 }  // namespace

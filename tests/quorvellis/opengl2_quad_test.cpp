@@ -64,11 +64,6 @@ TEST(Opengl2Quad, PositionsSpanThePictureAndTextureCoordsTheTexture) {
   EXPECT_EQ(t, (quad_floats{0, 0, 0.75f, 0, 0.75f, 0.625f, 0, 0.625f}));
 }
 
-TEST(Opengl2Quad, UntexturedColourIsWhiteThroughTheTransform) {
-  const std::array<float, 3> c = untextured_color(color_transform(0x00ff8000, 0, 0));
-  EXPECT_EQ(c, (std::array<float, 3>{1.0f, 128 / 255.0f, 0.0f}));
-}
-
 TEST(OpenglShaderText, VertexShaderIsOneLineWithoutVersion) {
   const std::string text = opengl_vertex_shader_text;
   EXPECT_EQ(text.size(), 313u);

@@ -29,6 +29,9 @@ class manual_clock {
   explicit manual_clock(std::uint32_t start = 100000, std::uint32_t frame_ms = 5) : now(start), frame(frame_ms) {
     seams::clock = [this] { return now; };
     seams::activity = seams::window_activity::forced_active;
+    // Each frame's present takes `frame_ms`, as one that waits for the
+    // display does; a pacing test says otherwise.
+    seams::presents_wait = true;
     seams::delay = [this](std::uint32_t ms) {
       delays.push_back(ms);
       now += ms;
@@ -50,6 +53,8 @@ class manual_clock {
     seams::delay = nullptr;
     seams::frame_hook = nullptr;
     seams::activity = seams::window_activity::real;
+    seams::presents_wait.reset();
+    seams::refresh_rate.reset();
   }
 
   // A stall: the clock jumps without a frame.

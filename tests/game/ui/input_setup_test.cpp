@@ -61,6 +61,10 @@ class InputSetup : public testing::SoftwareScreenTest {
   // the capture given `taken` from its second frame (the first is kept in
   // `waiting_frame`), closed with Left Ctrl (jump) a few ticks later.
   int capture_on_row(InputSetupInteraction& window, int row, SDL_Event taken, int height = 162) {
+    return capture_on_row(window, row, std::vector<SDL_Event>{taken}, height);
+  }
+  // The same with one event for each waiting frame from the second on.
+  int capture_on_row(InputSetupInteraction& window, int row, std::vector<SDL_Event> taken, int height = 162) {
     window.selected = row;
     int waiting_frames = 0;
     clock.on_frame = [&, taken]() mutable {
@@ -69,10 +73,9 @@ class InputSetup : public testing::SoftwareScreenTest {
         clock.capture_next = true;
         return;
       }
-      if (waiting_frames == 2) {
-        waiting_frame = clock.captured;
-        SDL_PushEvent(&taken);
-      }
+      if (waiting_frames == 2) waiting_frame = clock.captured;
+      if (static_cast<std::size_t>(waiting_frames - 2) < taken.size())
+        SDL_PushEvent(&taken[static_cast<std::size_t>(waiting_frames - 2)]);
     };
     press(0, SDLK_LALT);
     press(3, SDLK_LCTRL);
@@ -169,6 +172,38 @@ TEST_F(InputSetup, TheCapturingRowTurnsCyanAndTheFrameIsWrittenForAPersonToLookA
   EXPECT_GE(cyan_rows_from, 159 + 18 * 5);
   EXPECT_LT(cyan_rows_to, 159 + 18 * 6 + 4);
   EXPECT_EQ(window.binding_name(action_jump), "J");
+}
+
+// Holding the confirming key past the key repeat delay sends it again; the
+// capture waits for a key pressed anew.
+TEST_F(InputSetup, ARepeatOfTheHeldConfirmingKeyBindsNothing) {
+  for (const bool joystick : {false, true}) {
+    SCOPED_TRACE(joystick ? "joystick" : "keyboard");
+    SDL_Event repeat = key_down(SDLK_LALT);
+    repeat.key.repeat = 1;
+    KeyboardSetupInteraction keys;
+    JoystickSetupInteraction buttons;
+    if (joystick) {
+      capture_on_row(buttons, 1, {repeat, repeat, joy_button(6, true)}, 90);
+      EXPECT_EQ(Input::joystick_buttons[1], 6);
+    } else {
+      capture_on_row(keys, action_jump, {repeat, repeat, key_down(SDLK_j)});
+      EXPECT_EQ(Input::primary_keys[action_jump], SDLK_j);
+      EXPECT_EQ(Input::primary_keys[action_fire], SDLK_LALT);
+    }
+  }
+}
+
+// A key pressed and released between two ticks still moves the cursor.
+TEST_F(InputSetup, EachTapWithinOneTickMovesTheCursorOnce) {
+  KeyboardSetupInteraction window;
+  window.selected = 0;
+  for (int update : {0, 3, 6}) {
+    events.at[update + seams::finished_input_updates - first_update] = {key_down(SDLK_DOWN), key_up(SDLK_DOWN)};
+  }
+  press(10, SDLK_ESCAPE);
+  run_window(window, 512, 162);
+  EXPECT_EQ(window.selected, 3);
 }
 
 TEST_F(InputSetup, AQuitDuringACaptureEndsItWithQuitException) {

@@ -8,6 +8,7 @@
 
 #include "audio/device.hpp"
 #include "game/ui/display_settings.hpp"
+#include "game/ui/loop_seams.hpp"
 #include "game/ui/rect_drawing.hpp"
 #include "game/ui/render_contexts.hpp"
 #include "game/ui/run_loop.hpp"
@@ -16,6 +17,7 @@
 #include "game/ui/sound_registry.hpp"
 #include "screen_bitmap.hpp"
 #include "settings_folder.hpp"
+#include "software_screen.hpp"
 #include "support/fresh_process.hpp"
 #include "support/ui_fixtures.hpp"
 #include "support/ui_harness.hpp"
@@ -160,6 +162,59 @@ TEST_F(RunLoop, AnInactiveWindowWaitsWithTheSoundPaused) {
   EXPECT_EQ(recording_driver::pauses, 1);
   EXPECT_EQ(recording_driver::resumes, 1);
   sound_device().close();
+}
+
+// A display whose present returns at once (a clock that does not move on a
+// frame): the loop sleeps between frames, which the manual clock's delays
+// stand for, so a simulated second has at most one frame per refresh and
+// exactly 50 ticks.
+TEST(FramePacing, PresentsThatDoNotWaitAreKeptToTheRefreshRate) {
+  for (const int rate : {60, 30, 75, 144, 0}) {
+    SCOPED_TRACE(rate);
+    testing::manual_clock clock(100000, 0);
+    seams::presents_wait = false;
+    seams::refresh_rate = rate;
+    const int expected_rate = rate > 0 ? rate : 60;
+    recorder screen{clock};
+    const std::uint32_t start = clock.now;
+    int frames_in_second = 0;
+    clock.on_frame = [&] { frames_in_second += clock.now - start < 1000 ? 1 : 0; };
+    screen.on_step = [&](int) { return clock.now - start >= 1000 ? 1 : 0; };
+    run_interaction(screen);
+    EXPECT_EQ(screen.steps.size(), 50u);
+    EXPECT_EQ(screen.steps.back().time, start + 1000);
+    EXPECT_LE(frames_in_second, expected_rate);
+    EXPECT_GE(frames_in_second, expected_rate - 1);
+    // Sleeps, not a spin: every wait is asked for as a delay.
+    EXPECT_FALSE(clock.delays.empty());
+    std::uint32_t slept = 0;
+    for (const std::uint32_t d : clock.delays) slept += d;
+    EXPECT_EQ(slept, 1000u);
+  }
+}
+
+// A present that waits is left to do the pacing: no delay is asked for.
+TEST(FramePacing, PresentsThatWaitAreNotPacedAgain) {
+  testing::manual_clock clock;
+  seams::refresh_rate = 60;
+  recorder screen{clock};
+  screen.on_step = [](int n) { return n == 50 ? 1 : 0; };
+  run_interaction(screen);
+  EXPECT_TRUE(clock.delays.empty());
+  EXPECT_EQ(screen.steps.back().frame, 200);
+}
+
+TEST(FramePacing, WithoutADisplayNothingIsPaced) {
+  EXPECT_FALSE(frames_need_pacing());
+  EXPECT_EQ(display_refresh_rate(), 60);
+}
+
+using SoftwarePacing = testing::SoftwareScreenTest;
+
+TEST_F(SoftwarePacing, TheSoftwareDriversPresentDoesNotWait) {
+  EXPECT_FALSE(display->present_waits());
+  EXPECT_TRUE(frames_need_pacing());
+  EXPECT_GT(display_refresh_rate(), 0);
 }
 
 // Overrides only draw(): the loop's draw(fraction) reaches it.

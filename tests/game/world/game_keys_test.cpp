@@ -220,6 +220,22 @@ TEST_F(GameMenus, SettingsOpensTheOptionsAndInstructionsTheFirstHelpPage) {
   EXPECT_TRUE(game::session_running());
 }
 
+// The inventory's loop ends on the Escape press; the game's tick, which
+// resumes after it, must not take that press for its own.
+TEST_F(GameMenus, EscapeThatClosesTheInventoryDoesNotOpenThePauseMenu) {
+  // A centred window, as the inventory is: it closes on the tick of the
+  // press, where a pulldown would slide out for ticks more.
+  testing::actors_double().inventory_window = [] { run_menu("Inventory", menu_list({"Potion"}, 0)); };
+  menus.answers = {testing::cancel_menu(), testing::choose_entry(0)};
+  tick_end({}, {action_inventory});
+  testing::actors_double().inventory_window = nullptr;
+  EXPECT_EQ(calls(), strings{"inventory menu"});
+  ASSERT_EQ(menus.menus.size(), 1u);
+  EXPECT_EQ(menus.menus[0].labels, strings{"Potion"});
+  EXPECT_EQ(errors(), strings{});
+  EXPECT_TRUE(game::session_running());
+}
+
 TEST_F(GameMenus, TheVariableMenuListsEveryVariableByName) {
   game::current().game_variables = {{"pear", -1}, {"apple", 3}};
   menus.answers = {testing::cancel_menu()};

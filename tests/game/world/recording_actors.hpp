@@ -40,7 +40,10 @@ class recording_actors : public actor_services {
   // Recorded in calls: "icon x y item time", "inventory menu", "free item
   // menu".
   void draw_item_icon(int x, int y, int item, int time) override;
-  void run_inventory_menu() override { calls.push_back("inventory menu"); }
+  void run_inventory_menu() override {
+    calls.push_back("inventory menu");
+    if (inventory_window) inventory_window();
+  }
   void run_free_item_cheat_menu() override { calls.push_back("free item menu"); }
 
   // Each creation is recorded in calls with its arguments ("create_monster
@@ -68,6 +71,9 @@ class recording_actors : public actor_services {
   // "buy name..." recorded; "sell" recorded and sell_result returned.
   void run_buy_menu(const std::vector<std::string>& item_names) override;
   bool run_sell_menu() override;
+
+  // Run as the inventory's own window when set.
+  std::function<void()> inventory_window;
 
   struct particle {
     std::string type;

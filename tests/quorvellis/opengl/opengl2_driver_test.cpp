@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,9 +155,45 @@ TEST_F(OpenglTest, EachVariantIsCompiledAndLinkedOnce) {
     for (const render_options* o : {&plain, &mixing})
       for (native_bitmap* texture : {static_cast<native_bitmap*>(nullptr), copy})
         driver->draw_quad(rect_quad({0, 0, 2, 2}, {0, 0, 2, 2}), texture, *o);
-  EXPECT_EQ(log.count("Compiled shader: "), 4u);
-  EXPECT_EQ(log.count("Linked shader program: "), 4u);
+  // Untextured quads are drawn with the textured programs over a white
+  // texel: the plain and the mixing one.
+  EXPECT_EQ(log.count("Compiled shader: "), 2u);
+  EXPECT_EQ(log.count("Linked shader program: "), 2u);
   EXPECT_TRUE(log.texts(log_error).empty());
+}
+
+// Mesa's llvmpipe drew a quad coloured by a uniform alone in stripes of
+// rotated channels once the frame buffer had been read or switched; every
+// pixel of a fill must have its colour, on every frame.
+TEST_F(OpenglTest, FillsKeepTheirColourAfterAReadBackAndALightMapClear) {
+  struct fill_case {
+    color c;
+    unsigned char alpha;
+    color expected;
+  };
+  for (const fill_case& f : {fill_case{0x004080c0, 255, 0x004080c0}, fill_case{0x00ff0000, 255, 0x00ff0000},
+                             fill_case{0x0000ff00, 128, 0x00008000}}) {
+    for (int frame = 0; frame < 3; ++frame) {
+      driver->clear(clear_color_plane | clear_light_plane);
+      (void)driver->screenshot();
+      render_options o;
+      o.alpha = f.alpha;
+      driver->fill({100, 50, 540, 430}, f.c, o);
+      const bitmap shot = driver->screenshot();
+      int wrong = 0;
+      color first_wrong = 0;
+      for (int y = 50; y < 430; ++y)
+        for (int x = 100; x < 540; ++x) {
+          const color got = shot.pixel(x, y);
+          bool near = true;
+          for (int shift : {0, 8, 16})
+            near = near && std::abs(int((got >> shift) & 0xff) - int((f.expected >> shift) & 0xff)) <= 1;
+          if (!near && wrong++ == 0) first_wrong = got;
+        }
+      EXPECT_EQ(wrong, 0) << std::hex << f.c << " frame " << frame << " first " << first_wrong;
+      driver->present();
+    }
+  }
 }
 
 }  // namespace
