@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/script/code.hpp"
+#include "names/qstring.hpp"
 
 namespace corvane::vantrel {
 
@@ -64,10 +65,10 @@ struct statement_place {
 // already located passes unchanged, so the innermost statement is named.
 class LocatedStatements : public MultiStatement {
  public:
-  LocatedStatements(std::vector<code_ptr> statements, std::string file_name, std::vector<statement_place> places)
+  LocatedStatements(std::vector<code_ptr> statements, qstring file_name, std::vector<statement_place> places)
       : MultiStatement(std::move(statements)), file_name(std::move(file_name)), places(std::move(places)) {}
   value eval(ExecutionContext& context) const override;
-  const std::string file_name;
+  const qstring file_name;  // shared with the tokens it was compiled from
   const std::vector<statement_place> places;  // one per statement
 };
 
