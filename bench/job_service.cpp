@@ -4,7 +4,9 @@
 // repetitions of each, interleaved, compared by their medians: single runs of
 // this benchmark swing with the machine's load, and many short repetitions
 // give a steadier median than a few long ones. Before timing, both must run
-// every job exactly once.
+// every job exactly once. Both the clock and the CPU time of the whole
+// process count: a pool whose idle workers spin before they sleep may win by
+// the clock with cores it keeps busy.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -71,13 +73,22 @@ bool both_run_every_job() {
   return false;
 }
 
-BENCHMARK(BM_ours_empty_jobs)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(repetitions);
-BENCHMARK(BM_peer_empty_jobs__asio_thread_pool)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(repetitions);
+BENCHMARK(BM_ours_empty_jobs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(repetitions);
+BENCHMARK(BM_peer_empty_jobs__asio_thread_pool)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(repetitions);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!both_run_every_job()) return 1;
-  // Jobs run on worker threads: wall time, medians of the repetitions.
-  return corvane::bench::compare_main(argc, argv, {.interleave = true});
+  // Jobs run on worker threads: wall time, then the process's CPU time,
+  // medians of the repetitions.
+  return corvane::bench::compare_main(argc, argv, {.both_times = true, .interleave = true});
 }

@@ -11,7 +11,7 @@
 
 #include "game/script/compile.hpp"
 #include "game/script/lexer.hpp"
-#include "support/compare_main.hpp"
+#include "support/growth_reporter.hpp"
 #include "support/lua_load.hpp"
 
 namespace {
@@ -25,12 +25,18 @@ std::string body_with_locals(int count) {
   return text;
 }
 
+// Lexing included, as in Lua's load, into a token vector that keeps its
+// capacity.
 void BM_ours_compile_distinct_locals(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  std::vector<token> tokens;
-  tokenize(body_with_locals(count), tokens, "areas/locals.txt");
+  const std::string text = body_with_locals(count);
   const symbol_table symbols(empty_symbol_table, false);
+  // Grown once before the timing, as a warm heap is.
+  std::vector<token> tokens;
+  tokenize(text, tokens, "areas/locals.txt");
   for (auto _ : state) {
+    tokens.clear();
+    tokenize(text, tokens, "areas/locals.txt");
     const code_block block = compile(symbols, token_cursor(tokens), {});
     if (block.local_count != count) state.SkipWithError("wrong local count");
     benchmark::DoNotOptimize(block.code.get());
@@ -43,9 +49,17 @@ void BM_peer_compile_distinct_locals__lua(benchmark::State& state) {
   corvane::bench::time_lua_load(state, body_with_locals(static_cast<int>(state.range(0))));
 }
 
-BENCHMARK(BM_ours_compile_distinct_locals)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_peer_compile_distinct_locals__lua)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_compile_distinct_locals)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_peer_compile_distinct_locals__lua)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// 100 times the names in at most 150 times the time: about linear.
+struct locals_growth {
+  static constexpr const char* title = "compile, distinct locals";
+  static constexpr const char* small = "1000";
+  static constexpr const char* large = "100000";
+  static constexpr double goal = 150;
+};
 
 }  // namespace
 
-int main(int argc, char** argv) { return corvane::bench::compare_main(argc, argv, {.cpu_time = true}); }
+int main(int argc, char** argv) { return corvane::bench::growth_main<locals_growth>(argc, argv, {}); }

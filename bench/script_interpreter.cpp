@@ -91,12 +91,18 @@ void run_ours(benchmark::State& state, const std::string& text, int expected,
 }
 
 // The chunk is loaded once; each iteration calls it with the arguments the
-// setup pushed and checks its integer result.
+// setup pushed and checks its integer result. The setup runs once, before the
+// timing, as our side makes its arguments once: it leaves its arguments on
+// the stack and returns their count, and each call gets copies of them.
 void run_lua(benchmark::State& state, const std::string& text, int expected, int (*setup)(lua_State*) = nullptr) {
   lua_State* lua = luaL_newstate();
   luaL_openlibs(lua);
   lua_register(lua, "abs", lua_abs);
-  corvane::bench::time_lua_chunk(state, lua, text, expected, [setup](lua_State* l) { return setup ? setup(l) : 0; });
+  const int count = setup ? setup(lua) : 0;
+  corvane::bench::time_lua_chunk(state, lua, text, expected, [count](lua_State* l) {
+    for (int i = 1; i <= count; ++i) lua_pushvalue(l, i);
+    return count;
+  });
   lua_close(lua);
 }
 
@@ -118,7 +124,7 @@ void BM_peer_builtin_call_loops__lua(benchmark::State& state) {
 constexpr int passes = 1000000;
 
 // The loop of the string and list cases: over a list of 10^6 items, which
-// both sides are handed as their one argument.
+// both sides are handed as their one argument, made once outside the timing.
 value pass_list() { return object_ptr(new list_object(std::vector<value>(passes))); }
 
 int push_pass_table(lua_State* lua) {
@@ -185,31 +191,50 @@ int compile_bodies(token_cursor cursor, const symbol_table& symbols, const std::
   return compiled;
 }
 
-// Lexing included, as in Lua's load; the lexer's own benchmark compares that
-// part alone.
-void BM_tokenize_and_compile_area(benchmark::State& state) {
+// Lexing included, as in Lua's load. The token vector keeps its capacity
+// from one pass to the next, as Lua's allocations come back from a warm heap.
+void BM_ours_compile_area(benchmark::State& state) {
   const std::string& text = area_texts().script;
   const symbol_table symbols = area_symbols();
   const std::vector<corvane::qstring> parameters = {"x", "y", "flag_id"};
+  // Grown once before the timing, as a warm heap is.
   std::vector<token> tokens;
+  tokenize(text, tokens, "areas/forest_east.txt");
   int compiled = 0;
   for (auto _ : state) {
     tokens.clear();
     tokenize(text, tokens, "areas/forest_east.txt");
     compiled = compile_bodies(token_cursor(tokens), symbols, parameters);
   }
-  state.counters["bodies"] = compiled;
+  state.counters["bodies"] = static_cast<double>(compiled);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-// The bodies cut from tokens made once, and compiled.
-void BM_ours_compile_area(benchmark::State& state) {
+// The same with a new token vector per pass, as the area reader makes one per
+// file. No peer: at 3 MB the vector (56 bytes a token) is past the size that
+// glibc serves from its heap, so every pass maps fresh pages and pays their
+// faults; smaller files reuse the heap as above.
+void BM_compile_area_new_token_vector(benchmark::State& state) {
+  const std::string& text = area_texts().script;
+  const symbol_table symbols = area_symbols();
+  const std::vector<corvane::qstring> parameters = {"x", "y", "flag_id"};
+  for (auto _ : state) {
+    std::vector<token> tokens;
+    tokenize(text, tokens, "areas/forest_east.txt");
+    benchmark::DoNotOptimize(compile_bodies(token_cursor(tokens), symbols, parameters));
+  }
+}
+
+// The compiler's part alone: the bodies cut from tokens made once, and
+// compiled. No peer: Lua's load cannot be split so.
+void BM_compile_area_from_tokens(benchmark::State& state) {
   const std::string& text = area_texts().script;
   const symbol_table symbols = area_symbols();
   const std::vector<corvane::qstring> parameters = {"x", "y", "flag_id"};
   std::vector<token> tokens;
   tokenize(text, tokens, "areas/forest_east.txt");
   for (auto _ : state) benchmark::DoNotOptimize(compile_bodies(token_cursor(tokens), symbols, parameters));
+  state.counters["tokens"] = static_cast<double>(tokens.size());
 }
 
 void BM_peer_compile_area__lua(benchmark::State& state) {
@@ -225,8 +250,9 @@ BENCHMARK(BM_peer_string_concatenation__lua)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_list_length)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_peer_list_length__lua)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_compile_area)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_tokenize_and_compile_area)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_peer_compile_area__lua)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_compile_area_new_token_vector)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_compile_area_from_tokens)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

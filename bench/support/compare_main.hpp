@@ -21,6 +21,10 @@ struct compare_options {
   // thread of this process: keep wall time where the work runs elsewhere
   // (worker threads, child processes).
   bool cpu_time = false;
+  // Prints a second summary by the other time, for work on several threads
+  // whose benchmarks measure the whole process's CPU time: a side that is
+  // quick by the clock but keeps its threads busy shows in CPU time.
+  bool both_times = false;
   // Runs the repetitions of all benchmarks in a random interleaved order, so
   // that a change in the machine's load touches both sides of a pair alike.
   bool interleave = false;
@@ -41,8 +45,8 @@ class compare_reporter : public benchmark::ConsoleReporter {
       // Arguments only: minimum time, repetitions and the like are the same
       // for both sides of a pair and would only clutter the summary.
       const std::string args = run.run_name.args.empty() ? "" : "/" + run.run_name.args;
-      const double seconds = (options.cpu_time ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) /
-                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double multiplier = benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const times seconds{run.GetAdjustedRealTime() / multiplier, run.GetAdjustedCPUTime() / multiplier};
       if (name.rfind("BM_ours_", 0) == 0) ours[name.substr(8) + args] = seconds;
       if (name.rfind("BM_peer_", 0) == 0) peers.push_back({name.substr(8), args, seconds});
     }
@@ -50,22 +54,8 @@ class compare_reporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-56s %12s (%s time)\n", "case (peer)", "peer / ours", options.cpu_time ? "CPU" : "wall");
-    for (const peer_run& run : peers) {
-      // "<case>__<peer>"; a case with a single peer may leave the peer out.
-      std::string key = run.function, peer = "peer";
-      if (const auto split = key.find("__"); split != std::string::npos) {
-        peer = key.substr(split + 2);
-        key.resize(split);
-      }
-      key += run.args;
-      const auto it = ours.find(key);
-      if (it == ours.end() || it->second <= 0) continue;
-      std::printf("%-56s %12.2f", (key + " (" + peer + ")").c_str(), run.seconds / it->second);
-      if (const auto target = options.targets.find(key); target != options.targets.end())
-        std::printf("  (target >= %.2f)", target->second);
-      std::printf("\n");
-    }
+    print_summary(options.cpu_time);
+    if (options.both_times) print_summary(!options.cpu_time);
   }
 
  protected:
@@ -76,13 +66,37 @@ class compare_reporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  struct times {
+    double wall, cpu;
+    double by(bool cpu_time) const { return cpu_time ? cpu : wall; }
+  };
   struct peer_run {
     std::string function, args;
-    double seconds;
+    times seconds;
   };
 
+  void print_summary(bool cpu_time) const {
+    std::printf("\n%-56s %12s (%s time)\n", "case (peer)", "peer / ours", cpu_time ? "CPU" : "wall");
+    for (const peer_run& run : peers) {
+      // "<case>__<peer>"; a case with a single peer may leave the peer out.
+      std::string key = run.function, peer = "peer";
+      if (const auto split = key.find("__"); split != std::string::npos) {
+        peer = key.substr(split + 2);
+        key.resize(split);
+      }
+      key += run.args;
+      const auto it = ours.find(key);
+      if (it == ours.end() || it->second.by(cpu_time) <= 0) continue;
+      std::printf("%-56s %12.2f", (key + " (" + peer + ")").c_str(),
+                  run.seconds.by(cpu_time) / it->second.by(cpu_time));
+      if (const auto target = options.targets.find(key); target != options.targets.end())
+        std::printf("  (target >= %.2f)", target->second);
+      std::printf("\n");
+    }
+  }
+
   compare_options options;
-  std::map<std::string, double> ours;
+  std::map<std::string, times> ours;
   std::vector<peer_run> peers;
 };
 

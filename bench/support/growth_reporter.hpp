@@ -2,7 +2,8 @@
 // time; the median, with repetitions) grows from one argument to a larger
 // one, with the counter "p99_ms" beside the mean where a benchmark reports
 // it. Labels gives the table's title and the two arguments as static
-// constexpr const char* members title, small and large.
+// constexpr const char* members title, small and large, and may give the
+// growth aimed at as a static constexpr double goal (else 5).
 #pragma once
 
 #include <cstdio>
@@ -37,9 +38,9 @@ class growth_reporter : public compare_reporter {
     for (const auto& [name, by_argument] : ticks) {
       const auto small = by_argument.find(Labels::small), large = by_argument.find(Labels::large);
       if (small == by_argument.end() || large == by_argument.end() || small->second.mean <= 0) continue;
-      std::printf("%-30s %12.3f %10s %12.3f %10s %7.2fx  (goal <= 5x)\n", name.c_str(), small->second.mean,
+      std::printf("%-30s %12.3f %10s %12.3f %10s %7.2fx  (goal <= %gx)\n", name.c_str(), small->second.mean,
                   p99_text(small->second).c_str(), large->second.mean, p99_text(large->second).c_str(),
-                  large->second.mean / small->second.mean);
+                  large->second.mean / small->second.mean, goal());
     }
   }
 
@@ -48,6 +49,13 @@ class growth_reporter : public compare_reporter {
     double mean = 0;
     double p99 = -1;  // none reported
   };
+
+  static constexpr double goal() {
+    if constexpr (requires { Labels::goal; })
+      return Labels::goal;
+    else
+      return 5;
+  }
 
   static std::string p99_text(const sample& s) {
     if (s.p99 < 0) return "-";

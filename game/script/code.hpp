@@ -20,6 +20,13 @@ class Code {
   // Nodes never change once built, so one tree may run any number of times
   // and share subtrees. Errors leave as exceptions; a return throws its value.
   virtual value eval(ExecutionContext& context) const = 0;
+
+ private:
+  friend class compile_context;
+  // The height of the tree under the node, 1 for a leaf; set once, by the
+  // compile that builds the node. Kept here rather than in a table of the
+  // compile's so that recording it allocates nothing.
+  int height = 1;
 };
 
 // A node's handle on a child; shared, since the compiler reuses subtrees.

@@ -3,8 +3,8 @@
 // keep the parser's recursion and the built tree's height in check.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "game/script/code.hpp"
@@ -15,7 +15,8 @@ namespace corvane::vantrel {
 
 struct local_slot {
   std::string name;
-  bool assigned;  // set by an assignment or a for loop over it; never cleared
+  bool assigned;     // set by an assignment or a for loop over it; never cleared
+  std::size_t hash;  // of the name, kept for the compile's index of names
 };
 
 // Deeper than this, both for the parser's recursion and for the height of the
@@ -51,12 +52,17 @@ class compile_context {
  private:
   friend class nesting_level;
   int depth = 0;  // recursion levels of the parser now open
+  // Makes room in slot_index for one more slot.
+  void reserve_slot();
+  // The entry of slot_index that holds the name's first slot, or the empty
+  // one (-1) where it goes.
+  int& index_entry(const std::string& name, std::size_t hash);
+
   // The first slot of each name in locals, so that a body with many names
-  // compiles in time linear in its length.
-  std::unordered_map<std::string, int> slots;
-  // Heights of the inner nodes; nodes missing here are leaves. The tree
-  // holds every node until the compile ends, so no address is reused.
-  std::unordered_map<const Code*, int> heights;
+  // compiles in time linear in its length: open addressing with linear
+  // probing, at most half full, -1 for an empty entry. A name costs no
+  // allocation of its own.
+  std::vector<int> slot_index;
 };
 
 // One level of the parser's recursion, open while it lives; opening one

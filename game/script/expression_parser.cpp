@@ -112,7 +112,7 @@ code_ptr list_display(compile_context& context) {
 code_ptr word_atom(compile_context& context) {
   token_cursor& cursor = context.cursor;
   const token_cursor literal = cursor;
-  const std::string word = cursor.expect_word();
+  const std::string& word = cursor.expect_word();
   if (const std::optional<int> number = decimal_literal(word, literal))
     return boost::make_shared<Literal>(value(*number));
   if (word.size() > 2 && word.compare(0, 2, "0x") == 0)

@@ -235,7 +235,8 @@ class lexer_run {
   char_cursor cursor;
   const char* const text_end;
   std::vector<token>& tokens;
-  const std::string& file_name;
+  // Interned once, so that a token's copy is a count, not an allocation.
+  const qstring file_name;
   // Indentations of the open blocks, innermost last. The bottom 0 is never
   // popped: no line has fewer spaces.
   std::vector<int> indents{0};

@@ -27,7 +27,7 @@ code_ptr located_statements(compile_context& context, bool in_block) {
   token_cursor& cursor = context.cursor;
   std::vector<code_ptr> statements;
   std::vector<statement_place> places;
-  std::string file_name;
+  qstring file_name;
   if (!cursor.at_end()) file_name = cursor.position->file_name;
   while (!cursor.at_end() && !(in_block && cursor.position->type == DEDENT)) {
     places.push_back({cursor.position->line, cursor.position->column});
@@ -54,7 +54,7 @@ code_ptr conditional(compile_context& context) {
 code_ptr for_statement(compile_context& context) {
   token_cursor& cursor = context.cursor;
   // Taken whole: a "$" or "@" in it makes no global or attribute.
-  const std::string variable = cursor.expect_word();
+  const std::string& variable = cursor.expect_word();
   cursor.expect_keyword("in");
   code_ptr iterable = parse_expression(context);
   cursor.expect_symbol(":");

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "names/qstring.hpp"
+
 namespace corvane::vantrel {
 
 // Plain enum so that tokens compare against WORD as well as token_type::WORD.
@@ -21,11 +23,12 @@ enum token_type : int {
 // An ordinary copyable value. `type` is an int so that a stray value still
 // prints (as "<unkown>"); INDENT, DEDENT, NEWLINE and END_OF_FILE have an
 // empty text. The position is the token's first byte (a string's opening
-// quote), both counted from 1, columns in bytes.
+// quote), both counted from 1, columns in bytes. The file name is interned:
+// every token of a file shares its one copy.
 struct token {
   int type;
   std::string text;
-  std::string file_name;
+  qstring file_name;
   int line;
   int column;
 };

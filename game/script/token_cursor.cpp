@@ -43,23 +43,23 @@ void token_cursor::expect(int type, const std::string& description) {
   advance();
 }
 
-std::string token_cursor::expect_word() {
+const std::string& token_cursor::expect_word() {
   expect(WORD, "expected word");
   return position[-1].text;
 }
 
-std::string token_cursor::expect_string() {
+const std::string& token_cursor::expect_string() {
   expect(STRING, "expected string");
   return position[-1].text;
 }
 
-void token_cursor::expect_symbol(const std::string& s) {
-  if (!is_symbol(s)) throw_parse_error(*this, "expected symbol '" + s + "'");
+void token_cursor::expect_symbol(std::string_view s) {
+  if (!is_symbol(s)) throw_parse_error(*this, "expected symbol '" + std::string(s) + "'");
   advance();
 }
 
-void token_cursor::expect_keyword(const std::string& s) {
-  if (!is_keyword(s)) throw_parse_error(*this, "expected keyword '" + s + "'");
+void token_cursor::expect_keyword(std::string_view s) {
+  if (!is_keyword(s)) throw_parse_error(*this, "expected keyword '" + std::string(s) + "'");
   advance();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/script/token.hpp"
@@ -27,16 +28,16 @@ class token_cursor {
   // At the end: the token at `last`, with a warning logged on every call.
   const token& current() const;
 
-  bool is_symbol(const std::string& s) const { return is(SYMBOL, s); }
-  bool is_keyword(const std::string& s) const { return is(WORD, s); }
+  bool is_symbol(std::string_view s) const { return is(SYMBOL, s); }
+  bool is_keyword(std::string_view s) const { return is(WORD, s); }
 
   // Each consumes one token or throws, naming the current token and leaving
   // the cursor where it was; at the end they throw even when the token at
-  // `last` would match.
-  std::string expect_word();
-  std::string expect_string();
-  void expect_symbol(const std::string& s);
-  void expect_keyword(const std::string& s);
+  // `last` would match. A word or string is the consumed token's own text.
+  const std::string& expect_word();
+  const std::string& expect_string();
+  void expect_symbol(std::string_view s);
+  void expect_keyword(std::string_view s);
   void expect_newline();
   void expect_indent();
   void expect_dedent();
@@ -55,7 +56,7 @@ class token_cursor {
   const token* last;
 
  private:
-  bool is(int type, const std::string& text) const {
+  bool is(int type, std::string_view text) const {
     return !at_end() && position->type == type && position->text == text;
   }
   // Consumes a token of `type` or throws `description`.

@@ -2,6 +2,7 @@
 
 #include "game/script/execution_context.hpp"
 #include <stdexcept>
+#include <utility>
 #include <typeinfo>
 
 #include "game/script/invoke_method.hpp"
@@ -16,6 +17,12 @@ value IfStatement::eval(ExecutionContext& context) const {
   return else_branch->eval(context);
 }
 
+ForStatement::ForStatement(int slot, code_ptr iterable, code_ptr body)
+    : slot(slot),
+      iterable(std::move(iterable)),
+      body(std::move(body)),
+      block(dynamic_cast<const LocatedStatements*>(this->body.get())) {}
+
 value ForStatement::eval(ExecutionContext& context) const {
   // Held for the whole loop, so the body cannot free what it walks; the
   // count is taken once, so appending in the body adds no pass.
@@ -23,7 +30,10 @@ value ForStatement::eval(ExecutionContext& context) const {
   const int count = sequence_length(sequence);
   for (int i = 0; i < count; ++i) {
     context.locals[slot] = sequence.object_ref()->get_item(value(i));
-    body->eval(context);
+    if (block)
+      block->LocatedStatements::eval(context);
+    else
+      body->eval(context);
   }
   return value();
 }
@@ -34,9 +44,12 @@ value ReturnStatement::eval(ExecutionContext& context) const {
 }
 
 value MultiStatement::eval(ExecutionContext& context) const {
-  value last;
-  for (const code_ptr& statement : statements) last = statement->eval(context);
-  return last;
+  // The values before the last are dropped where they are made: a loop's
+  // body runs here on every pass.
+  if (statements.empty()) return value();
+  const std::size_t last = statements.size() - 1;
+  for (std::size_t i = 0; i < last; ++i) statements[i]->eval(context);
+  return statements[last]->eval(context);
 }
 
 value LocatedStatements::eval(ExecutionContext& context) const {
@@ -45,10 +58,11 @@ value LocatedStatements::eval(ExecutionContext& context) const {
     const statement_place& place = places[i];
     return scripting_error(std::string(failure.what()) + " " + place_text(file_name, place.line, place.column), true);
   };
+  if (statements.empty()) return value();
   try {
-    value last;
-    for (; i < statements.size(); ++i) last = statements[i]->eval(context);
-    return last;
+    const std::size_t last = statements.size() - 1;
+    for (; i < last; ++i) statements[i]->eval(context);
+    return statements[last]->eval(context);
   } catch (const scripting_error& failure) {
     if (failure.located()) throw;
     throw located(failure);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/script/code.hpp"
+#include "names/qstring.hpp"
 
 namespace corvane::vantrel {
 
@@ -24,14 +25,20 @@ class IfStatement : public Code {
 // Over any object answering "length" (asked once, through the guarded call)
 // and get_item by index; each item goes straight into the slot. Yields the
 // null value; the slot keeps the last item.
+class LocatedStatements;
+
 class ForStatement : public Code {
  public:
-  ForStatement(int slot, code_ptr iterable, code_ptr body)
-      : slot(slot), iterable(std::move(iterable)), body(std::move(body)) {}
+  ForStatement(int slot, code_ptr iterable, code_ptr body);
   value eval(ExecutionContext& context) const override;
   const int slot;
   const code_ptr iterable;
   const code_ptr body;
+
+ private:
+  // The body when it is an indented block, called without the virtual
+  // dispatch: a loop runs it on every pass.
+  const LocatedStatements* block;
 };
 
 // Throws its value (the null value without a result), which ends the whole
@@ -62,12 +69,12 @@ struct statement_place {
 // std::runtime_error of a host's built-in, leaves as a located
 // scripting_error: its message followed by the statement's place_text. One
 // already located passes unchanged, so the innermost statement is named.
-class LocatedStatements : public MultiStatement {
+class LocatedStatements final : public MultiStatement {
  public:
-  LocatedStatements(std::vector<code_ptr> statements, std::string file_name, std::vector<statement_place> places)
+  LocatedStatements(std::vector<code_ptr> statements, qstring file_name, std::vector<statement_place> places)
       : MultiStatement(std::move(statements)), file_name(std::move(file_name)), places(std::move(places)) {}
   value eval(ExecutionContext& context) const override;
-  const std::string file_name;
+  const qstring file_name;  // shared with the tokens it was compiled from
   const std::vector<statement_place> places;  // one per statement
 };
 
