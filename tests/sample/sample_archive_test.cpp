@@ -167,8 +167,9 @@ TEST_F(SampleArchive, TheAreasAreRoomsJoinedByDoors) {
       const TileMap& map = *level->map;
       for (int y = 0; y < map.height(); ++y)
         for (int x = 0; x < map.width(); ++x)
-          if (const int code = map.code_at(x, y); code >= 32)
+          if (const int code = map.code_at(x, y); code >= 32) {
             EXPECT_TRUE(level->handlers[static_cast<std::size_t>(code)].code) << "code " << code;
+          }
     }
   }
   EXPECT_GE(rooms, 12u);

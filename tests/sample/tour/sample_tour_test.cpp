@@ -26,9 +26,12 @@
 #include "game/ui/input.hpp"
 #include "game/ui/resource_archive.hpp"
 #include "game/ui/run_loop.hpp"
+#include "game/world/actor_services.hpp"
 #include "game/world/creature.hpp"
 #include "game/world/game_loop.hpp"
+#include "game/world/game_script.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/generic_execution_context.hpp"
 #include "game/world/max_chapter.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/speech_bubble.hpp"
@@ -156,6 +159,27 @@ class SampleTour : public ::testing::Test {
   std::function<void()> on_frame;
 };
 
+// The game script's "new_game" for the chapters a player may choose: the
+// first room of that chapter, and what the chapters before would have
+// given (the first chapter opens with its scene).
+TEST_F(SampleTour, ANewGameStartsEachChapterWhereItsStoryStands) {
+  const std::vector<std::pair<int, std::string>> starts{
+      {0, "caverns/entrance"}, {1, "settlement/square"}, {2, "deep/descent"}, {6, "deep/descent"}};
+  for (const auto& [chapter, level] : starts) {
+    SCOPED_TRACE(chapter);
+    game::current().game_variables = {{"chapter", chapter}};
+    new_game_inventory();
+    GenericExecutionContext context(nullptr, value(0));
+    game::script().new_game.execute(context, {});
+    EXPECT_EQ(game::current().pending_level_name, level);
+    EXPECT_EQ(items_held("ICE_MAGIC"), 1);
+    EXPECT_EQ(items_held("ELECTRICAL_MAGIC"), chapter > 0 ? 1 : 0);
+    EXPECT_EQ(items_held("FIRE_MAGIC"), chapter > 1 ? 2 : 0);
+    EXPECT_EQ(items_held("MEDALLION_WATER_BREATHING"), chapter > 1 ? 1 : 0);
+    game::current().pending_level_name.clear();
+  }
+}
+
 TEST_F(SampleTour, TheFirstRoomIsSafeToStandIn) {
   begin("caverns/entrance", 0, {}, {});
   // Ten seconds of a player who only looks.
@@ -197,7 +221,9 @@ TEST_F(SampleTour, EveryRoomOfEveryAreaIsEnteredWithItsMusicMinimapAndSnapshot) 
     play(80, [&](int n) {
       if (n == 70) shoot(room.shot);
     });
-    if (*room.monster) EXPECT_FALSE(monsters_of(room.monster).empty());
+    if (*room.monster) {
+      EXPECT_FALSE(monsters_of(room.monster).empty());
+    }
     EXPECT_NE(game::current().snapshot.find(room.level), std::string::npos) << "the room's entry took a snapshot";
     game::end_session();
   }
@@ -207,18 +233,20 @@ TEST_F(SampleTour, EveryRoomOfEveryAreaIsEnteredWithItsMusicMinimapAndSnapshot) 
 TEST_F(SampleTour, UnderTheCisternsWaterSheDrownsInBubblesWithoutTheMedallion) {
   begin("settlement/cistern", 1, {{"chapter", 2}}, {});
   int lowest_life = 20;
-  play(100, [&](int n) {
+  // Off the ledge into the water; after 32 ticks under it the breath runs
+  // out, and she would drown some 80 ticks later.
+  play(115, [&](int n) {
     if (n == 0) push_action(action_right, true);
-    if (n == 24) push_action(action_right, false);
-    if (n == 95) shoot("settlement-cistern-bubbles");
+    if (n == 60) push_action(action_right, false);
+    if (n == 110) shoot("settlement-cistern-bubbles");
     lowest_life = std::min(lowest_life, game::current().life);
   });
   EXPECT_LT(lowest_life, 20) << "drowning hurts";
   // The medallion: the same swim costs nothing.
   begin("settlement/cistern", 1, {{"chapter", 2}}, {{"MEDALLION_WATER_BREATHING", 1}});
-  play(100, [&](int n) {
+  play(115, [&](int n) {
     if (n == 0) push_action(action_right, true);
-    if (n == 24) push_action(action_right, false);
+    if (n == 60) push_action(action_right, false);
   });
   EXPECT_EQ(game::current().life, 20);
 }
@@ -342,8 +370,10 @@ TEST_F(SampleTour, TheMonstersOfTheDeepAtWork) {
   // The wyrm rears and breathes fire along the floor; burnt down, it leaves
   // its heart.
   begin("deep/lair", 1, {{"chapter", 2}}, {});
+  game::current().life = game::current().max_life = 200;  // she only watches
   bool breathed = false;
   play(300, [&](int n) {
+    if (n == 5) stand_at_column(11);  // the wyrm on the screen
     const std::vector<Monster*> wyrm = monsters_of("wyrm");
     if (!breathed && !wyrm.empty() && wyrm.front()->state() == 1 && wyrm.front()->frame == 30) {
       breathed = true;
