@@ -373,7 +373,7 @@ TEST_F(SampleTour, TheMonstersOfTheDeepAtWork) {
   game::current().life = game::current().max_life = 200;  // she only watches
   bool breathed = false;
   play(300, [&](int n) {
-    if (n == 5) stand_at_column(11);  // the wyrm on the screen
+    if (n == 5) stand_at_column(18);  // the wyrm on the screen
     const std::vector<Monster*> wyrm = monsters_of("wyrm");
     if (!breathed && !wyrm.empty() && wyrm.front()->state() == 1 && wyrm.front()->frame == 30) {
       breathed = true;
