@@ -413,7 +413,6 @@ TEST_F(SampleTour, TheChaptersEndInOrderAndTheConclusionEndsTheGame) {
       wanted_shot.clear();
     }
   };
-  const int reached_before = max_chapter();
   wanted_shot = "chapter1b";
   begin("caverns/gate", 1, {}, {{"IRON_KEY", 1}});
   EXPECT_EQ(game::game_variable("gate_seen"), 1);
@@ -439,7 +438,6 @@ TEST_F(SampleTour, TheChaptersEndInOrderAndTheConclusionEndsTheGame) {
   EXPECT_EQ(max_chapter(), 8) << "the title's View menu offers the conclusion";
   EXPECT_FALSE(game::session_running()) << "the conclusion ends the game";
   EXPECT_TRUE(boost::filesystem::exists(screen.config.folder / "completed.txt"));
-  EXPECT_GE(reached_before, 0);
   EXPECT_EQ(shots_written, 4);
 }
 
