@@ -117,7 +117,10 @@ TEST_F(SampleArchive, TheSetsTheGameNamesHoldTheTilesItDraws) {
 
 TEST_F(SampleArchive, EveryMapCellNamesATileOfItsSet) {
   const std::vector<std::string> maps = names_in("maps/", ".vantrel_map");
-  EXPECT_EQ(maps, (std::vector<std::string>{"caverns_entrance", "caverns_hall", "drow_cavern1"}));
+  EXPECT_EQ(maps, (std::vector<std::string>{"caverns_entrance", "caverns_gallery", "caverns_gate", "caverns_hall",
+                                            "deep_bonepit", "deep_descent", "deep_hollow", "deep_lair", "drow_cavern1",
+                                            "settlement_cistern", "settlement_feast", "settlement_shop",
+                                            "settlement_square"}));
   for (const std::string& name : maps) {
     const boost::shared_ptr<TileMap> map = get_tilemap(name);
     ASSERT_GT(map->width(), 0) << name;
@@ -132,37 +135,59 @@ TEST_F(SampleArchive, EveryMapCellNamesATileOfItsSet) {
   EXPECT_EQ(get_tilemap("drow_cavern1")->pixel_width(), 640);
 }
 
-TEST_F(SampleArchive, TheCavernsHaveTwoRoomsJoinedByADoor) {
-  const boost::shared_ptr<game_area> area = get_area("caverns");
-  EXPECT_EQ(area->name, "The Sample Caverns");
-  ASSERT_EQ(area->rooms.size(), 2u);
-  const boost::shared_ptr<Level> entrance = find_level("caverns/entrance");
-  const boost::shared_ptr<Level> hall = find_level("caverns/hall");
-  ASSERT_TRUE(entrance && hall);
-  EXPECT_EQ(entrance->doors[1].destination, "caverns/hall");
-  EXPECT_EQ(hall->doors[1].destination, "caverns/entrance");
-  EXPECT_EQ(entrance->doors[1].destination_entry, 1);
-  EXPECT_GE(entrance->doors[0].tile_x, 0);  // entry 0
-  EXPECT_GE(hall->doors[1].tile_x, 0);
-  EXPECT_TRUE(entrance->on_entry.code);
-  EXPECT_TRUE(hall->on_entry.code);
-  // Two monsters and a pickup in the first room, each with its handler.
-  const TileMap& map = *entrance->map;
-  int monsters = 0, pickups = 0;
-  for (int y = 0; y < map.height(); ++y)
-    for (int x = 0; x < map.width(); ++x) {
-      monsters += map.code_at(x, y) == 0x20;
-      pickups += map.code_at(x, y) == 0x21;
+// The sample's areas, each with its rooms, in the archive's order.
+const std::vector<std::string> sample_areas{"caverns", "deep", "settlement"};
+
+// Every room of every area: its music, its entry script, doors that lead
+// to an entry of an existing room, and a handler for every object its map
+// places; the first room keeps the two walkers and the coin the
+// play-through meets.
+TEST_F(SampleArchive, TheAreasAreRoomsJoinedByDoors) {
+  EXPECT_EQ(names_in("areas/", ".txt"), (std::vector<std::string>{"caverns", "common", "deep", "settlement"}));
+  std::size_t rooms = 0;
+  for (const std::string& name : sample_areas) {
+    const boost::shared_ptr<game_area> area = get_area(name);
+    EXPECT_FALSE(area->name.empty()) << name;
+    for (const auto& room : area->rooms) {
+      const std::string level_name = name + "/" + room.first;
+      SCOPED_TRACE(level_name);
+      ++rooms;
+      const boost::shared_ptr<Level> level = find_level(level_name);
+      ASSERT_TRUE(level);
+      EXPECT_FALSE(level->music.empty());
+      EXPECT_TRUE(level->on_entry.code);
+      for (const auto& door : level->doors) {
+        if (door.destination.empty()) continue;
+        EXPECT_GE(door.tile_x, 0) << "a door to " << door.destination << " stands nowhere";
+        const boost::shared_ptr<Level> there = find_level(door.destination);
+        ASSERT_TRUE(there) << door.destination;
+        EXPECT_GE(there->doors[static_cast<std::size_t>(door.destination_entry)].tile_x, 0)
+            << door.destination << " has no entry " << door.destination_entry;
+      }
+      const TileMap& map = *level->map;
+      for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+          if (const int code = map.code_at(x, y); code >= 32) {
+            EXPECT_TRUE(level->handlers[static_cast<std::size_t>(code)].code) << "code " << code;
+          }
     }
-  EXPECT_EQ(monsters, 2);
-  EXPECT_EQ(pickups, 1);
-  EXPECT_TRUE(entrance->handlers[0x20].code);
-  EXPECT_TRUE(entrance->handlers[0x21].code);
+  }
+  EXPECT_GE(rooms, 12u);
+  const TileMap& first = *find_level("caverns/entrance")->map;
+  int walkers = 0, coins = 0;
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x) {
+      walkers += first.code_at(x, y) == 0x20;
+      coins += first.code_at(x, y) == 0x21;
+    }
+  EXPECT_EQ(walkers, 2);
+  EXPECT_EQ(coins, 1);
+  EXPECT_EQ(find_level("caverns/gate")->doors[2].key, "IRON_KEY");
 }
 
-TEST_F(SampleArchive, TheMinimapHasARoomPerRoom) {
-  const minimap_image image = load_minimap_image("caverns");
-  EXPECT_EQ(image.rooms.size(), 2u);
+TEST_F(SampleArchive, EachAreasMinimapHasARoomPerRoom) {
+  for (const std::string& name : sample_areas)
+    EXPECT_EQ(load_minimap_image(name).rooms.size(), get_area(name)->rooms.size()) << name;
   EXPECT_EQ(names_in("minimaps/", ".bmp"), names_in("minimaps/", ".txt"));
 }
 
@@ -189,7 +214,7 @@ TEST_F(SampleArchive, EverySoundTheGamePlaysDecodes) {
 }
 
 TEST_F(SampleArchive, EverySongPlaysSound) {
-  EXPECT_EQ(names_in("music/", ".it"), (std::vector<std::string>{"guild", "main", "rain", "tunnels"}));
+  EXPECT_EQ(names_in("music/", ".it"), (std::vector<std::string>{"guild", "hollow", "main", "rain", "tunnels"}));
   for (const std::string& name : names_in("music/", ".it")) {
     const std::unique_ptr<audio::source> source(audio::load(file("music/" + name + ".it"), "module"));
     std::vector<std::int16_t> frames(2 * 4096);
@@ -264,19 +289,22 @@ TEST_F(SampleArchive, TheTablesNameWhatTheGameLooksUp) {
   std::vector<std::string> items = block_names("items.txt", "item");
   std::sort(items.begin(), items.end());
   EXPECT_EQ(items, (std::vector<std::string>{"COLLAR_SPELL_SUPPRESSION", "ELECTRICAL_MAGIC", "FIRE_MAGIC", "GOLD_COIN",
-                                             "HEALING_POTION", "ICE_MAGIC", "MANA_POTION", "MEDALLION_WATER_BREATHING",
-                                             "RING_FIRE", "RING_ICE", "RING_LIGHT", "RING_LIGHTNING", "RING_REAPER",
-                                             "RING_SPEED", "SHADOW_MAGIC"}));
+                                             "HEALING_POTION", "ICE_MAGIC", "IRON_KEY", "MANA_POTION",
+                                             "MEDALLION_WATER_BREATHING", "RING_FIRE", "RING_ICE", "RING_LIGHT",
+                                             "RING_LIGHTNING", "RING_REAPER", "RING_SPEED", "SHADOW_MAGIC",
+                                             "WYRM_HEART"}));
   std::vector<std::string> missiles = block_names("missiles.txt", "missile");
   std::sort(missiles.begin(), missiles.end());
   EXPECT_EQ(missiles, (std::vector<std::string>{"DARK_BOLT", "FLAME_DART", "HORIZ_COLD_BLAST", "LIGHTNING_BALL",
                                                 "LIGHT_SPARK", "MINOR_SPARK_0", "MINOR_SPARK_1", "MINOR_SPARK_2",
-                                                "MINOR_SPARK_3", "SNOWBALL", "SPARK", "VERT_COLD_BLAST"}));
+                                                "MINOR_SPARK_3", "SNOWBALL", "SPARK", "SPIT", "VERT_COLD_BLAST"}));
   std::vector<std::string> particles = block_names("particles.txt", "particle");
   std::sort(particles.begin(), particles.end());
   EXPECT_EQ(particles, (std::vector<std::string>{"acid_gib", "ash", "black_gib", "blood", "frozen_shard", "gib",
                                                  "white_gib"}));
-  EXPECT_EQ(names_in("monsters/", ".txt"), (std::vector<std::string>{"cre0704b", "walker"}));
+  EXPECT_EQ(names_in("monsters/", ".txt"),
+            (std::vector<std::string>{"bat", "bloom", "bone_warden", "cre0704b", "elder", "marsh_gas", "trader",
+                                      "walker", "wyrm"}));
 }
 
 // Through the game's own reader, which logs and skips what fails.

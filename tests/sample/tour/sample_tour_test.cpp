@@ -1,0 +1,445 @@
+// The sample adventure toured headless in the running game on the software
+// display, as a player meets it: the first room left alone for ten
+// seconds, every room of every area, the trader's menu with her buy and
+// sell windows, the elder's story and question, each spell in flight and
+// the magic cross, the monsters at work and the warden's bones, the iron
+// door shut and opened, and the chapters ending in order up to the
+// conclusion. Each sight is written as a "sample-tour-*.png" in the build
+// tree.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <boost/filesystem.hpp>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/actors/corpse.hpp"
+#include "game/actors/inventory.hpp"
+#include "game/actors/item_data.hpp"
+#include "game/actors/missile.hpp"
+#include "game/actors/monster.hpp"
+#include "game/actors/player.hpp"
+#include "game/ui/input.hpp"
+#include "game/ui/resource_archive.hpp"
+#include "game/ui/run_loop.hpp"
+#include "game/world/actor_services.hpp"
+#include "game/world/creature.hpp"
+#include "game/world/game_loop.hpp"
+#include "game/world/game_script.hpp"
+#include "game/world/game_state.hpp"
+#include "game/world/generic_execution_context.hpp"
+#include "game/world/max_chapter.hpp"
+#include "game/world/object_lists.hpp"
+#include "game/world/speech_bubble.hpp"
+#include "game_watch.hpp"
+#include "support/log_capture.hpp"
+#include "support/world/world_harness.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+using testing::heroine;
+using testing::items_held;
+using testing::monsters;
+using testing::pickups;
+
+// An action's first built-in key, down or up, for the tick about to run.
+void push_action(int action, bool down) {
+  const int sym = Input::default_keys[action][0];
+  SDL_Event e = down ? testing::key_down(sym) : testing::key_up(sym);
+  SDL_PushEvent(&e);
+}
+
+void push_key(int sym, bool down) {
+  SDL_Event e = down ? testing::key_down(sym) : testing::key_up(sym);
+  SDL_PushEvent(&e);
+}
+
+std::vector<Monster*> monsters_of(const std::string& type) {
+  std::vector<Monster*> found;
+  for (Monster* m : monsters())
+    if (m->type().name == type) found.push_back(m);
+  return found;
+}
+
+int missiles_of(const std::string& type) {
+  int n = 0;
+  for (const object_ptr& obj : game::all_objects())
+    if (auto* m = dynamic_cast<const Missile*>(obj.get()); m && m->type().name == type) ++n;
+  return n;
+}
+
+int corpses() {
+  int n = 0;
+  for (const object_ptr& obj : game::all_objects()) n += dynamic_cast<const Corpse*>(obj.get()) != nullptr;
+  return n;
+}
+
+class SampleTour : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(resource_archive.add_archive(CORVANE_SAMPLE_ARCHIVE)); }
+
+  void SetUp() override {
+    // A frame asked for is written under the name waiting for it.
+    input.clock.on_frame = [this] {
+      if (input.clock.captured && !shot_name.empty()) {
+        testing::write_frame_png(*input.clock.captured, "sample-tour-" + shot_name + ".png");
+        shot_name.clear();
+        input.clock.captured.reset();
+        ++shots_written;
+      }
+      if (on_frame) on_frame();
+    };
+  }
+  void TearDown() override {
+    EXPECT_EQ(log.lines_from(4), std::vector<std::string>{});
+    game::end_session();
+    game::current().speech_bubbles.clear();
+    game::current().save_name.clear();
+    game::enable_auto_save();
+  }
+
+  // A new game as the sample's script sets one up, without its menus: the
+  // variables given, the inventory holding `items` (worn where a slot is
+  // free), and the room entered.
+  void begin(const std::string& level, int entry, const std::map<std::string, int>& variables,
+             const std::map<std::string, int>& items) {
+    game::state& s = game::current();
+    s.game_variables = variables;
+    s.level_flags.clear();
+    s.frame_count = 0;
+    s.game_ended = false;
+    s.save_name = "Sample Tour";
+    s.life = s.max_life = 20;
+    s.mana = s.max_mana = 10;
+    new_game_inventory();
+    give("ICE_MAGIC");
+    for (const auto& [name, count] : items) give(name, count);
+    game::enter_level(level, entry);
+  }
+  static void give(const std::string& item, int count = 1) {
+    game_inventory().add(item_index(item), count);
+    game_inventory().equip_if_free(item_index(item));
+  }
+  static void wear(const std::string& item) { game_inventory().equip(item_index(item)); }
+
+  // The game's own screen for `updates` input updates; `each` sees every
+  // update's number from 0 before that tick reads its input.
+  void play(int updates, const std::function<void(int)>& each = {}) {
+    const int start = input.events.update_now() + 1;
+    for (int u = 0; u <= updates; ++u) input.events.at[start + u];
+    input.events.after_push = [&, start](int update) {
+      const int n = update - start;
+      if (each) each(n);
+      if (n >= updates) game::current().game_ended = true;
+    };
+    GameInteraction game_screen;
+    run_interaction(game_screen);
+    input.events.after_push = nullptr;
+    game::current().game_ended = false;
+  }
+  // The next frame drawn is written as "sample-tour-<name>.png".
+  void shoot(const std::string& name) {
+    shot_name = name;
+    input.clock.capture_next = true;
+  }
+  // Onto the cell's column, feet where they are.
+  static void stand_at_column(int column) { heroine()->set_x(column * 32 + 16); }
+
+  testing::world_screen screen;
+  testing::scripted_input input;
+  corvane::testing::log_capture log;
+  std::string shot_name;
+  std::string wanted_shot;  // taken once a speech bubble stands whole
+  int shots_written = 0;
+  std::function<void()> on_frame;
+};
+
+// The game script's "new_game" for the chapters a player may choose: the
+// first room of that chapter, and what the chapters before would have
+// given (the first chapter opens with its scene).
+TEST_F(SampleTour, ANewGameStartsEachChapterWhereItsStoryStands) {
+  const std::vector<std::pair<int, std::string>> starts{
+      {0, "caverns/entrance"}, {1, "settlement/square"}, {2, "deep/descent"}, {6, "deep/descent"}};
+  for (const auto& [chapter, level] : starts) {
+    SCOPED_TRACE(chapter);
+    game::current().game_variables = {{"chapter", chapter}};
+    new_game_inventory();
+    GenericExecutionContext context(nullptr, value(0));
+    game::script().new_game.execute(context, {});
+    EXPECT_EQ(game::current().pending_level_name, level);
+    EXPECT_EQ(items_held("ICE_MAGIC"), 1);
+    EXPECT_EQ(items_held("ELECTRICAL_MAGIC"), chapter > 0 ? 1 : 0);
+    EXPECT_EQ(items_held("FIRE_MAGIC"), chapter > 1 ? 2 : 0);
+    EXPECT_EQ(items_held("MEDALLION_WATER_BREATHING"), chapter > 1 ? 1 : 0);
+    game::current().pending_level_name.clear();
+  }
+}
+
+TEST_F(SampleTour, TheFirstRoomIsSafeToStandIn) {
+  begin("caverns/entrance", 0, {}, {});
+  // Ten seconds of a player who only looks.
+  play(500, [&](int n) {
+    if (n == 60) shoot("caverns-entrance");
+  });
+  EXPECT_EQ(game::current().life, 20);
+  EXPECT_EQ(monsters_of("walker").size(), 2u) << "the two dozing walkers";
+  EXPECT_EQ(pickups("GOLD_COIN").size(), 1u);
+  EXPECT_EQ(shots_written, 1);
+}
+
+struct room_sight {
+  const char* level;
+  const char* shot;
+  const char* monster;  // one type the room shows; empty for none
+  const char* music;
+};
+
+TEST_F(SampleTour, EveryRoomOfEveryAreaIsEnteredWithItsMusicMinimapAndSnapshot) {
+  const std::vector<room_sight> rooms{
+      {"caverns/hall", "caverns-hall", "walker", "rain"},
+      {"caverns/gallery", "caverns-gallery", "bat", "tunnels"},
+      {"caverns/gate", "caverns-gate", "walker", "rain"},
+      {"settlement/square", "settlement-square", "elder", "guild"},
+      {"settlement/shop", "settlement-shop", "trader", "guild"},
+      {"settlement/cistern", "settlement-cistern", "", "guild"},
+      {"deep/descent", "deep-descent", "marsh_gas", "hollow"},
+      {"deep/hollow", "deep-hollow", "bloom", "hollow"},
+      {"deep/bonepit", "deep-bonepit", "bone_warden", "hollow"},
+      {"deep/lair", "deep-lair", "wyrm", "hollow"}};
+  for (const room_sight& room : rooms) {
+    SCOPED_TRACE(room.level);
+    // Every chapter's scene already seen, so that the room itself shows.
+    begin(room.level, 1, {{"chapter", 2}, {"gate_seen", 1}}, {});
+    EXPECT_EQ(game::current_level()->music, room.music);
+    const std::string area = std::string(room.level).substr(0, std::string(room.level).find('/'));
+    EXPECT_EQ(game::current().minimap.current_map, area);
+    play(80, [&](int n) {
+      if (n == 70) shoot(room.shot);
+    });
+    if (*room.monster) {
+      EXPECT_FALSE(monsters_of(room.monster).empty());
+    }
+    EXPECT_NE(game::current().snapshot.find(room.level), std::string::npos) << "the room's entry took a snapshot";
+    game::end_session();
+  }
+  EXPECT_EQ(shots_written, static_cast<int>(rooms.size()));
+}
+
+TEST_F(SampleTour, UnderTheCisternsWaterSheDrownsInBubblesWithoutTheMedallion) {
+  begin("settlement/cistern", 1, {{"chapter", 2}}, {});
+  int lowest_life = 20;
+  // Off the ledge into the water; after 32 ticks under it the breath runs
+  // out, and she would drown some 80 ticks later.
+  play(115, [&](int n) {
+    if (n == 0) push_action(action_right, true);
+    if (n == 60) push_action(action_right, false);
+    if (n == 110) shoot("settlement-cistern-bubbles");
+    lowest_life = std::min(lowest_life, game::current().life);
+  });
+  EXPECT_LT(lowest_life, 20) << "drowning hurts";
+  // The medallion: the same swim costs nothing.
+  begin("settlement/cistern", 1, {{"chapter", 2}}, {{"MEDALLION_WATER_BREATHING", 1}});
+  play(115, [&](int n) {
+    if (n == 0) push_action(action_right, true);
+    if (n == 60) push_action(action_right, false);
+  });
+  EXPECT_EQ(game::current().life, 20);
+}
+
+TEST_F(SampleTour, TheTraderSellsForTheGoldFoundAndBuysBack) {
+  begin("settlement/shop", 1, {{"chapter", 2}}, {{"GOLD_COIN", 40}, {"RING_LIGHT", 1}});
+  play(420, [&](int n) {
+    if (n == 5) stand_at_column(10);
+    if (n == 10) push_action(action_up, true);  // she talks to the trader
+    if (n == 12) push_action(action_up, false);
+    if (n == 150) shoot("trader-menu");
+    if (n == 160) push_key(SDLK_RETURN, true);  // "Buy"
+    if (n == 161) push_key(SDLK_RETURN, false);
+    if (n == 200) shoot("buy-window");
+    if (n == 210) push_action(action_fire, true);  // a healing potion
+    if (n == 211) push_action(action_fire, false);
+    if (n == 230) push_action(action_menu, true);  // the window closes
+    if (n == 232) push_action(action_menu, false);
+    if (n == 250) push_action(action_up, true);
+    if (n == 252) push_action(action_up, false);
+    if (n == 345) push_key(SDLK_DOWN, true);  // "Sell"
+    if (n == 346) push_key(SDLK_DOWN, false);
+    if (n == 348) push_key(SDLK_RETURN, true);
+    if (n == 349) push_key(SDLK_RETURN, false);
+    if (n == 385) shoot("sell-window");
+    if (n == 392) push_action(action_menu, true);
+    if (n == 394) push_action(action_menu, false);
+  });
+  EXPECT_EQ(items_held("HEALING_POTION"), 1);
+  EXPECT_EQ(items_held("GOLD_COIN"), 34);
+  EXPECT_EQ(shots_written, 3);
+}
+
+TEST_F(SampleTour, TheElderTellsHisStoryAndAsks) {
+  begin("settlement/square", 1, {{"chapter", 1}}, {});
+  play(420, [&](int n) {
+    if (n == 5) stand_at_column(17);
+    if (n == 10) push_action(action_up, true);
+    if (n == 12) push_action(action_up, false);
+    if (n == 150) shoot("elder-story");
+    for (const int at : {160, 170}) {  // the text whole, then the box away
+      if (n == at) push_action(action_fire, true);
+      if (n == at + 2) push_action(action_fire, false);
+    }
+    if (n == 260) shoot("elder-asks");
+    if (n == 270) push_key(SDLK_RETURN, true);  // "I will go."
+    if (n == 271) push_key(SDLK_RETURN, false);
+    if (n == 360) shoot("elder-answers");
+  });
+  EXPECT_EQ(items_held("MEDALLION_WATER_BREATHING"), 1);
+  EXPECT_EQ(shots_written, 3);
+}
+
+struct spell_sight {
+  const char* shot;
+  std::map<std::string, int> items;
+  const char* worn;
+  int charge;        // ticks fire is held
+  const char* missile;  // in flight when the shot is taken; empty for the beam
+};
+
+TEST_F(SampleTour, EverySpellFliesAndTheMagicCrossShowsThem) {
+  const std::vector<spell_sight> spells{
+      {"spell-ice", {}, "ICE_MAGIC", 20, "SNOWBALL"},
+      {"spell-lightning", {{"ELECTRICAL_MAGIC", 1}}, "ELECTRICAL_MAGIC", 20, "SPARK"},
+      {"spell-fire-dart", {{"FIRE_MAGIC", 1}}, "FIRE_MAGIC", 20, "FLAME_DART"},
+      {"spell-fire-beam", {{"FIRE_MAGIC", 2}}, "FIRE_MAGIC", 70, ""},
+      {"spell-shadow", {{"SHADOW_MAGIC", 1}}, "SHADOW_MAGIC", 20, "DARK_BOLT"}};
+  for (const spell_sight& spell : spells) {
+    SCOPED_TRACE(spell.shot);
+    begin("settlement/square", 1, {{"chapter", 1}}, spell.items);
+    wear(spell.worn);
+    bool seen = false;
+    play(spell.charge + 30, [&](int n) {
+      if (n == 0) push_action(action_fire, true);
+      if (n == spell.charge) push_action(action_fire, false);
+      if (n == spell.charge + 14) {
+        shoot(spell.shot);
+        seen = *spell.missile ? missiles_of(spell.missile) > 0
+                              : heroine()->spell == spell_kind::fire_beam && heroine()->cast_mode == cast_mode::casting;
+      }
+    });
+    EXPECT_TRUE(seen);
+    game::end_session();
+  }
+  begin("settlement/square", 1, {{"chapter", 1}},
+        {{"ELECTRICAL_MAGIC", 1}, {"FIRE_MAGIC", 1}, {"SHADOW_MAGIC", 1}});
+  play(40, [&](int n) {
+    if (n == 0) push_action(action_select, true);
+    if (n == 30) shoot("magic-cross");
+    if (n == 36) push_action(action_select, false);
+  });
+  EXPECT_EQ(shots_written, static_cast<int>(spells.size()) + 1);
+}
+
+TEST_F(SampleTour, TheMonstersOfTheDeepAtWork) {
+  // The bloom spits at her.
+  begin("deep/hollow", 1, {{"chapter", 2}}, {});
+  bool spat = false;
+  play(240, [&](int) {
+    if (!spat && missiles_of("SPIT") > 0) {
+      spat = true;
+      shoot("bloom-spits");
+    }
+  });
+  EXPECT_TRUE(spat);
+  game::end_session();
+
+  // Shadow undoes the wardens: they fall to bones, and one leaves the collar.
+  begin("deep/bonepit", 1, {{"chapter", 2}}, {});
+  play(60, [&](int n) {
+    if (n == 20)
+      for (Monster* m : monsters_of("bone_warden")) m->take_damage(50, damage_dark);
+    if (n == 55) shoot("warden-bones");
+  });
+  EXPECT_TRUE(monsters_of("bone_warden").empty());
+  EXPECT_EQ(corpses(), 2);
+  EXPECT_EQ(pickups("COLLAR_SPELL_SUPPRESSION").size(), 1u);
+  game::end_session();
+
+  // The wyrm rears and breathes fire along the floor; burnt down, it leaves
+  // its heart.
+  begin("deep/lair", 1, {{"chapter", 2}}, {});
+  game::current().life = game::current().max_life = 200;  // she only watches
+  bool breathed = false;
+  play(300, [&](int n) {
+    if (n == 5) stand_at_column(18);  // the wyrm on the screen
+    const std::vector<Monster*> wyrm = monsters_of("wyrm");
+    if (!breathed && !wyrm.empty() && wyrm.front()->state() == 1 && wyrm.front()->frame == 30) {
+      breathed = true;
+      shoot("wyrm-breathes");
+    }
+    if (n == 280)
+      for (Monster* m : wyrm) m->take_damage(500, damage_fire);
+  });
+  EXPECT_TRUE(breathed);
+  EXPECT_TRUE(monsters_of("wyrm").empty());
+  EXPECT_EQ(pickups("WYRM_HEART").size(), 1u);
+  EXPECT_EQ(shots_written, 3);
+}
+
+TEST_F(SampleTour, TheIronDoorOpensOnlyForItsKey) {
+  for (const bool with_key : {false, true}) {
+    SCOPED_TRACE(with_key);
+    std::map<std::string, int> items;
+    if (with_key) items["IRON_KEY"] = 1;
+    begin("caverns/gate", 1, {{"chapter", 1}, {"gate_seen", 1}}, items);
+    play(90, [&](int n) {
+      if (n == 5) stand_at_column(15);
+      if (n == 10) push_action(action_up, true);
+      if (n == 14) push_action(action_up, false);
+    });
+    EXPECT_EQ(game::current().level_name, with_key ? "settlement/square" : "caverns/gate");
+    game::end_session();
+  }
+}
+
+TEST_F(SampleTour, TheChaptersEndInOrderAndTheConclusionEndsTheGame) {
+  // Each scene's frame once a speech bubble stands whole, or its caption.
+  on_frame = [this] {
+    const auto& bubbles = game::current().speech_bubbles;
+    if (!wanted_shot.empty() && !bubbles.empty() && bubbles.front()->phase() == speech_bubble::waiting) {
+      shoot(wanted_shot);
+      wanted_shot.clear();
+    }
+  };
+  wanted_shot = "chapter1b";
+  begin("caverns/gate", 1, {}, {{"IRON_KEY", 1}});
+  EXPECT_EQ(game::game_variable("gate_seen"), 1);
+  wanted_shot = "chapter2";
+  play(120, [&](int n) {
+    if (n == 5) stand_at_column(15);
+    if (n == 10) push_action(action_up, true);
+    if (n == 14) push_action(action_up, false);
+  });
+  EXPECT_EQ(game::current().level_name, "settlement/square");
+  EXPECT_EQ(game::game_variable("chapter"), 1);
+  EXPECT_GE(max_chapter(), 2);
+  game::end_session();
+
+  wanted_shot = "chapter3";
+  begin("deep/descent", 1, {{"chapter", 1}}, {});
+  EXPECT_EQ(game::game_variable("chapter"), 2);
+  EXPECT_GE(max_chapter(), 3);
+  game::end_session();
+
+  wanted_shot = "conclusion";
+  begin("settlement/feast", 1, {{"chapter", 2}}, {{"WYRM_HEART", 1}});
+  EXPECT_EQ(max_chapter(), 8) << "the title's View menu offers the conclusion";
+  EXPECT_FALSE(game::session_running()) << "the conclusion ends the game";
+  EXPECT_TRUE(boost::filesystem::exists(screen.config.folder / "completed.txt"));
+  EXPECT_EQ(shots_written, 4);
+}
+
+}  // namespace
+}  // namespace corvane::vantrel
