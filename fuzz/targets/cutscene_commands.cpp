@@ -24,7 +24,7 @@ constexpr int tick_limit = 300;
 constexpr int ticks_per_frame = 8;
 
 void mount_scene_content() {
-  static const testing::tile_content files;
+  static const vantrel::testing::tile_content files;
   content::tile_set_file sprites(16, 16);
   for (int tile = 0; tile < 4; ++tile)
     sprites.add_tile(tile, {static_cast<std::uint16_t>(sprites.add_filled_picture(0x00204080u * (tile + 1)))});

@@ -33,7 +33,7 @@ void use_font(const boost::shared_ptr<font>& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const testing::tile_content files;
+  static const vantrel::testing::tile_content files;
   static quorvellis::bitmap screen(64, 48);
   files.folder.put("fonts/fuzz.ttf", fuzzing::input_bytes(data, size));
   screen_context = quorvellis::render_context(screen);

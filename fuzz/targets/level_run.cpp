@@ -49,8 +49,8 @@ const actor_services_registration registration([]() -> actor_services* { return 
 
 // Mounted on the first input, with the tile set; the map and area are
 // written over for each input.
-const testing::tile_content& level_files() {
-  static const testing::tile_content files;
+const vantrel::testing::tile_content& level_files() {
+  static const vantrel::testing::tile_content files;
   static const bool tiles_written = [] {
     content::tile_set_file set(32, 32);
     for (int tile = 0; tile < 8; ++tile)
@@ -63,6 +63,10 @@ const testing::tile_content& level_files() {
 }
 
 void play_room(const std::string& room) {
+  game::state& s = game::current();
+  s.life = s.max_life = 10;
+  // A save of the fuzzed world would only cost time.
+  s.auto_save_allowed = false;
   game::enter_level("fuzz_level/" + room, 0);
   const boost::shared_ptr<Level> level = game::current_level();
   fuzzing::check(level && level->map, "an entered level without its playfield");
@@ -82,6 +86,10 @@ void empty_world() {
   s.level_flags.clear();
   s.speech_bubbles.clear();
   s.game_ended = false;
+  s.auto_save_allowed = true;
+  s.life = s.max_life = 0;
+  s.spawn_rect = s.active_area = {};
+  s.spawned_tiles.clear();
   s.view_x = s.view_y = s.previous_view_x = s.previous_view_y = 0;
   game::close_all_doors();
   stop_music();

@@ -61,7 +61,7 @@ void read_dependencies(const std::string& text) {
   }
 }
 
-void read_version(const testing::tile_content& files, const std::string& text) {
+void read_version(const vantrel::testing::tile_content& files, const std::string& text) {
   files.folder.put("version.txt", text);
   fs::dir_archive archive(files.folder.path().string());
   std::string version;
@@ -70,8 +70,8 @@ void read_version(const testing::tile_content& files, const std::string& text) {
   fuzzing::check(version == expected, "the version is the file less one final line feed");
 }
 
-void copy_completed(const testing::tile_content& files, const std::string& text) {
-  static const testing::temp_folder user_folder;
+void copy_completed(const vantrel::testing::tile_content& files, const std::string& text) {
+  static const corvane::testing::temp_folder user_folder;
   user_data_directory() = user_folder.path();
   files.folder.put("completed.txt", text);
   fs::flush_all();
@@ -84,7 +84,7 @@ void copy_completed(const testing::tile_content& files, const std::string& text)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const testing::tile_content files;
+  static const vantrel::testing::tile_content files;
   if (size == 0) return 0;
   const std::string text = fuzzing::input_bytes(data + 1, size - 1);
   fuzzing::expect_refusal_or_success([&] {
