@@ -2,8 +2,8 @@
 // drivers, a user data folder whose "config" turns the sound off and asks
 // for a software display, a 640 x 480 display, and a clock that moves only
 // as the game waits and presents, so a run costs no real time. A modal
-// screen (a story box) is left at once: every event pump brings an Escape
-// press, so no run waits for a player. Mounted with it: the text font
+// screen (a story box) is left at once: the event pumps press and release
+// Escape in turn, so no run waits for a player. Mounted with it: the text font
 // "fonts/VeraSeBd.ttf" (Debian's ttf-bitstream-vera), the "speech" bubble
 // tiles (8 x 8) and the "doors" pictures (32 x 32), four plain tiles each.
 #pragma once
@@ -34,7 +34,8 @@ namespace corvane::fuzzing {
 
 class headless_game {
  public:
-  headless_game() {
+  headless_game(const testing::temp_folder& user_folder, const vantrel::testing::tile_content& content)
+      : user_folder(user_folder), content(content) {
     vantrel::settings::reset_for_tests();
     vantrel::user_data_directory() = user_folder.path();
     user_folder.put("config",
@@ -51,15 +52,6 @@ class headless_game {
   }
   headless_game(const headless_game&) = delete;
   headless_game& operator=(const headless_game&) = delete;
-  ~headless_game() {
-    vantrel::window_context = quorvellis::render_context();
-    vantrel::screen_context = quorvellis::render_context();
-    display.reset();
-    sdl.reset();
-    vantrel::seams::event_hook = nullptr;
-    vantrel::settings::reset_for_tests();
-    vantrel::user_data_directory().clear();
-  }
 
  private:
   // Before SDL starts: it reads the drivers' names once.
@@ -95,24 +87,31 @@ class headless_game {
     seams::presents_wait = true;
     seams::frame_hook = [] { now += 20; };
     seams::activity = seams::window_activity::forced_active;
-    seams::event_hook = [](int) {
-      for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = SDLK_ESCAPE;
-        SDL_PushEvent(&e);
-      }
+    // Down at one pump, up at the next: a screen that waits for the key's
+    // release sees one.
+    seams::event_hook = [](int finished_updates) {
+      SDL_Event e{};
+      e.type = finished_updates % 2 == 0 ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.sym = SDLK_ESCAPE;
+      SDL_PushEvent(&e);
     };
   }
 
   const bool drivers_chosen = dummy_drivers();
-  testing::temp_folder user_folder;
-  vantrel::testing::tile_content content;
+  const testing::temp_folder& user_folder;
+  const vantrel::testing::tile_content& content;
   std::optional<vantrel::sdl_guard> sdl;
   std::optional<quorvellis::display> display;
 };
 
-// Started on the first call, for the rest of the process.
-inline void start_headless_game() { static const headless_game game; }
+// Started on the first call, for the rest of the process. The game is never
+// ended: SDL's shutdown hooks would reach the game's caches, statics that
+// may be gone by then. Only its folders are removed at exit.
+inline void start_headless_game() {
+  static const testing::temp_folder user_folder;
+  static const vantrel::testing::tile_content content;
+  static const headless_game* const game = new headless_game(user_folder, content);
+  (void)game;
+}
 
 }  // namespace corvane::fuzzing

@@ -14,6 +14,7 @@
 #include "game/world/screen_builtins.hpp"
 #include "game/world/version_text.hpp"
 #include "support/tile_content.hpp"
+#include "util/decode_text.hpp"
 #include "util/fs/cache.hpp"
 #include "util/fs/dir_archive.hpp"
 #include "util/fs/project_path.hpp"
@@ -66,8 +67,10 @@ void read_version(const vantrel::testing::tile_content& files, const std::string
   fs::dir_archive archive(files.folder.path().string());
   std::string version;
   load_version_text(archive, version);
-  const std::string expected = !text.empty() && text.back() == '\n' ? text.substr(0, text.size() - 1) : text;
-  fuzzing::check(version == expected, "the version is the file less one final line feed");
+  // Read as text: line ends and encoding as every text file's.
+  std::string expected = decode_text(text);
+  if (!expected.empty() && expected.back() == '\n') expected.pop_back();
+  fuzzing::check(version == expected, "the version is the text less one final line feed");
 }
 
 void copy_completed(const vantrel::testing::tile_content& files, const std::string& text) {
