@@ -29,27 +29,27 @@ namespace bfs = boost::filesystem;
 // removed again at exit.
 class base_project {
  public:
-  base_project() : name("fuzz-" + bfs::unique_path("%%%%%%%%").string()) {}
+  base_project()
+      : name("fuzz-" + bfs::unique_path("%%%%%%%%").string()),
+        // Found now: the mount table may be gone at exit.
+        folder(dynamic_cast<fs::dir_archive&>(*fs::get_node("BASE")->attached_archive()).resolve("data/" + name)) {}
   base_project(const base_project&) = delete;
   base_project& operator=(const base_project&) = delete;
   ~base_project() {
     boost::system::error_code ignored;
-    bfs::remove_all(folder(), ignored);
-  }
-
-  bfs::path folder() const {
-    return dynamic_cast<fs::dir_archive&>(*fs::get_node("BASE")->attached_archive()).resolve("data/" + name);
+    bfs::remove_all(folder, ignored);
   }
 
   const std::string name;
+  const bfs::path folder;
 };
 
 bool starts_with(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
 
 void read_dependencies(const std::string& text) {
   static const base_project project;
-  bfs::create_directories(project.folder());
-  std::ofstream((project.folder() / "dependencies.txt").c_str(), std::ios::binary) << text;
+  bfs::create_directories(project.folder);
+  std::ofstream((project.folder / "dependencies.txt").c_str(), std::ios::binary) << text;
   fs::flush_all();
   const fs::path search = fs::project_path(project.name);
   // A line names one project; it never adds alternatives of its own.
