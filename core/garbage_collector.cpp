@@ -196,10 +196,13 @@ std::size_t garbage_collector::examine(managed_object& young) {
 
 void garbage_collector::report_disturbed(const std::vector<disturbed_object>& disturbed) {
   // In list order, the reverse of the walk's.
-  for (auto it = disturbed.rbegin(); it != disturbed.rend(); ++it)
+  for (auto it = disturbed.rbegin(); it != disturbed.rend(); ++it) {
+    // typeid of a named reference: clang warns when the operand expression has effects.
+    const managed_object& object = *it->object;
     log_format(log_critical,
                "Object in garbage collector not marked reachable:\n  %s of type %s, ref_count %s, gc_refs %s.\n",
-               static_cast<const void*>(it->object), readable_type_name(typeid(*it->object)), it->ref_count, it->gc_refs);
+               static_cast<const void*>(it->object), readable_type_name(typeid(object)), it->ref_count, it->gc_refs);
+  }
 }
 
 void garbage_collector::reach(gc_member& entry) {

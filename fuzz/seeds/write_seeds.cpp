@@ -401,6 +401,39 @@ seed_list tile_map_seeds() {
           {"other_set.vantrel_map", content::tile_map_file("forest", {"gt", "wg"}, legend).bytes()}};
 }
 
+// The map's length in two bytes (low first), the map, then the area: a
+// room with a door, map-code handlers around the view and an exit, and
+// two rooms over one map with scrolling and storm layers.
+seed_list level_run_seeds() {
+  using content::map_cell_legend;
+  const auto code = [](int c, int tile) {
+    map_cell_legend cell;
+    cell.code = static_cast<std::uint8_t>(c);
+    cell.tiles[0] = tile;
+    return cell;
+  };
+  const std::map<char, map_cell_legend> legend = {
+      {'.', code(0, -1)}, {'#', code(0, 1)}, {'d', code(0x13, -1)}, {'m', code(40, 2)}, {'a', code(0x10, 3)}};
+  const auto level = [](const content::tile_map_file& map, const std::string& area) {
+    const std::string bytes = map.bytes();
+    std::string out;
+    out += static_cast<char>(bytes.size() & 0xff);
+    out += static_cast<char>(bytes.size() >> 8 & 0xff);
+    return out + bytes + area;
+  };
+  const content::tile_map_file room("fuzz_level_tiles", {"#########", "#..d..m.#", "#a.....m#", "#########"}, legend);
+  const content::tile_map_file field("fuzz_level_tiles", {"m.m.m.m", ".a....d", "#######"}, legend);
+  return {{"door_and_codes",
+           level(room, "name \"Fuzz\"\non map_code 40:\n    $seen = $seen + x + y\nroom r:\n"
+                       "    layer fuzz_level_map primary\n    door 3 r 0 pic 1\n    entry 0 right\n"
+                       "    exit right r 0\n    on entry:\n        $e = arg\n")},
+          {"two_rooms",
+           level(field, "on map_code 40:\n    $v = $v + 1\nroom a:\n    layer fuzz_level_map normal\n"
+                        "    layer fuzz_level_map primary\n    layer fuzz_level_map storm 1 -1\n    wrap_h\n"
+                        "room b:\n    layer fuzz_level_map scroll 2 0\n    layer fuzz_level_map primary\n"
+                        "    door 3 a 0 pic 2\n    overland\n")}};
+}
+
 // Room list, NUL, picture: two rooms of a 12 x 6 keep, one past its edge.
 seed_list minimap_seeds() {
   pixel_array keep(0, 0, 12, 6);
@@ -543,6 +576,7 @@ const std::map<std::string, std::function<seed_list()>> writers = {
     {"isong", isong_seeds},
     {"tile_set", tile_set_seeds},
     {"tile_map", tile_map_seeds},
+    {"level_run", level_run_seeds},
     {"minimap", minimap_seeds},
     {"player_record", player_record_seeds},
     {"overland_record", overland_record_seeds},

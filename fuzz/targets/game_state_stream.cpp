@@ -1,6 +1,6 @@
 // Game-state stream: a savegame body read as the game reads it, a few values
 // after the header.
-// fuzz-options: -max_len=4096
+// fuzz-options: -max_len=1048576
 #include <optional>
 
 #include "fuzz/support/record_reading.hpp"

@@ -3,7 +3,7 @@
 // reads a chosen save, every failure must come back as a reason with no
 // game left running; read directly, it must pass as an exception, with
 // everything the refused save read freed (the leak check sees cycles).
-// fuzz-options: -max_len=8192
+// fuzz-options: -max_len=1048576
 #include <boost/filesystem.hpp>
 #include <fstream>
 

@@ -1,6 +1,6 @@
 // The text form of serialized streams, through the stream converter, which
 // reads every kind of element the decoder knows.
-// fuzz-options: -max_len=8192
+// fuzz-options: -max_len=1048576
 #include "fuzz/support/stream_conversion.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
