@@ -9,11 +9,12 @@
 
 // Every call of the table, by its OpenGL name without the "gl" prefix.
 #define CORVANE_GL_CALLS(X)                                                                     \
-  X(ActiveTexture) X(AttachShader) X(BindAttribLocation) X(BindFramebuffer) X(BindTexture)     \
-  X(BlendEquation) X(BlendFunc) X(CheckFramebufferStatus) X(Clear) X(CompileShader)            \
-  X(CreateProgram) X(CreateShader) X(DeleteFramebuffers) X(DeleteProgram) X(DeleteShader)      \
-  X(DeleteTextures) X(Disable) X(DisableVertexAttribArray) X(DrawArrays) X(Enable)             \
-  X(EnableVertexAttribArray) X(FramebufferTexture2D) X(GenFramebuffers) X(GenTextures)         \
+  X(ActiveTexture) X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BindFramebuffer)      \
+  X(BindTexture) X(BlendEquation) X(BlendFunc) X(BufferData) X(CheckFramebufferStatus)         \
+  X(Clear) X(CompileShader) X(CreateProgram) X(CreateShader) X(DeleteFramebuffers)             \
+  X(DeleteProgram) X(DeleteShader) X(DeleteTextures) X(Disable) X(DrawArrays) X(Enable)        \
+  X(EnableVertexAttribArray) X(FramebufferTexture2D) X(GenBuffers) X(GenFramebuffers)          \
+  X(GenTextures)                                                                                \
   X(GenerateMipmap) X(GetError) X(GetIntegerv) X(GetProgramInfoLog) X(GetProgramiv)            \
   X(GetShaderInfoLog) X(GetShaderiv) X(GetUniformLocation) X(LinkProgram) X(PixelStorei)       \
   X(ReadPixels) X(Scissor) X(ShaderSource) X(TexImage2D) X(TexParameteri) X(Uniform1f)         \

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include <boost/make_shared.hpp>
@@ -14,6 +15,7 @@
 #include "quorvellis/gl_api.hpp"
 #include "quorvellis/native_bitmap.hpp"
 #include "quorvellis/opengl2_quad.hpp"
+#include "quorvellis/opengl_quad_batch.hpp"
 #include "quorvellis/opengl_shader.hpp"
 #include "quorvellis/opengl_shader_text.hpp"
 #include "quorvellis/opengl_texture.hpp"
@@ -35,6 +37,19 @@ class opengl2_bitmap : public native_bitmap {
   // At least the bitmap's size (texture_side of each).
   int texture_width = 0;
   int texture_height = 0;
+};
+
+// What a quad is drawn with; quads of equal states draw together.
+struct quad_draw_state {
+  int variant = 0;
+  GLuint texture = 0;
+  color_transform unlit;
+  color_transform lit;
+  unsigned char alpha = 0;
+  blend_mode mode = blend_mode::blend;
+  std::optional<rect<int>> clip;
+
+  friend bool operator==(const quad_draw_state&, const quad_draw_state&) = default;
 };
 
 class opengl2_display_impl : public display_impl {
@@ -67,6 +82,15 @@ class opengl2_display_impl : public display_impl {
   GLuint make_texture(int unit, GLenum min_filter);
   GLuint white_texture();
   void set_blend_state(const opengl_blend_state& state);
+  void queue_quad(const quad_vertices& v, native_bitmap* b, const render_options& o,
+                  const std::optional<rect<int>>& clip);
+  void apply(const quad_draw_state& state);
+  // Draws the queued quads; every call that changes OpenGL's state, reads
+  // the frame or shows it comes after. True when OpenGL reported errors
+  // (logged).
+  bool draw_queued_quads();
+  // As draw_queued_quads, and a reported error throws.
+  void flush_quads();
 
   SDL_GLContext context = nullptr;
   // The swap interval took: swaps wait for the display's refresh.
@@ -93,6 +117,11 @@ class opengl2_display_impl : public display_impl {
   GLenum blend_source = 0;
   GLenum blend_destination = 0;
   GLenum blend_equation = GL_FUNC_ADD;
+
+  // The state `queued` is drawn with, already given to OpenGL; none while
+  // nothing is queued.
+  std::optional<quad_draw_state> queued_state;
+  opengl_quad_batch queued;
 };
 
 opengl2_bitmap::opengl2_bitmap(bitmap_data* source, opengl2_display_impl* owner) : native_bitmap(source, owner) {}
@@ -136,6 +165,7 @@ void opengl2_display_impl::release_context() {
 }
 
 void opengl2_display_impl::update_viewport() {
+  flush_quads();
   has_margins = settings.margins != rect<int>{};
   gl.Viewport(0, 0, settings.window_size.x, settings.window_size.y);
   const vector2<int> size{light_map_side(settings.size().x), light_map_side(settings.size().y)};
@@ -166,6 +196,9 @@ void opengl2_display_impl::bind_texture(int unit, GLuint name) {
 }
 
 void opengl2_display_impl::delete_texture(GLuint name) {
+  // Bitmaps are destroyed between their draw and its flush; an error is
+  // logged, as a destructor must not throw.
+  (void)draw_queued_quads();
   for (int unit = 0; unit < 2; ++unit) {
     if (bound_texture[unit] != name) continue;
     gl.ActiveTexture(GL_TEXTURE0 + unit);
@@ -210,6 +243,7 @@ native_bitmap* opengl2_display_impl::create_native_bitmap(const bitmap& b) {
 }
 
 void opengl2_display_impl::clear(const clear_flags& flags) {
+  flush_quads();
   if (flags & clear_color_plane) {
     bind_screen();
     gl.Clear(GL_COLOR_BUFFER_BIT | ((flags & clear_stencil) ? GL_STENCIL_BUFFER_BIT : 0));
@@ -224,6 +258,7 @@ void opengl2_display_impl::clear(const clear_flags& flags) {
 }
 
 void opengl2_display_impl::present() {
+  flush_quads();
   bind_screen();
   SDL_GL_SwapWindow(window);
   // The margins of the next frame must be black.
@@ -231,6 +266,7 @@ void opengl2_display_impl::present() {
 }
 
 bitmap opengl2_display_impl::screenshot() {
+  flush_quads();
   bind_screen();
   const vector2<int> size = settings.size();
   pixel_array pixels(0, 0, size.x, size.y);
@@ -245,14 +281,15 @@ bitmap opengl2_display_impl::screenshot() {
 
 void opengl2_display_impl::draw_quad_clipped(const quad_vertices& v, native_bitmap* b, const render_options& o,
                                              const rect<int>& clip) {
-  // The clip is in window pixels with y downwards, the scissor box upwards.
-  gl.Scissor(clip.x0, settings.window_size.y - clip.y1, clip.width(), clip.height());
-  gl.Enable(GL_SCISSOR_TEST);
-  draw_quad(v, b, o);
-  gl.Disable(GL_SCISSOR_TEST);
+  queue_quad(v, b, o, clip);
+}
+
+void opengl2_display_impl::draw_quad(const quad_vertices& v, native_bitmap* b, const render_options& o) {
+  queue_quad(v, b, o, std::nullopt);
 }
 
 GLuint opengl2_display_impl::make_texture(int unit, GLenum min_filter) {
+  flush_quads();
   GLuint name = 0;
   gl.GenTextures(1, &name);
   bind_texture(unit, name);
@@ -305,41 +342,58 @@ void opengl2_display_impl::set_blend_state(const opengl_blend_state& state) {
 // through its linear rasterizer, which after any read-back or frame buffer
 // switch writes that colour with its channels rotated, in stripes. A
 // textured quad never takes that path.
-void opengl2_display_impl::draw_quad(const quad_vertices& v, native_bitmap* b, const render_options& o) {
+void opengl2_display_impl::queue_quad(const quad_vertices& v, native_bitmap* b, const render_options& o,
+                                      const std::optional<rect<int>>& clip) {
   if (o.alpha == 0) return;
   const auto* copy = static_cast<opengl2_bitmap*>(b);
   const GLuint texture = copy ? copy->texture : white_texture();
-  const int variant = program_variant(o, true);
-  const bool mixing = variant >= 2;
-  shader_program& p = program(variant);
+  const quad_draw_state state{program_variant(o, true), texture, o.transform(0), o.transform(1),
+                              o.alpha, o.blend_mode, clip};
+  if (state != queued_state) {
+    flush_quads();
+    apply(state);
+    queued_state = state;
+  }
+  // Any coordinate reads the white texel: it is clamped to the edge.
+  queued.add(quad_positions(v, settings.size()),
+             copy ? quad_texture_coords(v, copy->texture_width, copy->texture_height) : quad_floats{});
+}
+
+void opengl2_display_impl::apply(const quad_draw_state& state) {
+  const bool mixing = state.variant >= 2;
+  shader_program& p = program(state.variant);
   if (current_program != p.id()) {
     gl.UseProgram(p.id());
     current_program = p.id();
   }
-  for (int i = 0; i < (mixing ? 2 : 1); ++i) p.set_transform(i, o.transform(i));
-  bind_texture(0, texture);
+  p.set_transform(0, state.unlit);
+  if (mixing) p.set_transform(1, state.lit);
+  bind_texture(0, state.texture);
   if (mixing) {
     p.set_inv_screen_dim({1.0f / light_size.x, 1.0f / light_size.y});
     bind_texture(1, light_texture);
     p.set_light_map_unit(1);
   }
-  p.set_alpha(o.alpha / 255.0f);
-  set_blend_state(blend_state_for(o.blend_mode));
+  p.set_alpha(state.alpha / 255.0f);
+  set_blend_state(blend_state_for(state.mode));
+  if (state.clip) {
+    // The clip is in window pixels with y downwards, the scissor box upwards.
+    const rect<int>& clip = *state.clip;
+    gl.Scissor(clip.x0, settings.window_size.y - clip.y1, clip.width(), clip.height());
+    gl.Enable(GL_SCISSOR_TEST);
+  }
+}
 
-  const quad_floats positions = quad_positions(v, settings.size());
-  // Any coordinate reads the white texel: it is clamped to the edge.
-  const quad_floats texture_coords =
-      copy ? quad_texture_coords(v, copy->texture_width, copy->texture_height) : quad_floats{};
-  gl.EnableVertexAttribArray(0);
-  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, positions.data());
-  gl.EnableVertexAttribArray(1);
-  gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, texture_coords.data());
-  gl.DrawArrays(GL_TRIANGLE_FAN, 0, 4);
-  // The arrays must not stay enabled over a thrown error.
-  const bool failed = log_opengl_errors("glDrawArrays:");
-  gl.DisableVertexAttribArray(0);
-  gl.DisableVertexAttribArray(1);
-  if (failed) BOOST_THROW_EXCEPTION(exception());
+bool opengl2_display_impl::draw_queued_quads() {
+  if (!queued_state) return false;
+  const bool failed = queued.draw();
+  if (queued_state->clip) gl.Disable(GL_SCISSOR_TEST);
+  queued_state.reset();
+  return failed;
+}
+
+void opengl2_display_impl::flush_quads() {
+  if (draw_queued_quads()) BOOST_THROW_EXCEPTION(exception());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "quorvellis/raster_front.hpp"
 #include "quorvellis/sw_frame_surface.hpp"
 #include "quorvellis/sw_reflection.hpp"
+#include "quorvellis/sw_window_surface.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::quorvellis {
@@ -46,7 +47,7 @@ class sw_display_impl : public display_impl {
 
   void update_viewport() override {
     log(log_debug, "Getting new window surface.");
-    SDL_Surface* window_surface = SDL_GetWindowSurface(window);
+    SDL_Surface* window_surface = unaccelerated_window_surface(window);
     if (!window_surface) {
       log_format(log_debug, "Window has no surface: %s", SDL_GetError());
       detach();

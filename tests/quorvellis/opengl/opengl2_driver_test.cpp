@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,12 +80,13 @@ TEST_F(OpenglTest, ClippedQuadsUseAScissorBoxCountedFromTheBottom) {
   render_options white;
   white.set_color_transform(color_transform(0x00ffffff, 0, 0));
   driver->draw_quad_clipped(rect_quad({0, 0, 640, 480}), nullptr, white, {10, 20, 110, 70});
+  // The screenshot draws the queued quad first.
+  const bitmap shot = driver->screenshot();
   GLint box[4] = {};
   glGetIntegerv(GL_SCISSOR_BOX, box);
   EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{10, 410, 100, 50}));
   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 
-  const bitmap shot = driver->screenshot();
   EXPECT_EQ(shot.pixel(10, 20), 0x00ffffffu);
   EXPECT_EQ(shot.pixel(109, 69), 0x00ffffffu);
   EXPECT_EQ(shot.pixel(9, 20), 0u);
@@ -118,13 +121,16 @@ TEST_F(OpenglTest, AnIdenticalSecondDrawChangesNoState) {
   o.alpha = 200;
   o.set_color_transform(color_transform(0x00ff8040, 0, 0x00102030));
   driver->draw_quad(v, copy, o);
+  (void)driver->screenshot();
 
+  // The state of the draw before holds: both quads join the batch, which
+  // the screenshot draws with one call before it reads.
+  driver->draw_quad(v, copy, o);
   corvane::testing::gl_call_recorder calls;
   driver->draw_quad(v, copy, o);
-  EXPECT_EQ(calls.calls(), (std::vector<std::string>{"Enable", "EnableVertexAttribArray", "VertexAttribPointer",
-                                                     "EnableVertexAttribArray", "VertexAttribPointer",
-                                                     "DrawArrays", "GetError", "DisableVertexAttribArray",
-                                                     "DisableVertexAttribArray"}));
+  EXPECT_TRUE(calls.calls().empty());
+  (void)driver->screenshot();
+  EXPECT_EQ(calls.calls(), (std::vector<std::string>{"BufferData", "DrawArrays", "GetError", "ReadPixels"}));
 
   // Another alpha uploads that uniform alone.
   calls.clear();
@@ -133,6 +139,72 @@ TEST_F(OpenglTest, AnIdenticalSecondDrawChangesNoState) {
   EXPECT_TRUE(calls.called("Uniform1f"));
   EXPECT_FALSE(calls.called("UseProgram") || calls.called("BindTexture") || calls.called("BlendFunc") ||
                calls.called("Uniform3fv") || calls.called("UniformMatrix3fv"));
+}
+
+int draw_calls(const corvane::testing::gl_call_recorder& calls) {
+  return static_cast<int>(std::count(calls.calls().begin(), calls.calls().end(), "DrawArrays"));
+}
+
+// Consecutive quads of one state are one draw call; another state, a
+// read-back, a clear, the present and a bitmap's end each draw what is
+// queued first, so the picture keeps the order of the draws.
+TEST_F(OpenglTest, QuadsOfOneStateAreDrawnTogetherBeforeAnythingElse) {
+  driver->clear(clear_color_plane | clear_light_plane);
+  corvane::testing::gl_call_recorder calls;
+  driver->fill({0, 0, 10, 10}, 0x00ff0000, render_options{});
+  driver->fill({20, 0, 30, 10}, 0x00ff0000, render_options{});
+  EXPECT_EQ(draw_calls(calls), 0);
+  driver->fill({5, 0, 25, 10}, 0x0000ff00, render_options{});
+  EXPECT_EQ(draw_calls(calls), 1);
+  {
+    bitmap b(2, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) *b.pixel_ptr(x, y) = 0x000000ff;
+    driver->draw_quad(rect_quad({40, 0, 50, 10}, {0, 0, 2, 2}), native_copy(b), render_options{});
+    EXPECT_EQ(draw_calls(calls), 2);
+  }
+  EXPECT_EQ(draw_calls(calls), 3);
+  driver->fill({60, 0, 70, 10}, 0x00ffffff, render_options{});
+  const bitmap shot = driver->screenshot();
+  EXPECT_EQ(draw_calls(calls), 4);
+  EXPECT_EQ(shot.pixel(0, 0), 0x00ff0000u);
+  EXPECT_EQ(shot.pixel(5, 5), 0x0000ff00u);
+  EXPECT_EQ(shot.pixel(26, 5), 0x00ff0000u);
+  EXPECT_EQ(shot.pixel(45, 5), 0x000000ffu);
+  EXPECT_EQ(shot.pixel(65, 5), 0x00ffffffu);
+
+  for (const auto& flush : std::vector<std::function<void()>>{[&] { driver->clear(clear_light_plane); },
+                                                               [&] { driver->present(); }}) {
+    calls.clear();
+    driver->fill({0, 0, 10, 10}, 0x00ff0000, render_options{});
+    flush();
+    EXPECT_EQ(draw_calls(calls), 1);
+  }
+}
+
+// OpenGL reports a failed draw only when the batch is drawn: logged with
+// the draw call's name there and thrown, except where a bitmap's end draws
+// it, which must not throw.
+TEST_F(OpenglTest, AQueuedDrawsErrorIsLoggedAtTheFlush) {
+  static int errors_to_report = 0;
+  struct one_error {
+    static GLenum GLAPIENTRY get() { return errors_to_report-- > 0 ? GLenum{GL_INVALID_OPERATION} : GLenum{GL_NO_ERROR}; }
+  };
+  const auto real_get_error = gl.GetError;
+  gl.GetError = &one_error::get;
+  const corvane::testing::log_capture log;
+  driver->fill({0, 0, 10, 10}, 0x00ff0000, render_options{});
+  EXPECT_TRUE(log.texts(log_error).empty());
+  errors_to_report = 1;
+  EXPECT_THROW(driver->present(), exception);
+  EXPECT_EQ(log.texts(log_error), std::vector<std::string>{"glDrawArrays:: Invalid operation."});
+  {
+    bitmap b(2, 2);
+    driver->draw_quad(rect_quad({0, 0, 2, 2}, {0, 0, 2, 2}), native_copy(b), render_options{});
+    errors_to_report = 1;
+  }
+  EXPECT_EQ(log.texts(log_error).size(), 2u);
+  gl.GetError = real_get_error;
 }
 
 TEST_F(OpenglTest, AnInvisibleDrawMakesNoCall) {

@@ -2,11 +2,12 @@
 # What the game costs while it waits on the title screen, per display
 # driver: a Release build run headless under a virtual X server for 20 s
 # (after SETTLE seconds to start, 3 by default), with the CPU share of one core, the peak resident
-# memory (VmHWM), the thread count and the frames per second. Run by hand;
+# memory (VmHWM), the thread count, the frames per second and whether
+# OpenGL is mapped into the process (a software run should have none). Run by hand;
 # it is no test: the figures depend on the machine and its load.
 #
-#   bench/idle_title_load.sh [seconds] [drivers...]
-#   GAME=path/to/ilvars_doziz bench/idle_title_load.sh
+#   bench/game_idle.sh [seconds] [drivers...]
+#   GAME=path/to/ilvars_doziz bench/game_idle.sh
 # A sanitizer build needs ASAN_OPTIONS=verify_asan_link_order=0 (the frame
 # counter is preloaded) and a longer SETTLE.
 set -euo pipefail
@@ -80,7 +81,7 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 presents() { cat "$work/presents" 2>/dev/null || echo 0; }
 
-printf '%-8s %8s %10s %8s %6s\n' driver "cpu %" "VmHWM kB" threads fps
+printf '%-8s %8s %10s %8s %6s %7s\n' driver "cpu %" "VmHWM kB" threads fps opengl
 for driver in "${drivers[@]}"; do
   config="$work/config-$driver"
   mkdir -p "$config/Ilvar's Doziz"
@@ -99,9 +100,13 @@ for driver in "${drivers[@]}"; do
   cpu1=$(cpu_ticks "$pid"); frames1=$(presents); end=$(date +%s.%N)
   hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
   threads=$(awk '/^Threads/ {print $2}' "/proc/$pid/status")
+  # Mesa's OpenGL (its GLX vendor library and its drivers) among the mapped
+  # files; the dispatching libGL the game links is always there.
+  opengl=no
+  grep -qE 'libGLX_mesa|_dri\.so|libLLVM' "/proc/$pid/maps" && opengl=yes
   kill -TERM "$pid"
   wait "$runner" || true
   awk -v c0="$cpu0" -v c1="$cpu1" -v f0="$frames0" -v f1="$frames1" -v s="$start" -v e="$end" \
-      -v hz="$ticks_per_second" -v d="$driver" -v m="$hwm" -v t="$threads" \
-      'BEGIN { w = e - s; printf "%-8s %8.1f %10d %8d %6.1f\n", d, 100 * (c1 - c0) / hz / w, m, t, (f1 - f0) / w }'
+      -v hz="$ticks_per_second" -v d="$driver" -v m="$hwm" -v t="$threads" -v g="$opengl" \
+      'BEGIN { w = e - s; printf "%-8s %8.1f %10d %8d %6.1f %7s\n", d, 100 * (c1 - c0) / hz / w, m, t, (f1 - f0) / w, g }'
 done
