@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
                            [](const std::vector<std::string>& arguments) {
                              const content::bitmap_font_glyphs glyphs =
                                  content::rasterize_font(content::read_input_file(content::default_font_source));
-                             corvane::freetype_face lettering(content::lettering_font_source);
+                             corvane::freetype_face lettering(content::read_input_file(content::lettering_font_source));
                              const corvane::pixel_array sheet =
                                  content::draw_art_sheet(content::read_input_file(arguments[0]), glyphs, &lettering);
                              content::write_output_file(arguments[1], content::art_sheet_png(sheet));

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "tools/content/output_file.hpp"
 #include "util/freetype_face.hpp"
 #include "util/image/png.hpp"
 
@@ -72,7 +73,7 @@ TEST(ArtSheet, PolygonsFillThePixelCentresInsideAndMirrorFlipsTheCell) {
 // Smoothed: the letter's inside is the colour, its edges the colour at part
 // opacity (premultiplied), over what was there.
 TEST(ArtSheet, LetteringBlendsTheFacesCoverage) {
-  freetype_face face(lettering_font_source);
+  freetype_face face(read_input_file(lettering_font_source));
   const pixel_array sheet =
       draw_art_sheet("cell 24 24\npicture\nrect 0 0 24 1 0x0000ff\nlettering 2 0 20 0xffffff I\n", block_glyphs(), &face);
   int solid = 0, partial = 0;
