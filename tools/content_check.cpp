@@ -3,6 +3,9 @@
 // (tools/content/check/content_check.hpp). The first fault goes to standard
 // error as "file:line: message", with status 1; file names start with
 // SOURCES (where the files came from) when it is given.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 
@@ -11,6 +14,33 @@
 #include "tools/content/tool_main.hpp"
 
 namespace content = corvane::content;
+
+namespace {
+
+// The game's readers copy every log line to standard error; the check tells
+// only its first fault, so their lines go nowhere while it runs.
+class quiet_standard_error {
+ public:
+  quiet_standard_error() : saved(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDERR_FILENO);
+      ::close(null);
+    }
+  }
+  ~quiet_standard_error() {
+    if (saved < 0) return;
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  quiet_standard_error(const quiet_standard_error&) = delete;
+  quiet_standard_error& operator=(const quiet_standard_error&) = delete;
+
+ private:
+  int saved;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int status = 0;
@@ -22,7 +52,12 @@ int main(int argc, char** argv) {
         } else if (!corvane::vantrel::resource_archive.add_archive(arguments[0])) {
           throw std::runtime_error("cannot open '" + arguments[0] + "'");
         }
-        if (std::optional<content::content_error> error = content::check_content()) {
+        std::optional<content::content_error> error;
+        {
+          const quiet_standard_error quiet;
+          error = content::check_content();
+        }
+        if (error) {
           if (arguments.size() == 2) error->file = (std::filesystem::path(arguments[1]) / error->file).string();
           std::cerr << content::content_error_text(*error) << "\n";
           status = 1;

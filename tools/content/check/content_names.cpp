@@ -59,8 +59,8 @@ content_names::content_names() {
   names[content_kind::area] = file_names("areas", ".txt");
   for (const vantrel::item_type& item : vantrel::parse_item_data(text_or_empty("items.txt")))
     names[content_kind::item].insert(item.name);
-  for (const auto& [name, index] : vantrel::missile_data(text_or_empty("missiles.txt")).indices)
-    names[content_kind::missile].insert(name);
+  const vantrel::missile_data missiles(text_or_empty("missiles.txt"));
+  for (const auto& [name, index] : missiles.indices) names[content_kind::missile].insert(name);
   for (const std::string& area : names[content_kind::area])
     for (const auto& [room, range] : vantrel::get_area(area)->rooms) area_rooms[area].insert(room);
 }
