@@ -4,12 +4,14 @@
 // error as "file:line: message", with status 1; file names start with
 // SOURCES (where the files came from) when it is given.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
 
 #include "game/ui/resource_archive.hpp"
+#include "game/ui/sdl_guard.hpp"
 #include "tools/content/check/content_check.hpp"
 #include "tools/content/tool_main.hpp"
 
@@ -55,6 +57,11 @@ int main(int argc, char** argv) {
         std::optional<content::content_error> error;
         {
           const quiet_standard_error quiet;
+          // The caches the readers fill release SDL's part through the guard;
+          // the check opens no window and plays nothing.
+          ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+          ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+          const corvane::vantrel::sdl_guard sdl;
           error = content::check_content();
         }
         if (error) {

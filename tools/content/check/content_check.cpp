@@ -37,8 +37,8 @@ class first_logged_error : public logger {
     if (!first) return std::nullopt;
     std::string text = first->substr(first->find("] ") == std::string::npos ? 0 : first->find("] ") + 2);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    static const std::regex parse_place(R"(\[File: '([^']*)' Line: (\d+))");
-    static const std::regex lexer_place(R"(Lexer error in file "([^"]*)" at line (\d+))");
+    static const std::regex parse_place(R"re(\[File: '([^']*)' Line: (\d+))re");
+    static const std::regex lexer_place(R"re(Lexer error in file "([^"]*)" at line (\d+))re");
     std::smatch place;
     if (std::regex_search(text, place, parse_place) || std::regex_search(text, place, lexer_place))
       return content_error{place[1], std::stoi(place[2]), text};
