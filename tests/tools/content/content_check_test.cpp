@@ -107,9 +107,9 @@ TEST(ContentCheck, AScriptTheGameCannotReadIsNamedWithItsFileAndLine) {
     const char* replacement;
   } table[] = {
       {"game.txt", "mhp = 20", "mhp = = 20"},
-      {"monsters/walker.txt", "    speed = 1", "    speed = (1"},
+      {"monsters/walker.txt", "    speed = 1", "    speed = = 1"},
       {"areas/caverns.txt", "set_room(\"caverns\", 0)", "set_room(\"caverns\" 0)"},
-      {"items.txt", "    value 1\n", "    value\n"},
+      {"items.txt", "    text \"A gold coin.", "    text gold \"A gold coin."},
   };
   for (const auto& m : table) {
     const temp_folder folder;
