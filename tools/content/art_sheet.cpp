@@ -25,9 +25,11 @@ constexpr int largest_side = 8192;
 std::uint32_t blend(std::uint32_t under, std::uint32_t colour, int coverage) {
   const auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xff); };
   const int opacity = (255 - channel(colour, 24)) * coverage / 255;
-  std::uint32_t out = static_cast<std::uint32_t>(255 - (opacity + (255 - channel(under, 24)) * (255 - opacity) / 255)) << 24;
+  const int kept = 255 - opacity;  // of what lies under
+  const int under_opacity = 255 - channel(under, 24);
+  std::uint32_t out = static_cast<std::uint32_t>(255 - (opacity + under_opacity * kept / 255)) << 24;
   for (const int shift : {16, 8, 0})
-    out |= static_cast<std::uint32_t>(channel(colour, shift) * coverage / 255 + channel(under, shift) * (255 - opacity) / 255)
+    out |= static_cast<std::uint32_t>(channel(colour, shift) * coverage / 255 + channel(under, shift) * kept / 255)
            << shift;
   return out;
 }
@@ -73,7 +75,8 @@ class art_cells {
       }
   }
   // Even-odd fill of the pixel centres inside the closed outline.
-  void polygon(std::vector<std::uint32_t>& cell, const std::vector<std::pair<int, int>>& points, std::uint32_t colour) const {
+  void polygon(std::vector<std::uint32_t>& cell, const std::vector<std::pair<int, int>>& points,
+               std::uint32_t colour) const {
     for (int j = 0; j < height; ++j) {
       const std::int64_t py = 2 * std::int64_t{j} + 1;
       for (int i = 0; i < width; ++i) {
@@ -241,7 +244,8 @@ pixel_array draw_art_sheet(const std::string& description, const bitmap_font_gly
       if (size < 4 || size > 256) throw_line_error(line, "size outside 4..256");
       art.lettering(line, art.current(line), n(1), n(2), size, colour_word(line, w[4]), words_from(w, 5));
     } else if (key == "polygon") {
-      if (w.size() < 8 || w.size() % 2 != 0) throw_line_error(line, "a polygon takes a colour and three or more points");
+      if (w.size() < 8 || w.size() % 2 != 0)
+        throw_line_error(line, "a polygon takes a colour and three or more points");
       std::vector<std::pair<int, int>> points;
       for (std::size_t i = 2; i < w.size(); i += 2) points.emplace_back(n(i), n(i + 1));
       art.polygon(art.current(line), points, colour_word(line, w[1]));

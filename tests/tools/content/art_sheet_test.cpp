@@ -74,8 +74,8 @@ TEST(ArtSheet, PolygonsFillThePixelCentresInsideAndMirrorFlipsTheCell) {
 // opacity (premultiplied), over what was there.
 TEST(ArtSheet, LetteringBlendsTheFacesCoverage) {
   freetype_face face(read_input_file(lettering_font_source));
-  const pixel_array sheet =
-      draw_art_sheet("cell 24 24\npicture\nrect 0 0 24 1 0x0000ff\nlettering 2 0 20 0xffffff I\n", block_glyphs(), &face);
+  const pixel_array sheet = draw_art_sheet(
+      "cell 24 24\npicture\nrect 0 0 24 1 0x0000ff\nlettering 2 0 20 0xffffff I\n", block_glyphs(), &face);
   int solid = 0, partial = 0;
   for (int y = 1; y < 24; ++y)
     for (int x = 0; x < 24; ++x) {

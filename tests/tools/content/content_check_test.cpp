@@ -19,7 +19,8 @@ using corvane::testing::temp_folder;
 // The status, with what the check wrote on both outputs in `said`.
 int run_check(const temp_folder& folder, std::vector<std::string> arguments, std::string& said) {
   const std::string output = (folder / "said").string();
-  arguments.insert(arguments.begin(), {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", std::string(CONTENT_TOOLS_DIR) + "/content_check"});
+  const std::string tool = std::string(CONTENT_TOOLS_DIR) + "/content_check";
+  arguments.insert(arguments.begin(), {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", tool});
   const int status = corvane::testing::run_program(arguments, "/dev/null", output);
   said = read_input_file(output);
   return status;
@@ -85,7 +86,8 @@ TEST(ContentCheck, ASeededMistakeIsNamedWithItsFileAndLine) {
       {"cutscenes/intro.txt", "level caverns/entrance", "level no_such_area/entrance",
        "unknown room 'no_such_area/entrance'"},
       {"areas/caverns.txt", "door 1 hall 1", "door 1 hall 9", "room 'caverns/hall' has no entry point 9 on its map"},
-      {"areas/caverns.txt", "set_room(\"caverns\"", "set_room(\"no_such_minimap\"", "unknown minimap 'no_such_minimap'"},
+      {"areas/caverns.txt", "set_room(\"caverns\"", "set_room(\"no_such_minimap\"",
+       "unknown minimap 'no_such_minimap'"},
       {"cutscenes/intro.txt", "young_ilvar_walk", "no_such_set", "unknown tile set 'no_such_set'"},
   };
   for (const mistake& m : table) {
