@@ -141,10 +141,12 @@ class checker {
     return std::nullopt;
   }
 
-  // A door or exit leads to an entry point its room has.
+  // A door or exit leads to an entry point its room's map has (where the
+  // heroine spawns); overland rooms number their entries otherwise.
   std::optional<content_error> entry_points() {
     for (const content_reference& r : entries) {
       const auto level = vantrel::find_level(r.name);
+      if (level->flags & vantrel::Level::overland) continue;
       if (r.entry >= vantrel::Level::door_count || level->doors[static_cast<std::size_t>(r.entry)].tile_x < 0)
         return content_error{r.file, r.line,
                              "room '" + r.name + "' has no entry point " + std::to_string(r.entry) + " on its map"};
