@@ -3,9 +3,7 @@
 // (tools/content/check/content_check.hpp). The first fault goes to standard
 // error as "file:line: message", with status 1; file names start with
 // SOURCES (where the files came from) when it is given.
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -14,35 +12,9 @@
 #include "game/ui/sdl_guard.hpp"
 #include "tools/content/check/content_check.hpp"
 #include "tools/content/tool_main.hpp"
+#include "util/platform/null_console.hpp"
 
 namespace content = corvane::content;
-
-namespace {
-
-// The game's readers copy every log line to standard error; the check tells
-// only its first fault, so their lines go nowhere while it runs.
-class quiet_standard_error {
- public:
-  quiet_standard_error() : saved(::dup(STDERR_FILENO)) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      ::dup2(null, STDERR_FILENO);
-      ::close(null);
-    }
-  }
-  ~quiet_standard_error() {
-    if (saved < 0) return;
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-  }
-  quiet_standard_error(const quiet_standard_error&) = delete;
-  quiet_standard_error& operator=(const quiet_standard_error&) = delete;
-
- private:
-  int saved;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   int status = 0;
@@ -56,7 +28,9 @@ int main(int argc, char** argv) {
         }
         std::optional<content::content_error> error;
         {
-          const quiet_standard_error quiet;
+          // The readers copy every log line to the console; the check tells
+          // only its first fault.
+          const corvane::platform::null_console quiet;
           // The caches the readers fill release SDL's part through the guard;
           // the check opens no window and plays nothing.
           ::setenv("SDL_VIDEODRIVER", "dummy", 1);
