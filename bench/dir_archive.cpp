@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "support/compare_main.hpp"
-#include "support/null_console.hpp"
 #include "support/temp_folder.hpp"
 #include "util/fs/dir_archive.hpp"
+#include "util/platform/null_console.hpp"
 
 namespace {
 
@@ -95,7 +95,7 @@ BENCHMARK(BM_peer_write_files)->Unit(benchmark::kMillisecond)->UseRealTime()->Mi
 
 int main(int argc, char** argv) {
   // The archive logs a line per file written; the peer logs nothing.
-  const corvane::bench::null_console quiet;
+  const corvane::platform::null_console quiet;
   if (!same_output()) {
     std::printf("the two sides left different files\n");
     return 1;

@@ -39,14 +39,14 @@
 
 #include "core/garbage_collector.hpp"
 #include "support/compare_main.hpp"
-#include "support/null_console.hpp"
+#include "util/platform/null_console.hpp"
 
 extern char** environ;
 
 namespace {
 
 using corvane::garbage_collector;
-using corvane::bench::null_console;
+using corvane::platform::null_console;
 using corvane::gc_handle;
 using corvane::gc_visitor;
 using corvane::managed_object;

@@ -23,7 +23,7 @@
 #include "core/lexer.hpp"
 #include "names/qstring.hpp"
 #include "support/compare_main.hpp"
-#include "support/null_console.hpp"
+#include "util/platform/null_console.hpp"
 
 namespace {
 
@@ -235,7 +235,7 @@ std::vector<corvane::token> spirit_tokens(const std::string& text, const corvane
 // Both lexers must find the same tokens, or the timings compare different work.
 void check_same_tokens(const std::string& text, const char* what) {
   const corvane::qstring file("data.txt");
-  const corvane::bench::null_console quiet;
+  const corvane::platform::null_console quiet;
   const std::vector<corvane::scanned_token> ours = corvane::scan_tokens(text.data(), text.size(), file, &options);
   const std::vector<corvane::scanned_token> peer = spirit_scan(text);
   const std::vector<corvane::token> interned = corvane::tokenize(text.data(), text.size(), file, &options);

@@ -1,9 +1,11 @@
-// A PNG sheet of placeholder art from shapes and letters
-// (tools/content/art_sheet.hpp); letters come from DejaVu Sans Mono.
+// A PNG sheet of art from shapes, pixel rows and letters
+// (tools/content/art_sheet.hpp); text comes from DejaVu Sans Mono, lettering
+// from Bitstream Vera Serif Bold.
 #include "tools/content/art_sheet.hpp"
 #include "tools/content/font_rasterizer.hpp"
 #include "tools/content/output_file.hpp"
 #include "tools/content/tool_main.hpp"
+#include "util/freetype_face.hpp"
 
 namespace content = corvane::content;
 
@@ -12,8 +14,9 @@ int main(int argc, char** argv) {
                            [](const std::vector<std::string>& arguments) {
                              const content::bitmap_font_glyphs glyphs =
                                  content::rasterize_font(content::read_input_file(content::default_font_source));
+                             corvane::freetype_face lettering(content::read_input_file(content::lettering_font_source));
                              const corvane::pixel_array sheet =
-                                 content::draw_art_sheet(content::read_input_file(arguments[0]), glyphs);
+                                 content::draw_art_sheet(content::read_input_file(arguments[0]), glyphs, &lettering);
                              content::write_output_file(arguments[1], content::art_sheet_png(sheet));
                            });
 }

@@ -94,14 +94,16 @@ TEST_F(SampleArchive, TheSetsTheGameNamesHoldTheTilesItDraws) {
       {"light_beam", 0, 1, 32, 32}, {"inferno", 0, 0, 32, 128},
   };
   for (const char* kind : {"ice", "electric", "fire", "shadow"}) table.push_back({std::string(kind) + "_magic", 0, 4, 32, 32});
+  // The walking poses step four times, six ticks a step.
   const struct {
     const char* pose;
     int young_last, grown_last;
-  } poses[] = {{"stand", 8, 8}, {"walk", 5, 5}, {"down", 5, 5}, {"up", 5, 5},
+    int frames = 1;
+  } poses[] = {{"stand", 8, 8}, {"walk", 5, 5, 24}, {"down", 5, 5, 24}, {"up", 5, 5, 24},
                {"land", 5, 5},  {"jump", 10, 11}, {"fall", 10, 11}, {"crouch", 7, 7}};
   for (const auto& p : poses) {
-    table.push_back({std::string("young_ilvar_") + p.pose, 0, p.young_last, 64, 64});
-    table.push_back({std::string("doziz_ilvar_") + p.pose, 0, p.grown_last, 64, 64});
+    table.push_back({std::string("young_ilvar_") + p.pose, 0, p.young_last, 64, 64, p.frames});
+    table.push_back({std::string("doziz_ilvar_") + p.pose, 0, p.grown_last, 64, 64, p.frames});
   }
   for (const wanted& w : table) {
     const boost::shared_ptr<TileSet> set = get_tileset(w.set);

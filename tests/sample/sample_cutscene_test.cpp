@@ -82,7 +82,7 @@ TEST_F(SampleIntroFrame, TheHeroineSpeaks) {
   testing::write_frame_png(frame, "sample-intro-frame.png");
   // She walked in from x 40 at 2 pixels a tick for 60 ticks; her shirt is
   // her frame's middle, her feet on the floor's top at y 384.
-  EXPECT_EQ(frame.pixel(160 + 32, 320 + 40) & 0x00ffffff, 0x3060c0u);
+  EXPECT_EQ(frame.pixel(160 + 32, 320 + 40) & 0x00ffffff, 0x3a6ad0u);
   EXPECT_NE(frame.pixel(160 + 32, 320 + 40) & 0x00ffffff, frame.pixel(400, 200) & 0x00ffffff);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include "tools/content/description_text.hpp"
+#include "util/freetype_face.hpp"
 #include "util/image/png.hpp"
 
 namespace corvane::content {
@@ -18,12 +21,27 @@ namespace {
 constexpr std::uint32_t transparent = 0xff000000;
 constexpr int largest_side = 8192;
 
+// `colour` (premultiplied, 0xTTRRGGBB) at `coverage` 0..255 over `under`.
+std::uint32_t blend(std::uint32_t under, std::uint32_t colour, int coverage) {
+  const auto channel = [](std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xff); };
+  const int opacity = (255 - channel(colour, 24)) * coverage / 255;
+  const int kept = 255 - opacity;  // of what lies under
+  const int under_opacity = 255 - channel(under, 24);
+  std::uint32_t out = static_cast<std::uint32_t>(255 - (opacity + under_opacity * kept / 255)) << 24;
+  for (const int shift : {16, 8, 0})
+    out |= static_cast<std::uint32_t>(channel(colour, shift) * coverage / 255 + channel(under, shift) * kept / 255)
+           << shift;
+  return out;
+}
+
 class art_cells {
  public:
-  explicit art_cells(const bitmap_font_glyphs& glyphs) : glyphs(glyphs) {}
+  art_cells(const bitmap_font_glyphs& glyphs, freetype_face* lettering_face)
+      : glyphs(glyphs), lettering_face(lettering_face) {}
 
   int width = 0, height = 0, columns = 8;
   std::vector<std::vector<std::uint32_t>> cells;
+  std::map<char, std::uint32_t> palette;
 
   void add(const description_line& line, std::vector<std::uint32_t> pixels) {
     const std::size_t rows = (cells.size() + 1 + columns - 1) / columns;
@@ -56,6 +74,51 @@ class art_cells {
         if (dx * dx * h * h + dy * dy * w * w <= std::int64_t{w} * w * h * h) put(cell, i, j, colour);
       }
   }
+  // Even-odd fill of the pixel centres inside the closed outline.
+  void polygon(std::vector<std::uint32_t>& cell, const std::vector<std::pair<int, int>>& points,
+               std::uint32_t colour) const {
+    for (int j = 0; j < height; ++j) {
+      const std::int64_t py = 2 * std::int64_t{j} + 1;
+      for (int i = 0; i < width; ++i) {
+        const std::int64_t px = 2 * std::int64_t{i} + 1;
+        bool inside = false;
+        for (std::size_t k = 0, l = points.size() - 1; k < points.size(); l = k++) {
+          const std::int64_t xk = 2 * std::int64_t{points[k].first}, yk = 2 * std::int64_t{points[k].second};
+          const std::int64_t xl = 2 * std::int64_t{points[l].first}, yl = 2 * std::int64_t{points[l].second};
+          if ((yk > py) == (yl > py)) continue;
+          // px left of the edge's crossing at height py, without division.
+          const std::int64_t cross = (xl - xk) * (py - yk) - (px - xk) * (yl - yk);
+          if ((yl > yk) ? cross > 0 : cross < 0) inside = !inside;
+        }
+        if (inside) put(cell, i, j, colour);
+      }
+    }
+  }
+  void mirror(std::vector<std::uint32_t>& cell) const {
+    for (int j = 0; j < height; ++j) {
+      const auto row = cell.begin() + static_cast<std::ptrdiff_t>(j) * width;
+      std::reverse(row, row + width);
+    }
+  }
+  // FreeType's coverage of the lettering font, the top of the ascent at y.
+  void lettering(const description_line& line, std::vector<std::uint32_t>& cell, int x, int y, int size,
+                 std::uint32_t colour, const std::string& s) const {
+    if (!lettering_face) throw_line_error(line, "no lettering font");
+    const int baseline = y + lettering_face->ascent(size);
+    for (const char c : s) {
+      const unsigned int code = static_cast<unsigned char>(c);
+      const byte_array coverage = lettering_face->render_glyph(size, code);
+      for (int gy = coverage.y0(); gy < coverage.y1(); ++gy)
+        for (int gx = coverage.x0(); gx < coverage.x1(); ++gx) {
+          const int px = x + gx, py = baseline + gy;
+          if (px >= 0 && py >= 0 && px < width && py < height && coverage(gx, gy) > 0) {
+            std::uint32_t& pixel = cell[static_cast<std::size_t>(py) * width + px];
+            pixel = blend(pixel, colour, coverage(gx, gy));
+          }
+        }
+      x += lettering_face->advance(size, code);
+    }
+  }
   void text(std::vector<std::uint32_t>& cell, int x, int y, int scale, std::uint32_t colour, const std::string& s) const {
     for (std::size_t k = 0; k < s.size(); ++k) {
       const int code = static_cast<unsigned char>(s[k]);
@@ -68,6 +131,7 @@ class art_cells {
 
  private:
   const bitmap_font_glyphs& glyphs;
+  freetype_face* lettering_face;
 };
 
 int scale_word(const description_line& line, const std::string& word) {
@@ -83,13 +147,41 @@ int coordinate_word(const description_line& line, const std::string& word) {
   return value;
 }
 
+// The words after `first`, joined by single spaces.
+std::string words_from(const std::vector<std::string>& w, std::size_t first) {
+  std::string joined = w[first];
+  for (std::size_t i = first + 1; i < w.size(); ++i) joined += " " + w[i];
+  return joined;
+}
+
 }  // namespace
 
-pixel_array draw_art_sheet(const std::string& description, const bitmap_font_glyphs& glyphs) {
-  art_cells art(glyphs);
-  for (const description_line& line : description_lines(description)) {
+pixel_array draw_art_sheet(const std::string& description, const bitmap_font_glyphs& glyphs,
+                           freetype_face* lettering_face) {
+  art_cells art(glyphs, lettering_face);
+  // Inside a "pixels" block: where its next row goes.
+  std::optional<std::pair<int, int>> pixel_row;
+  const std::vector<description_line> lines = description_lines(description);
+  for (const description_line& line : lines) {
     if (line.words.empty()) continue;
     const std::vector<std::string>& w = line.words;
+    if (pixel_row) {
+      if (w[0] == "end") {
+        expect_words(line, 1, 1);
+        pixel_row.reset();
+        continue;
+      }
+      expect_words(line, 1, 1);
+      auto& cell = art.current(line);
+      for (std::size_t i = 0; i < w[0].size(); ++i) {
+        if (w[0][i] == '.') continue;
+        const auto colour = art.palette.find(w[0][i]);
+        if (colour == art.palette.end()) throw_line_error(line, std::string("no palette colour '") + w[0][i] + "'");
+        art.put(cell, pixel_row->first + static_cast<int>(i), pixel_row->second, colour->second);
+      }
+      ++pixel_row->second;
+      continue;
+    }
     const std::string& key = w[0];
     const auto n = [&](std::size_t i) { return coordinate_word(line, w[i]); };
     if (key == "cell" && art.width == 0) {
@@ -145,13 +237,34 @@ pixel_array draw_art_sheet(const std::string& description, const bitmap_font_gly
       art.line(art.current(line), n(1), n(2), n(3), n(4), colour_word(line, w[5]));
     } else if (key == "text") {
       expect_words(line, 6, std::string::npos);
-      std::string words = w[5];
-      for (std::size_t i = 6; i < w.size(); ++i) words += " " + w[i];
-      art.text(art.current(line), n(1), n(2), scale_word(line, w[3]), colour_word(line, w[4]), words);
+      art.text(art.current(line), n(1), n(2), scale_word(line, w[3]), colour_word(line, w[4]), words_from(w, 5));
+    } else if (key == "lettering") {
+      expect_words(line, 6, std::string::npos);
+      const int size = n(3);
+      if (size < 4 || size > 256) throw_line_error(line, "size outside 4..256");
+      art.lettering(line, art.current(line), n(1), n(2), size, colour_word(line, w[4]), words_from(w, 5));
+    } else if (key == "polygon") {
+      if (w.size() < 8 || w.size() % 2 != 0)
+        throw_line_error(line, "a polygon takes a colour and three or more points");
+      std::vector<std::pair<int, int>> points;
+      for (std::size_t i = 2; i < w.size(); i += 2) points.emplace_back(n(i), n(i + 1));
+      art.polygon(art.current(line), points, colour_word(line, w[1]));
+    } else if (key == "mirror") {
+      expect_words(line, 1, 1);
+      art.mirror(art.current(line));
+    } else if (key == "palette") {
+      expect_words(line, 3, 3);
+      if (w[1].size() != 1 || w[1] == ".") throw_line_error(line, "a palette entry is one character other than '.'");
+      art.palette[w[1][0]] = colour_word(line, w[2]);
+    } else if (key == "pixels") {
+      expect_words(line, 3, 3);
+      art.current(line);
+      pixel_row.emplace(n(1), n(2));
     } else {
       throw_line_error(line, "unknown art entry '" + key + "'");
     }
   }
+  if (pixel_row) throw_line_error(lines.back(), "a 'pixels' block without its 'end'");
   if (art.cells.empty()) throw std::invalid_argument("the description draws no picture");
   const int columns = std::min<int>(art.columns, static_cast<int>(art.cells.size()));
   const int rows = static_cast<int>((art.cells.size() + columns - 1) / columns);

@@ -27,7 +27,8 @@ std::vector<std::string> files_in(const temp_folder& folder) {
 
 TEST(ToolPrograms, EveryToolAnswersAWrongArgumentCountWithItsUsage) {
   const temp_folder folder;
-  for (const char* tool : {"pack", "mktileset", "mkmap", "mkfont", "mkminimap", "mkwav", "mkmodule", "mkart"})
+  for (const char* tool :
+       {"pack", "mktileset", "mkmap", "mkfont", "mkminimap", "mkwav", "mkmodule", "mkart", "content_check"})
     EXPECT_EQ(run(folder, {tool}), 2) << tool;
 }
 

@@ -1,12 +1,13 @@
-// Sends the log's console copy (stderr) to /dev/null while alive, so that a
-// benchmark of code that logs per item times the code, not the terminal.
-// The results table goes to stdout and is unaffected.
+// Sends the log's console copy (stderr) to /dev/null while alive: for a
+// benchmark of code that logs per item (it times the code, not the
+// terminal) and for a tool that reports only its own findings. What goes
+// to stdout is unaffected.
 #pragma once
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace corvane::bench {
+namespace corvane::platform {
 
 class null_console {
  public:
@@ -29,4 +30,4 @@ class null_console {
   int saved;
 };
 
-}  // namespace corvane::bench
+}  // namespace corvane::platform
