@@ -150,7 +150,8 @@ TEST_F(MonsterTypes, NestedStatesShareTheirParentsLayers) {
     for (int i = 0; i < 10000; ++i) text += " a 0 |";
     text += " a 0\n";
     constexpr int depth = 350;
-    for (int d = 0; d < depth; ++d) text += std::string(static_cast<std::size_t>(d), ' ') + (d == depth - 1 ? "state 1:\n" : "state:\n");
+    for (int d = 0; d < depth; ++d)
+      text += std::string(static_cast<std::size_t>(d), ' ') + (d == depth - 1 ? "state 1:\n" : "state:\n");
     text += std::string(depth, ' ') + "width 1\n";
     EXPECT_GT(text.size(), 120000u);
     const MonsterDesc type = parse_monster_desc(text, "nested.txt");
