@@ -54,11 +54,11 @@ void check_picture_fits_file(const std::string& bytes) {
   }
   const std::uint64_t columns = static_cast<std::uint64_t>(std::abs(width));
   const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(height));
-  if (std::max(columns, rows) > static_cast<std::uint64_t>(max_minimap_side)) throw_picture_too_large();
   const bool run_length = compression == 1 || compression == 2;
   const bool fits = run_length ? columns * rows <= 128 * static_cast<std::uint64_t>(bytes.size())
                                : (columns * std::max(bits, 1u) + 31) / 32 * 4 * rows <= bytes.size();
   if (!fits) throw std::runtime_error("Minimap picture is larger than its file");
+  if (std::max(columns, rows) > static_cast<std::uint64_t>(max_minimap_side)) throw_picture_too_large();
 }
 
 // The picture as 0x00RRGGBB pixels, whatever its file's format.
