@@ -68,7 +68,9 @@ void run_within_memory(std::size_t megabytes, const std::function<void()>& body)
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
   std::fflush(stdout);
   EXPECT_LE(growth, bound) << "peak resident growth in bytes";
-  std::exit(::testing::Test::HasFailure() ? 1 : 0);
+  std::fflush(stderr);
+  // Without the static destructors: what they check belongs to whole runs.
+  std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 }  // namespace corvane::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -222,36 +223,34 @@ TEST_F(MinimapFiles, AHeaderClaimingMoreRowsThanTheFileHoldsIsRefusedBeforeDecod
 // room is a rectangle of the picture's two colourings, so 4,096 rooms that
 // each cover a 1024 x 1024 picture cost the picture, not 32 GB.
 TEST_F(MinimapFiles, RoomListsAndPicturesHaveLimits) {
-  CORVANE_EXPECT_WITHIN_MEMORY(128, {
-    put_picture(map_name(), std::vector<std::vector<color>>(1024, std::vector<color>(1024, magenta)));
-    std::string whole_picture_rooms;
-    for (int i = 0; i < 10000; ++i) whole_picture_rooms += "0 0 1023 1023\n";
-    EXPECT_GT(whole_picture_rooms.size(), 140000u);
-    const auto refusal = [&](const std::string& name, const std::string& rooms) {
-      put_rooms(name, rooms);
-      try {
-        load_minimap_image(name);
-      } catch (const std::runtime_error& e) {
-        return std::string(e.what());
-      }
-      return std::string("loaded");
-    };
-    EXPECT_EQ(refusal(map_name(), whole_picture_rooms), "Minimap room list has more than 4096 rooms");
-    EXPECT_EQ(refusal(map_name(), whole_picture_rooms.substr(0, 4097 * 14)),
-              "Minimap room list has more than 4096 rooms");
-    put_rooms(map_name(), whole_picture_rooms.substr(0, 4096 * 14));
-    const minimap_image image = load_minimap_image(map_name());
-    ASSERT_EQ(image.rooms.size(), 4096u);
-    EXPECT_EQ(image.rooms[4095].width, 1024);
-    EXPECT_EQ(image.normal.pixel(1023, 1023), 0x00000000u);
-    EXPECT_EQ(image.highlighted.pixel(1023, 1023), 0x00000080u);
+  put_picture(map_name(), std::vector<std::vector<color>>(1024, std::vector<color>(1024, magenta)));
+  std::string whole_picture_rooms;
+  for (int i = 0; i < 10000; ++i) whole_picture_rooms += "0 0 1023 1023\n";
+  EXPECT_EQ(whole_picture_rooms.size(), 140000u);
+  const auto refusal = [&](const std::string& name, const std::string& rooms) {
+    put_rooms(name, rooms);
+    try {
+      load_minimap_image(name);
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("loaded");
+  };
+  EXPECT_EQ(refusal(map_name(), whole_picture_rooms), "Minimap room list has more than 4096 rooms");
+  EXPECT_EQ(refusal(map_name(), whole_picture_rooms.substr(0, 4097 * 14)),
+            "Minimap room list has more than 4096 rooms");
+  const std::string wide = map_name() + "_wide";
+  put_picture(wide, {std::vector<color>(4097, magenta)});
+  EXPECT_EQ(refusal(wide, "0 0 1 1"), "Minimap picture is larger than 4096 x 4096 pixels");
+  const std::string at_the_limit = map_name() + "_at_the_limit";
+  put_picture(at_the_limit, {std::vector<color>(4096, magenta)});
+  EXPECT_EQ(refusal(at_the_limit, "0 0 4095 0"), "loaded");
 
-    const std::string wide = map_name() + "_wide";
-    put_picture(wide, {std::vector<color>(4097, magenta)});
-    EXPECT_EQ(refusal(wide, "0 0 1 1"), "Minimap picture is larger than 4096 x 4096 pixels");
-    const std::string at_the_limit = map_name() + "_at_the_limit";
-    put_picture(at_the_limit, {std::vector<color>(4096, magenta)});
-    EXPECT_EQ(refusal(at_the_limit, "0 0 4095 0"), "loaded");
+  put_rooms(map_name(), whole_picture_rooms.substr(0, 4096 * 14));
+  CORVANE_EXPECT_WITHIN_MEMORY(128, {
+    const minimap_image image = load_minimap_image(map_name());
+    if (image.rooms.size() != 4096u || image.rooms[4095].width != 1024) std::_Exit(2);
+    if (image.normal.pixel(1023, 1023) != 0u || image.highlighted.pixel(1023, 1023) != 0x80u) std::_Exit(3);
   });
 }
 
