@@ -38,20 +38,9 @@ std::size_t peak_resident_bytes() {
   return static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // Linux counts kilobytes
 }
 
-// A death-test child prints no results: its failures go to the standard
-// error, which the parent shows.
-class failure_printer : public ::testing::EmptyTestEventListener {
-  void OnTestPartResult(const ::testing::TestPartResult& result) override {
-    if (result.failed())
-      std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?", result.line_number(),
-                   result.message());
-  }
-};
-
 }  // namespace
 
 void run_within_memory(std::size_t megabytes, const std::function<void()>& body) {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new failure_printer);
   const std::size_t bound = megabytes * megabyte * sanitizer_allowance;
   const std::size_t resident_at_start = statm_bytes(1);
   rlimit limit{};
