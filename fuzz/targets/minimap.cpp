@@ -1,6 +1,6 @@
 // A map's minimap as the game loads it: the room list, a NUL byte, then the
-// picture's bytes; every room made must lie inside the picture and carry
-// both of its bitmaps at its size.
+// picture's bytes; both colourings must be of the picture's size and every
+// room made must lie inside the picture.
 // fuzz-options: -max_len=16384
 #include <algorithm>
 
@@ -16,11 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string picture = split < bytes.size() ? bytes.substr(split + 1) : std::string();
   fuzzing::expect_refusal_or_success([&] {
     const minimap_image image = decode_minimap_image("fuzz", picture, room_list);
+    fuzzing::check(image.normal.size() == quorvellis::vector2<int>{image.width, image.height} &&
+                       image.highlighted.size() == image.normal.size(),
+                   "a colouring not of the picture's size");
     for (const minimap_room& room : image.rooms) {
-      fuzzing::check(room.normal.size() == room.highlighted.size(), "the two bitmaps of a room differ in size");
-      if (room.normal.empty()) continue;
-      fuzzing::check(room.x >= 0 && room.y >= 0 && room.x + room.normal.size().x <= image.width &&
-                         room.y + room.normal.size().y <= image.height,
+      if (room.width == 0 && room.height == 0) continue;
+      fuzzing::check(room.x >= 0 && room.y >= 0 && room.width > 0 && room.height > 0 &&
+                         room.x + room.width <= image.width && room.y + room.height <= image.height,
                      "a room outside its picture");
     }
   });

@@ -118,7 +118,7 @@ void Monster::draw_hud() {
 
 std::vector<sprite_layer> Monster::appearance() const {
   std::vector<sprite_layer> layers;
-  for (const monster_layer& l : desc().layers) layers.push_back({l.tile, l.x_offset, l.y_offset, frame, true});
+  for (const monster_layer& l : *desc().layers) layers.push_back({l.tile, l.x_offset, l.y_offset, frame, true});
   return layers;
 }
 

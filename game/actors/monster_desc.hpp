@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "game/script/code_block.hpp"
@@ -92,7 +93,9 @@ class MonsterStateDesc {
 
   boost::shared_ptr<const MonsterStateDesc> parent;
   int depth = 0;  // parent's + 1
-  std::vector<monster_layer> layers;
+  // Never null. Shared with the enclosing description until this one sets
+  // its own appearance, so that nested states cost no copy of the layers.
+  boost::shared_ptr<const std::vector<monster_layer>> layers = boost::make_shared<std::vector<monster_layer>>();
   std::array<code_block, monster_event_count> handlers;
   int flags = 0;
   int touch_damage = 0;  // 0: none

@@ -166,10 +166,20 @@ class type_file_reader {
     }
   }
 
-  // Layers "set [markers] integers", separated by "|".
+  // Layers "set [markers] integers", separated by "|". The layers read
+  // before a failure stay, as with every command.
   void appearance(token_cursor& c) {
-    std::vector<monster_layer>& layers = current().layers;
-    layers.clear();
+    std::vector<monster_layer> layers;
+    try {
+      read_layers(c, layers);
+    } catch (const parse_error&) {
+      current().layers = boost::make_shared<const std::vector<monster_layer>>(std::move(layers));
+      throw;
+    }
+    current().layers = boost::make_shared<const std::vector<monster_layer>>(std::move(layers));
+  }
+
+  static void read_layers(token_cursor& c, std::vector<monster_layer>& layers) {
     for (;;) {
       const std::string set = c.expect_word();
       int flags = 0;

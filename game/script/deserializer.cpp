@@ -120,8 +120,8 @@ void deserializer::set_current_object(const object_ptr& p) {
 }
 
 void deserializer::read_string_vector(std::vector<std::string>& strings) {
-  strings.resize(read_count());
-  for (std::string& s : strings) read_string(s);
+  strings.clear();
+  read_each([&] { read_string(strings.emplace_back()); });
 }
 
 void deserializer::read_pair_set(std::set<std::pair<int, int>>& pairs) {

@@ -1,8 +1,10 @@
 // Reads the game-state stream that serializer writes. Every failure throws
 // deserializer::error with one of a few fixed texts; the reader checks every
-// length and count against the bytes left before it allocates anything, so
-// a broken or hostile stream cannot make it allocate beyond the input's
-// size or recurse without bound.
+// length and count against the bytes left before it allocates anything, and
+// containers grow with the elements actually read rather than with what a
+// count claims, so a broken or hostile stream cannot make it allocate more
+// than a small multiple of the input's size (counts nested inside counts
+// included) or recurse without bound.
 #pragma once
 
 #include <cstddef>
@@ -71,6 +73,12 @@ class deserializer {
   // A count or a length: read signed, then refused as past the end when,
   // taken unsigned (so negative ones too), it exceeds the bytes left.
   std::size_t read_count();
+  // read_count, then read_element called that many times. The one way a
+  // container is filled from a count: storage follows the elements read,
+  // each of which takes at least a byte, so a count that lies costs nothing
+  // before the stream runs out, however deep the containers nest.
+  template <typename ReadElement>
+  void read_each(ReadElement&& read_element);
   void read_string(std::string& s);
 
   // Null, an object read before, or a new one built by its class's factory.
@@ -87,12 +95,12 @@ class deserializer {
   // Null or an object of the handle's class (an entity); h is replaced.
   template <typename Handle>
   void read_entity_ref(Handle& h);
-  // The container is resized to the count, then each element read as an
-  // entity reference.
+  // The container is emptied, then holds the count's entity references.
   template <typename Container>
   void read_entity_list(Container& list);
-  // Each slot gets a new record built by its class's constructor from the
-  // reader, held by a new shared handle (std:: or boost::shared_ptr).
+  // The vector is emptied, then holds the count's new records, each built
+  // by its class's constructor from the reader and held by a new shared
+  // handle (std:: or boost::shared_ptr).
   template <typename Handle>
   void read_shared_vector(std::vector<Handle>& records);
   void read_string_vector(std::vector<std::string>& strings);
@@ -133,16 +141,25 @@ void deserializer::read_entity_ref(Handle& h) {
   h = Handle(entity);
 }
 
+template <typename ReadElement>
+void deserializer::read_each(ReadElement&& read_element) {
+  for (std::size_t n = read_count(); n > 0; --n) read_element();
+}
+
 template <typename Container>
 void deserializer::read_entity_list(Container& list) {
-  list.resize(read_count());
-  for (auto& h : list) read_entity_ref(h);
+  list.clear();
+  read_each([&] {
+    typename Container::value_type h;
+    read_entity_ref(h);
+    list.push_back(std::move(h));
+  });
 }
 
 template <typename Handle>
 void deserializer::read_shared_vector(std::vector<Handle>& records) {
-  records.resize(read_count());
-  for (auto& record : records) record = Handle(new typename Handle::element_type(*this));
+  records.clear();
+  read_each([&] { records.push_back(Handle(new typename Handle::element_type(*this))); });
 }
 
 }  // namespace corvane::vantrel

@@ -49,8 +49,8 @@ void list_object::serialize(serializer& out) const {
 
 void list_object::deserialize(deserializer& in) {
   object::deserialize(in);
-  elements.resize(in.read_count());
-  for (value& element : elements) in.read_value(element);
+  elements.clear();
+  in.read_each([&] { in.read_value(elements.emplace_back()); });
 }
 
 value list_object::call_method(qstring name, const std::vector<value>& args) {

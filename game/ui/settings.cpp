@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <vector>
 
 #include "game/ui/user_data_directory.hpp"
 #include "util/durable_file.hpp"
@@ -31,22 +30,23 @@ bool read_bytes(const path_t& file, std::string& out) {
 }
 
 // CR LF and bare CR become LF, then the text splits at LF; a text after the
-// last LF is a last line.
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
+// last LF is a last line. Each line goes to `take` as it is found rather
+// than into a list, which for a file of empty lines would cost dozens of
+// times its size.
+template <typename TakeLine>
+void for_each_line(const std::string& text, TakeLine&& take) {
   std::string line;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
+      take(line);
       line.clear();
     } else {
       line += c;
     }
   }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
+  if (!line.empty()) take(line);
 }
 
 bool is_header(const std::string& line) { return line.size() > 1 && line.front() == '[' && line.back() == ']'; }
@@ -55,20 +55,20 @@ bool is_header(const std::string& line) { return line.size() > 1 && line.front()
 bool store_pairs(const std::string& text) {
   bool stored = false;
   std::string current;
-  for (const std::string& line : split_lines(text)) {
-    if (line.empty()) continue;
+  for_each_line(text, [&](const std::string& line) {
+    if (line.empty()) return;
     if (is_header(line)) {
       current = line.substr(1, line.size() - 2);
-      continue;
+      return;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string::npos) {
       log_format(log_error, "Invalid line in config file: '%s'", line);
-      continue;
+      return;
     }
     store[current][line.substr(0, equals)] = line.substr(equals + 1);
     stored = true;
-  }
+  });
   return stored;
 }
 

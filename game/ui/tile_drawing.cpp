@@ -103,14 +103,14 @@ void TileSet::draw_image_stretched(int x, int y, int width, int height, int imag
   flags |= override_flags;
   const std::size_t index = static_cast<std::size_t>(image) - 1;
   const bool glow = (flags & tile_color_mode_mask) == tile_glow_mode;
-  const quorvellis::bitmap& picture = glow ? glow_of(index) : images[index].plain;
+  const quorvellis::bitmap& picture = glow ? glow_of(index) : picture_at(index).plain;
   const mode_colors c = colors_for(flags);
   draw_bitmap_region_stretched(picture, x, y, width, height, sx, sy, sw, sh, transform_bits(flags),
                                translucent_alpha(alpha, flags), c.multiply, c.grey, c.add);
 }
 
 const quorvellis::bitmap& TileSet::glow_of(std::size_t index) const {
-  const picture& p = images[index];
+  picture& p = picture_at(index);
   if (p.glow.empty()) p.glow = make_outlined_bitmap(p.plain, glow_rings);
   return p.glow;
 }

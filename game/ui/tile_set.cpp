@@ -1,6 +1,9 @@
 #include "game/ui/tile_set.hpp"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include <boost/make_shared.hpp>
 
 #include "game/ui/resource_archive.hpp"
 #include "util/bin_istream.hpp"
@@ -49,7 +52,7 @@ TileSet::TileSet(std::string name, const std::string& file_bytes) : name_(std::m
 void TileSet::parse(const std::string& file_bytes) {
   bin_istream in(file_bytes, tileset_file_name(name_));
   try {
-    const bool old_layout = read_i32(in) <= 0;
+    old_layout_ = read_i32(in) <= 0;
     const std::int32_t width = read_i32(in);
     const std::int32_t height = read_i32(in);
     if (width < 0 || height < 0) in.fail("negative tile size");
@@ -61,31 +64,26 @@ void TileSet::parse(const std::string& file_bytes) {
     // A picture without pixels takes no bytes, so nothing would bound their
     // number; such a set could draw nothing anyway.
     if (picture_words == 0 && picture_count > 0) in.fail("pictures without pixels");
-    for (std::int32_t n = 0; n < picture_count; ++n) {
-      if (picture_words > in.remaining() / 4) in.fail("picture beyond the data");
-      const std::string_view words = in.read(static_cast<std::size_t>(picture_words) * 4);
-      pixel_array pixels(0, 0, width, height);
-      std::size_t at = 0;
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, at += 4) {
-          const std::uint32_t word = little_endian_word(words.data() + at);
-          pixels(x, y) = old_layout ? color_of_old_word(word) : word;
-        }
-      images.push_back({quorvellis::bitmap(pixels), {}});
-    }
+    const std::uint64_t whole =
+        picture_words == 0 ? 0
+                           : std::min<std::uint64_t>(static_cast<std::uint64_t>(picture_count),
+                                                     in.remaining() / 4 / picture_words);
+    picture_words_ = std::string(in.read(static_cast<std::size_t>(whole * picture_words * 4)));
+    picture_count_ = static_cast<int>(whole);
+    if (whole < static_cast<std::uint64_t>(picture_count)) in.fail("picture beyond the data");
     // Every record takes at least 4 bytes, so the loop ends with the data.
     const std::int32_t tile_count = read_i32(in);
     if (tile_count < 0) in.fail("negative tile count");
     for (std::int32_t j = 0; j < tile_count; ++j) {
-      const std::uint32_t number = old_layout ? static_cast<std::uint32_t>(j) : in.read_u16();
+      const std::uint32_t number = old_layout_ ? static_cast<std::uint32_t>(j) : in.read_u16();
       const std::int32_t frame_count = read_i32(in);
       if (frame_count < 0 || static_cast<std::uint32_t>(frame_count) > in.remaining() / 2)
         in.fail("frames beyond the data");
       std::vector<std::uint16_t> frames(static_cast<std::size_t>(frame_count));
       for (std::uint16_t& entry : frames) entry = in.read_u16();
-      const int flags = old_layout ? 0 : in.read_u8();
+      const int flags = old_layout_ ? 0 : in.read_u8();
       if (number >= tiles.size()) tiles.resize(number + 1);
-      tiles[number] = boost::shared_ptr<Tile>(new Tile(*this, std::move(frames), flags));
+      tiles[number] = boost::make_shared<Tile>(*this, std::move(frames), flags);
     }
   } catch (const parse_error&) {
     log_format(log_error, "Truncated tile set file '%s'.", tileset_file_name(name_));
@@ -95,7 +93,20 @@ void TileSet::parse(const std::string& file_bytes) {
 const quorvellis::bitmap& TileSet::image(int image) const {
   static const quorvellis::bitmap none;
   if (image < 1 || image > image_count()) return none;
-  return images[static_cast<std::size_t>(image) - 1].plain;
+  return picture_at(static_cast<std::size_t>(image) - 1).plain;
+}
+
+TileSet::picture& TileSet::picture_at(std::size_t index) const {
+  if (const auto made = images.find(index); made != images.end()) return made->second;
+  const std::size_t size = static_cast<std::size_t>(tile_width_) * static_cast<std::size_t>(tile_height_) * 4;
+  const char* words = picture_words_.data() + index * size;
+  pixel_array pixels(0, 0, tile_width_, tile_height_);
+  for (int y = 0; y < tile_height_; ++y)
+    for (int x = 0; x < tile_width_; ++x, words += 4) {
+      const std::uint32_t word = little_endian_word(words);
+      pixels(x, y) = old_layout_ ? color_of_old_word(word) : word;
+    }
+  return images.emplace(index, picture{quorvellis::bitmap(pixels), {}}).first->second;
 }
 
 const boost::shared_ptr<Tile>& TileSet::tile(int index) const {

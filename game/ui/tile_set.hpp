@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,7 @@ class TileSet {
   const std::string& name() const { return name_; }
   int tile_width() const { return tile_width_; }
   int tile_height() const { return tile_height_; }
-  int image_count() const { return static_cast<int>(images.size()); }
+  int image_count() const { return picture_count_; }
   // Picture number `image` (1-based); the empty bitmap for any other.
   const quorvellis::bitmap& image(int image) const;
   // The number of tile slots, filled or not.
@@ -116,21 +117,29 @@ class TileSet {
   void draw_image_part(int x, int y, int image, int flags, int sx, int sy, int sw, int sh, int alpha = 255) const;
 
  private:
-  void parse(const std::string& file_bytes);
-  const quorvellis::bitmap& glow_of(std::size_t index) const;
-
   struct picture {
     quorvellis::bitmap plain;
     // Empty until first drawn in the glow mode.
-    mutable quorvellis::bitmap glow;
+    quorvellis::bitmap glow;
   };
+
+  void parse(const std::string& file_bytes);
+  // Picture images[index], made from its words on first use.
+  picture& picture_at(std::size_t index) const;
+  const quorvellis::bitmap& glow_of(std::size_t index) const;
 
   std::string name_;
   // Both 0 for a missing or unreadable file; never negative.
   int tile_width_ = 0;
   int tile_height_ = 0;
-  // Picture n is images[n - 1]; each tile_width x tile_height.
-  std::vector<picture> images;
+  // The words of every whole picture, as the file holds them: a bitmap
+  // costs far more than a tiny picture's bytes, so pictures are made only
+  // when first used, and a set of many costs about its file's size.
+  std::string picture_words_;
+  bool old_layout_ = false;
+  int picture_count_ = 0;
+  // Picture n is images[n - 1] once made; each tile_width x tile_height.
+  mutable std::unordered_map<std::size_t, picture> images;
   // Indexed by tile number; slots the file never fills stay empty.
   std::vector<boost::shared_ptr<Tile>> tiles;
 };

@@ -46,8 +46,8 @@ void minimap_state::draw() const {
     if (!(bits & std::uint32_t{1} << (i & 31))) continue;
     const minimap_room& room = image.rooms[i];
     const bool current = static_cast<std::size_t>(current_room) == i && current_room >= 0;
-    draw_bitmap(current ? room.highlighted : room.normal, right_edge - image.width + room.x, top_edge + room.y, 0,
-                minimap_alpha);
+    draw_bitmap_region_pixels(current ? image.highlighted : image.normal, right_edge - image.width + room.x,
+                              top_edge + room.y, room.x, room.y, room.width, room.height, 0, minimap_alpha);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "game/ui/resource_archive.hpp"
 #include "util/image/multi_array.hpp"
@@ -25,6 +26,11 @@ std::uint32_t little_endian(const std::string& bytes, std::size_t at, int size) 
   std::uint32_t v = 0;
   for (int i = size - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return v;
+}
+
+[[noreturn]] void throw_picture_too_large() {
+  throw std::runtime_error("Minimap picture is larger than " + std::to_string(max_minimap_side) + " x " +
+                           std::to_string(max_minimap_side) + " pixels");
 }
 
 // SDL sizes the surface from the header before it reads a pixel, so a
@@ -52,6 +58,7 @@ void check_picture_fits_file(const std::string& bytes) {
   const bool fits = run_length ? columns * rows <= 128 * static_cast<std::uint64_t>(bytes.size())
                                : (columns * std::max(bits, 1u) + 31) / 32 * 4 * rows <= bytes.size();
   if (!fits) throw std::runtime_error("Minimap picture is larger than its file");
+  if (std::max(columns, rows) > static_cast<std::uint64_t>(max_minimap_side)) throw_picture_too_large();
 }
 
 // The picture as 0x00RRGGBB pixels, whatever its file's format.
@@ -61,6 +68,7 @@ surface_ptr decode_picture(const std::string& bytes) {
   if (!stream) raise_sdl_text();
   const surface_ptr decoded(SDL_LoadBMP_RW(stream, 1), SDL_FreeSurface);
   if (!decoded) raise_sdl_text();
+  if (decoded->w > max_minimap_side || decoded->h > max_minimap_side) throw_picture_too_large();
   surface_ptr converted(SDL_CreateRGBSurface(0, decoded->w, decoded->h, 32, 0x00ff0000, 0x0000ff00, 0x000000ff, 0),
                         SDL_FreeSurface);
   if (!converted) raise_sdl_text();
@@ -76,7 +84,11 @@ std::vector<rectangle> read_room_list(const std::string& text) {
   std::vector<rectangle> rectangles;
   std::istringstream in(text);
   rectangle r{};
-  while (in >> r.x0 >> r.y0 >> r.x1 >> r.y1) rectangles.push_back(r);
+  while (in >> r.x0 >> r.y0 >> r.x1 >> r.y1) {
+    if (rectangles.size() == static_cast<std::size_t>(max_minimap_rooms))
+      throw std::runtime_error("Minimap room list has more than " + std::to_string(max_minimap_rooms) + " rooms");
+    rectangles.push_back(r);
+  }
   return rectangles;
 }
 
@@ -90,29 +102,29 @@ bool is_floor(std::uint32_t rgb) { return rgb == 0xff00ff || rgb == 0x000080; }
 std::uint32_t normal_colour(std::uint32_t rgb) { return rgb == 0 ? see_through : is_floor(rgb) ? black : rgb; }
 std::uint32_t highlighted_colour(std::uint32_t rgb) { return rgb == 0 ? see_through : is_floor(rgb) ? dark_blue : rgb; }
 
-minimap_room make_room(const SDL_Surface& picture, rectangle r) {
-  const int w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
-  pixel_array normal(0, 0, w, h), highlighted(0, 0, w, h);
-  const auto* pixels = static_cast<const std::uint32_t*>(picture.pixels);
+// The picture's pixels coloured one way, as a bitmap of the picture's size.
+quorvellis::bitmap coloured(const SDL_Surface& picture, std::uint32_t (*colour)(std::uint32_t)) {
+  pixel_array pixels(0, 0, picture.w, picture.h);
+  const auto* rows = static_cast<const std::uint32_t*>(picture.pixels);
   const int per_row = picture.pitch / 4;
-  for (int row = 0; row < h; ++row)
-    for (int column = 0; column < w; ++column) {
-      const std::uint32_t rgb = pixels[(r.y0 + row) * per_row + r.x0 + column] & 0x00ffffff;
-      normal(column, row) = normal_colour(rgb);
-      highlighted(column, row) = highlighted_colour(rgb);
-    }
-  return {quorvellis::bitmap(normal), quorvellis::bitmap(highlighted), r.x0, r.y0};
+  for (int y = 0; y < picture.h; ++y)
+    for (int x = 0; x < picture.w; ++x) pixels(x, y) = colour(rows[y * per_row + x] & 0x00ffffff);
+  return quorvellis::bitmap(pixels);
 }
 
 }  // namespace
 
 minimap_image decode_minimap_image(const std::string& name, const std::string& picture_bytes,
                                    const std::string& room_list) {
+  // The list first: a refused one costs no picture.
+  const std::vector<rectangle> listed_rooms = read_room_list(room_list);
   const surface_ptr picture = decode_picture(picture_bytes);
   minimap_image image;
   image.width = picture->w;
   image.height = picture->h;
-  for (const rectangle& listed : read_room_list(room_list)) {
+  image.normal = coloured(*picture, normal_colour);
+  image.highlighted = coloured(*picture, highlighted_colour);
+  for (const rectangle& listed : listed_rooms) {
     const rectangle r{std::max(listed.x0, 0), std::max(listed.y0, 0), std::min(listed.x1, picture->w - 1),
                       std::min(listed.y1, picture->h - 1)};
     if (r.x1 < r.x0 || r.y1 < r.y0) {
@@ -120,7 +132,7 @@ minimap_image decode_minimap_image(const std::string& name, const std::string& p
       image.rooms.emplace_back();
       continue;
     }
-    image.rooms.push_back(make_room(*picture, r));
+    image.rooms.push_back({r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1});
   }
   return image;
 }

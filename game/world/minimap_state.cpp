@@ -19,7 +19,10 @@ void write_minimap_state(serializer& out, const minimap_state& state) {
 
 void read_minimap_state(deserializer& in, minimap_state& state) {
   state.visited.clear();
-  for (std::size_t n = in.read_count(); n > 0; --n) {
+  // Like the stream's set and map readers: a count of 0 or less is empty.
+  int count = 0;
+  in.read_int(count);
+  for (; count > 0; --count) {
     std::string name;
     unsigned bits = 0;
     in.read_string(name);

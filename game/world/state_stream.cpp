@@ -80,13 +80,15 @@ void load_state(deserializer& in) {
   state& s = current();
   const unsigned v = in.version();
   clear_objects();
-  std::vector<entity_ptr> read;
-  in.read_entity_list(read);
   object_list_type objects;
   // A null entry has nothing to update or draw; keeping it would break
-  // every walk of the lists.
-  for (const entity_ptr& e : read)
+  // every walk of the lists. Dropped as it is read, so that a list of
+  // nulls costs nothing beyond its bytes.
+  in.read_each([&] {
+    entity_ptr e;
+    in.read_entity_ref(e);
     if (e) objects.push_back(e);
+  });
   // The query list is rebuilt with it, from the queryable objects.
   replace_object_list(std::move(objects));
   in.read_int(s.frame_count);

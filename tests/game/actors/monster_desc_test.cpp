@@ -6,6 +6,7 @@
 #include "game/ui/sound_registry.hpp"
 #include "monster_fixture.hpp"
 #include "support/fresh_process.hpp"
+#include "support/memory_bound.hpp"
 #include "util/exception.hpp"
 
 namespace corvane::vantrel {
@@ -140,6 +141,27 @@ TEST_F(MonsterTypes, MasksTouchDamageAndFlags) {
   EXPECT_EQ(testing::logged_errors(log), strings{"expected newline"});
 }
 
+// Each nested state shares the layers of the one around it until it gives
+// its own: 350 states deep under 10,001 layers cost the file, not 350 copies
+// of the layers.
+TEST_F(MonsterTypes, NestedStatesShareTheirParentsLayers) {
+  CORVANE_EXPECT_WITHIN_MEMORY(32, {
+    std::string text = "appearance";
+    for (int i = 0; i < 10000; ++i) text += " a 0 |";
+    text += " a 0\n";
+    constexpr int depth = 350;
+    for (int d = 0; d < depth; ++d)
+      text += std::string(static_cast<std::size_t>(d), ' ') + (d == depth - 1 ? "state 1:\n" : "state:\n");
+    text += std::string(depth, ' ') + "width 1\n";
+    EXPECT_GT(text.size(), 120000u);
+    const MonsterDesc type = parse_monster_desc(text, "nested.txt");
+    EXPECT_EQ(type.states[1]->depth, depth);
+    EXPECT_EQ(type.states[1]->width, 1);
+    EXPECT_EQ(type.states[1]->layers, top(type).layers);
+    EXPECT_EQ(top(type).layers->size(), 10001u);
+  });
+}
+
 TEST_F(MonsterTypes, AppearanceLayersAndCorpsePictures) {
   const MonsterDesc& type = load_type("looks",
                                       "appearance actor8 0 | actor8 - 1\n"
@@ -157,7 +179,7 @@ TEST_F(MonsterTypes, AppearanceLayersAndCorpsePictures) {
   };
   auto layers = [&](int state) {
     strings out;
-    for (const monster_layer& l : type.states[state]->layers) out.push_back(layer(l));
+    for (const monster_layer& l : *type.states[state]->layers) out.push_back(layer(l));
     return out;
   };
   EXPECT_EQ(layers(0), (strings{"actor8 0 flags 0 at 0,0", "actor8 1 flags 64 at 0,0"}));
@@ -222,7 +244,7 @@ TEST_F(MonsterTypes, ABadLineIsOneErrorAndTheLinesAfterItApply) {
   EXPECT_EQ(t.resist, 1u << 6);
   // What the line read before its error stays.
   EXPECT_EQ(t.immune, 1u << 5);
-  EXPECT_EQ(t.layers.size(), 1u);
+  EXPECT_EQ(t.layers->size(), 1u);
   EXPECT_EQ(t.touch_damage_type, 6);
   // The block of the state line without ":" is skipped with it.
   EXPECT_EQ(t.alignment, 2);

@@ -11,6 +11,7 @@
 
 #include "settings_folder.hpp"
 #include "support/log_capture.hpp"
+#include "support/memory_bound.hpp"
 #include "util/log.hpp"
 
 namespace corvane::vantrel {
@@ -165,6 +166,17 @@ TEST_F(SettingsStore, FileThatCannotBeReplacedKeepsItsContent) {
   EXPECT_EQ(logged.texts(log_error), std::vector<std::string>{"Unable to open config file for writing."});
   EXPECT_TRUE(boost::filesystem::is_directory(folder / "config/inside"));
   EXPECT_FALSE(boost::filesystem::exists(folder / "config.new"));
+}
+
+// Lines are taken as they are found: 5 MB of bare carriage returns cost
+// about the file, not a string each.
+TEST_F(SettingsStore, FiveMegabytesOfEmptyLinesCostAboutTheFile) {
+  CORVANE_EXPECT_WITHIN_MEMORY(32, {
+    folder.put("config", std::string(5 << 20, '\r') + "[general]\rmax_chapter=3\r");
+    corvane::testing::log_capture logged;
+    EXPECT_EQ(settings::get(settings::get_section("general"), "max_chapter"), "3");
+    EXPECT_TRUE(logged.texts(log_error).empty());
+  });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/ui/sdl_guard.hpp"
 #include "support/bitmap_region_recorder.hpp"
 #include "support/log_capture.hpp"
+#include "support/memory_bound.hpp"
 #include "support/tile_content.hpp"
 
 namespace corvane::vantrel {
@@ -176,6 +177,23 @@ TEST(TileSetDamage, SizesBeyondTheDataAreRefused) {
     EXPECT_EQ(set.tile_slots(), 0) << c.what;
     EXPECT_GE(set.tile_width(), 0) << c.what;
   }
+}
+
+// A picture is made when first used: a million 1 x 1 pictures (4 MB) cost
+// about their bytes, not a bitmap each.
+TEST(TileSetDamage, AMillionTinyPicturesCostAboutTheirBytes) {
+  CORVANE_EXPECT_WITHIN_MEMORY(32, {
+    constexpr std::uint32_t count = 1 << 20;
+    std::string file = le32(1) + le32(1) + le32(1) + le32(count);
+    file.reserve(file.size() + count * 4 + 4);
+    for (std::uint32_t n = 0; n < count; ++n) file += le32(n);
+    file += le32(0);
+    const TileSet set("tiny", file);
+    ASSERT_EQ(set.image_count(), static_cast<int>(count));
+    EXPECT_EQ(set.image(1).pixel(0, 0), 0u);
+    EXPECT_EQ(set.image(static_cast<int>(count)).pixel(0, 0), count - 1);
+    EXPECT_EQ(set.image(static_cast<int>(count)).size(), (quorvellis::vector2<int>{1, 1}));
+  });
 }
 
 TEST(TileSetDamage, SeededByteFlipsLoadAndDrawSafely) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/world/minimap_image.hpp"
 #include "game/world/minimap_state.hpp"
 #include "support/log_capture.hpp"
+#include "support/memory_bound.hpp"
 #include "support/screenshot_png.hpp"
 #include "support/temp_folder.hpp"
 #include "util/exception.hpp"
@@ -83,7 +85,7 @@ TEST(MinimapStream, ARepeatedNameKeepsItsFirstEntry) {
 }
 
 TEST(MinimapStream, ACountBeyondTheStreamFailsAsPastTheEnd) {
-  const std::string stream = stream_of([](serializer& out) { out.write_int(-1); });
+  const std::string stream = stream_of([](serializer& out) { out.write_int(5).write_string("m"); });
   minimap_state read;
   deserializer in(stream, "savegame");
   try {
@@ -91,6 +93,20 @@ TEST(MinimapStream, ACountBeyondTheStreamFailsAsPastTheEnd) {
     FAIL();
   } catch (const deserializer::error& e) {
     EXPECT_STREQ(e.what(), deserializer::past_end);
+  }
+}
+
+// As the stream's set and map readers do.
+TEST(MinimapStream, ACountOfZeroOrLessReadsNoEntry) {
+  for (const int count : {0, -1, -2147483647 - 1}) {
+    const std::string stream = stream_of([&](serializer& out) { out.write_int(count).write_string("m").write_int(3); });
+    minimap_state read;
+    read.set_room("stale", 2);
+    deserializer in(stream, "savegame");
+    read_minimap_state(in, read);
+    EXPECT_TRUE(read.visited.empty()) << count;
+    EXPECT_EQ(read.current_map, "m") << count;
+    EXPECT_EQ(read.current_room, 3) << count;
   }
 }
 
@@ -126,8 +142,8 @@ TEST_F(MinimapFiles, FloorsBecomeBlackOrDarkBlueAndBlackSeeThrough) {
   const std::vector<color> normal = {0xff000000, 0x00000000, 0x00000000, 0x00123456, 0x00ffffff, 0x00000081};
   const std::vector<color> highlighted = {0xff000000, 0x00000080, 0x00000080, 0x00123456, 0x00ffffff, 0x00000081};
   for (int x = 0; x < 6; ++x) {
-    EXPECT_EQ(image.rooms[0].normal.pixel(x, 0), normal[x]) << x;
-    EXPECT_EQ(image.rooms[0].highlighted.pixel(x, 0), highlighted[x]) << x;
+    EXPECT_EQ(image.normal.pixel(x, 0), normal[x]) << x;
+    EXPECT_EQ(image.highlighted.pixel(x, 0), highlighted[x]) << x;
   }
 }
 
@@ -150,8 +166,9 @@ TEST_F(MinimapFiles, RoomsAreInclusiveRectanglesReadInGroupsOfFour) {
     if (c.rooms == 2) {
       EXPECT_EQ(image.rooms[1].x, 2);
       EXPECT_EQ(image.rooms[1].y, 1);
-      EXPECT_EQ(image.rooms[1].normal.size(), (quorvellis::vector2<int>{2, 3}));
-      EXPECT_EQ(image.rooms[1].normal.pixel(1, 1), 0x0000ff00u);
+      EXPECT_EQ(image.rooms[1].width, 2);
+      EXPECT_EQ(image.rooms[1].height, 3);
+      EXPECT_EQ(image.normal.pixel(3, 2), 0x0000ff00u);
     }
   }
 }
@@ -162,13 +179,14 @@ TEST_F(MinimapFiles, RectanglesAreClippedToThePicture) {
   corvane::testing::log_capture log;
   const minimap_image image = load_minimap_image(map_name());
   ASSERT_EQ(image.rooms.size(), 5u);
-  EXPECT_EQ(image.rooms[0].normal.size(), (quorvellis::vector2<int>{3, 2}));
+  const auto size_of = [](const minimap_room& room) { return quorvellis::vector2<int>{room.width, room.height}; };
+  EXPECT_EQ(size_of(image.rooms[0]), (quorvellis::vector2<int>{3, 2}));
   EXPECT_EQ(image.rooms[0].x, 0);
-  EXPECT_EQ(image.rooms[1].normal.size(), (quorvellis::vector2<int>{2, 2}));
+  EXPECT_EQ(size_of(image.rooms[1]), (quorvellis::vector2<int>{2, 2}));
   // Outside, and inverted: kept as empty rooms, logged.
-  EXPECT_TRUE(image.rooms[2].normal.empty());
-  EXPECT_TRUE(image.rooms[3].highlighted.empty());
-  EXPECT_EQ(image.rooms[4].normal.size(), (quorvellis::vector2<int>{1, 1}));
+  EXPECT_EQ(size_of(image.rooms[2]), (quorvellis::vector2<int>{0, 0}));
+  EXPECT_EQ(size_of(image.rooms[3]), (quorvellis::vector2<int>{0, 0}));
+  EXPECT_EQ(size_of(image.rooms[4]), (quorvellis::vector2<int>{1, 1}));
   EXPECT_EQ(log.texts(log_warning), (std::vector<std::string>{
                                         "Minimap room 2 of '" + map_name() + "' lies outside its picture",
                                         "Minimap room 3 of '" + map_name() + "' lies outside its picture"}));
@@ -199,6 +217,41 @@ TEST_F(MinimapFiles, AHeaderClaimingMoreRowsThanTheFileHoldsIsRefusedBeforeDecod
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Minimap picture is larger than its file");
   }
+}
+
+// Past the limits a clear error before anything is made; at them every
+// room is a rectangle of the picture's two colourings, so 4,096 rooms that
+// each cover a 1024 x 1024 picture cost the picture, not 32 GB.
+TEST_F(MinimapFiles, RoomListsAndPicturesHaveLimits) {
+  put_picture(map_name(), std::vector<std::vector<color>>(1024, std::vector<color>(1024, magenta)));
+  std::string whole_picture_rooms;
+  for (int i = 0; i < 10000; ++i) whole_picture_rooms += "0 0 1023 1023\n";
+  EXPECT_EQ(whole_picture_rooms.size(), 140000u);
+  const auto refusal = [&](const std::string& name, const std::string& rooms) {
+    put_rooms(name, rooms);
+    try {
+      load_minimap_image(name);
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("loaded");
+  };
+  EXPECT_EQ(refusal(map_name(), whole_picture_rooms), "Minimap room list has more than 4096 rooms");
+  EXPECT_EQ(refusal(map_name(), whole_picture_rooms.substr(0, 4097 * 14)),
+            "Minimap room list has more than 4096 rooms");
+  const std::string wide = map_name() + "_wide";
+  put_picture(wide, {std::vector<color>(4097, magenta)});
+  EXPECT_EQ(refusal(wide, "0 0 1 1"), "Minimap picture is larger than 4096 x 4096 pixels");
+  const std::string at_the_limit = map_name() + "_at_the_limit";
+  put_picture(at_the_limit, {std::vector<color>(4096, magenta)});
+  EXPECT_EQ(refusal(at_the_limit, "0 0 4095 0"), "loaded");
+
+  put_rooms(map_name(), whole_picture_rooms.substr(0, 4096 * 14));
+  CORVANE_EXPECT_WITHIN_MEMORY(128, {
+    const minimap_image image = load_minimap_image(map_name());
+    if (image.rooms.size() != 4096u || image.rooms[4095].width != 1024) std::_Exit(2);
+    if (image.normal.pixel(1023, 1023) != 0u || image.highlighted.pixel(1023, 1023) != 0x80u) std::_Exit(3);
+  });
 }
 
 class MinimapDrawing : public MinimapFiles {

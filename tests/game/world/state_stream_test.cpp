@@ -13,6 +13,7 @@
 #include "game/world/state_stream.hpp"
 #include "level_fixture.hpp"
 #include "recording_actors.hpp"
+#include "support/memory_bound.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -274,6 +275,25 @@ TEST_F(StateStream, NullEntriesOfTheListAreDropped) {
   rest.erase(0, stream_magic_size + 4 + 15 + 1);  // header and the empty list's count
   load(stream + rest);
   EXPECT_EQ(game::object_list().size(), 1u);
+}
+
+// Dropped as they are read: a list of 16 million nulls costs its bytes,
+// not 8 bytes a null.
+TEST_F(StateStream, AListOfNullsAsLongAsTheStreamCostsOnlyItsBytes) {
+  CORVANE_EXPECT_WITHIN_MEMORY(48, {
+    game::clear_objects();
+    const std::string empty = save();
+    const std::size_t header_size = stream_magic_size + 4 + 15;
+    constexpr std::size_t nulls = std::size_t{16} << 20;
+    std::string stream;
+    serializer(stream, "state_snapshot").write_uint(static_cast<unsigned>(nulls));
+    stream.reserve(stream.size() + nulls + empty.size());
+    stream.append(nulls, '\0');
+    stream.append(empty, header_size + 1);  // the rest after the empty list's count
+    load(stream);
+    EXPECT_TRUE(game::object_list().empty());
+    EXPECT_EQ(game::current().level_name, "snap/r");
+  });
 }
 
 TEST_F(StateStream, AnUnknownItemFailsAfterTheObjectsAreIn) {

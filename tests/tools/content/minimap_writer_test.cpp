@@ -22,15 +22,16 @@ TEST(MinimapWriter, RoomsDecodeToTheGamesPixelTable) {
   EXPECT_EQ(image.width, 20);
   EXPECT_EQ(image.height, 10);
   ASSERT_EQ(image.rooms.size(), 2u);
-  const vantrel::minimap_room& first = image.rooms[0];
-  EXPECT_EQ(first.normal.pixel(0, 0), 0x00c0c0c0u);  // wall
-  EXPECT_EQ(first.normal.pixel(4, 4), 0x00000000u);  // floor: black, dark blue when current
-  EXPECT_EQ(first.highlighted.pixel(4, 4), 0x00000080u);
+  EXPECT_EQ(image.normal.pixel(0, 0), 0x00c0c0c0u);  // wall
+  EXPECT_EQ(image.normal.pixel(4, 4), 0x00000000u);  // floor: black, dark blue when current
+  EXPECT_EQ(image.highlighted.pixel(4, 4), 0x00000080u);
   const vantrel::minimap_room& second = image.rooms[1];
   EXPECT_EQ(second.x, 10);
   EXPECT_EQ(second.y, 2);
-  EXPECT_EQ(second.normal.pixel(9, 5), 0x0000ff00u);
-  EXPECT_EQ(second.highlighted.pixel(1, 1), 0x00000080u);
+  EXPECT_EQ(second.width, 10);
+  EXPECT_EQ(second.height, 6);
+  EXPECT_EQ(image.normal.pixel(19, 7), 0x0000ff00u);
+  EXPECT_EQ(image.highlighted.pixel(11, 3), 0x00000080u);
 }
 
 TEST(MinimapWriter, RefusesRectanglesTheReaderWouldMisread) {

@@ -1,0 +1,65 @@
+#include "support/memory_bound.hpp"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "support/leak_check_pause.hpp"
+
+namespace corvane::testing {
+
+namespace {
+
+#ifdef CORVANE_HAS_LSAN
+constexpr std::size_t sanitizer_allowance = 4;
+#else
+constexpr std::size_t sanitizer_allowance = 1;
+#endif
+
+constexpr std::size_t megabyte = 1024 * 1024;
+
+// Field `field` (0: address space, 1: resident) of /proc/self/statm, in bytes.
+std::size_t statm_bytes(int field) {
+  std::ifstream in("/proc/self/statm");
+  std::size_t pages[2] = {0, 0};
+  in >> pages[0] >> pages[1];
+  return pages[field] * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t peak_resident_bytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // Linux counts kilobytes
+}
+
+}  // namespace
+
+void run_within_memory(std::size_t megabytes, const std::function<void()>& body) {
+  const std::size_t bound = megabytes * megabyte * sanitizer_allowance;
+  const std::size_t resident_at_start = statm_bytes(1);
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = statm_bytes(0) + bound;
+  if (setrlimit(RLIMIT_AS, &limit) != 0) ADD_FAILURE() << "the address space cannot be limited";
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const std::size_t peak = peak_resident_bytes();
+  const std::size_t growth = peak > resident_at_start ? peak - resident_at_start : 0;
+  std::printf("[ bound    ] peak resident growth %.1f MB of %zu MB, %lld ms\n",
+              static_cast<double>(growth) / megabyte, bound / megabyte,
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+  std::fflush(stdout);
+  EXPECT_LE(growth, bound) << "peak resident growth in bytes";
+  std::fflush(stderr);
+  // Without the static destructors: what they check belongs to whole runs.
+  std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+}  // namespace corvane::testing
