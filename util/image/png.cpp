@@ -180,8 +180,9 @@ class png_reader {
   png_infop info_ = nullptr;
 };
 
+// No branch for opaque cells (a = 255 gives them unchanged), so the loop over
+// an image's cells runs vectorised.
 unsigned int premultiplied_cell(unsigned int r, unsigned int g, unsigned int b, unsigned int a) {
-  if (a == 255) return r << 16 | g << 8 | b;
   return (255 - a) << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
 }
 
