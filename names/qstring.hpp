@@ -145,12 +145,3 @@ template <>
 struct std::hash<corvane::qstring> {
   std::size_t operator()(const corvane::qstring& name) const noexcept { return name.hash(); }
 };
-
-#if defined(__GLIBCXX__)
-// libstdc++ keeps a hash beside each entry only for hashes it deems slow. The
-// stored hash is cheap to read from a name in hand, but walking a bucket
-// reads it from every entry passed, each in a node of its own elsewhere in
-// memory: kept beside the entry, those reads stay in the table's own nodes.
-template <>
-struct std::__is_fast_hash<std::hash<corvane::qstring>> : std::false_type {};
-#endif
