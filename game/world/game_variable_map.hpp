@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "game/script/execution_context.hpp"
+#include "game/script/global_place.hpp"
 
 namespace corvane::vantrel::game {
 
@@ -45,8 +45,6 @@ class game_variable_map {
   // Throws std::out_of_range for a missing name.
   int at(const std::string& name) const { return variables.at(name); }
   std::size_t count(const std::string& name) const { return variables.count(name); }
-  std::size_t size() const { return variables.size(); }
-  bool empty() const { return variables.empty(); }
   void clear() {
     variables.clear();
     restamp();
