@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/script/global_place.hpp"
 #include "game/script/object.hpp"
 #include "game/script/value.hpp"
 
@@ -24,6 +26,12 @@ class ExecutionContext {
   virtual value call_function(int id, const std::vector<value>& args) = 0;
   virtual value get_global(const std::string& name) = 0;
   virtual value set_global(const std::string& name, value v) = 0;
+  // The same through the note a node keeps of where the global lives, for
+  // hosts that can find it again without its name; others ignore the note.
+  virtual value read_global(const std::string& name, global_place&) { return get_global(name); }
+  virtual value write_global(const std::string& name, value v, global_place&) {
+    return set_global(name, std::move(v));
+  }
 
   // Parameters in slots 0 .. n-1, then the other locals. code_block::execute
   // sizes it before a run; nodes touch it only by slot, below that size.

@@ -19,6 +19,7 @@
 
 #include "game/script/object.hpp"
 #include "game/world/frame_view.hpp"
+#include "game/world/game_variable_map.hpp"
 #include "game/world/level.hpp"
 #include "game/world/minimap_state.hpp"
 #include "game/world/tile_rect.hpp"
@@ -49,7 +50,7 @@ struct state {
   // Ticks each door stays open; 0 = closed.
   std::array<int, door_count> door_timers{};
   // Missing names read as 0 and are created on first use.
-  std::map<std::string, int> game_variables;
+  game_variable_map game_variables;
   // Per level name, the flag ids set. Reads create empty sets, which are
   // saved like any other.
   std::map<std::string, std::set<int>> level_flags;

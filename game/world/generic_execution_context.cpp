@@ -36,7 +36,8 @@ void save_game_state() {
 
 }  // namespace
 
-GenericExecutionContext::GenericExecutionContext(object_ptr self_, value arg) : arg(std::move(arg)) {
+GenericExecutionContext::GenericExecutionContext(object_ptr self_, value arg)
+    : arg(std::move(arg)), variables(game::current().game_variables) {
   self = std::move(self_);
 }
 
@@ -167,6 +168,14 @@ value GenericExecutionContext::get_global(const std::string& name) { return game
 
 value GenericExecutionContext::set_global(const std::string& name, value v) {
   return game::game_variable(name) = v.to_int();
+}
+
+value GenericExecutionContext::read_global(const std::string& name, global_place& place) {
+  return variables.at_place(name, place);
+}
+
+value GenericExecutionContext::write_global(const std::string& name, value v, global_place& place) {
+  return variables.at_place(name, place) = v.to_int();
 }
 
 }  // namespace corvane::vantrel

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/script/execution_context.hpp"
+#include "game/world/game_variable_map.hpp"
 
 namespace corvane::vantrel {
 
@@ -27,8 +28,15 @@ class GenericExecutionContext : public ExecutionContext {
   value call_function(int id, const std::vector<value>& args) override;
   value get_global(const std::string& name) override;
   value set_global(const std::string& name, value v) override;
+  value read_global(const std::string& name, global_place& place) override;
+  value write_global(const std::string& name, value v, global_place& place) override;
 
   value arg;
+
+ private:
+  // The game's, found once per run: a global is read or written every few
+  // steps of many scripts.
+  game::game_variable_map& variables;
 };
 
 }  // namespace corvane::vantrel

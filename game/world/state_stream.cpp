@@ -63,7 +63,7 @@ void save_state(serializer& out) {
   actors().write_inventory(out);
   out.write_string(s.level_name);
   write_flags(out, s.level_flags);
-  write_variables(out, s.game_variables);
+  write_variables(out, s.game_variables.by_name());
   for (int timer : s.door_timers) out.write_int(timer);
   out.write_int(s.life).write_int(s.max_life).write_int(s.mana).write_int(s.max_mana);
   out.write_object(player());
@@ -97,7 +97,9 @@ void load_state(deserializer& in) {
   actors().read_inventory(in);
   in.read_string(s.level_name);
   in.read_name_set_map(s.level_flags);
-  in.read_name_int_map(s.game_variables);
+  game_variable_map::map_type variables;
+  in.read_name_int_map(variables);
+  s.game_variables = std::move(variables);
   for (int& timer : s.door_timers) in.read_int(timer);
   in.read_int(s.life);
   in.read_int(s.max_life);

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -180,9 +181,17 @@ class png_reader {
   png_infop info_ = nullptr;
 };
 
-unsigned int premultiplied_cell(unsigned int r, unsigned int g, unsigned int b, unsigned int a) {
-  if (a == 255) return r << 16 | g << 8 | b;
-  return (255 - a) << 24 | (r * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
+// x / 255 for x up to 255 * 255, in shifts and adds.
+unsigned int divide_by_255(unsigned int x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The R, G, B, A bytes libpng wrote into a cell, as 0xTTRRGGBB. Read as one
+// word, with no division and no branch for opaque cells (a = 255 leaves them
+// unchanged), the loop over an image's cells runs vectorised.
+unsigned int premultiplied_cell(unsigned int rgba_bytes) {
+  const unsigned int v = std::endian::native == std::endian::little ? rgba_bytes : __builtin_bswap32(rgba_bytes);
+  const unsigned int a = v >> 24;
+  const auto scaled = [a](unsigned int c) { return divide_by_255(c * a); };
+  return (255 - a) << 24 | scaled(v & 0xff) << 16 | scaled(v >> 8 & 0xff) << 8 | scaled(v >> 16 & 0xff);
 }
 
 // Latin-1 bytes are the code points 0..255.
@@ -247,10 +256,7 @@ pixel_array decode_png(const std::string& bytes) {
   std::vector<png_bytep> rows(height);
   for (png_uint_32 y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(&image(0, int(y)));
   if (!read_image(reader.png(), reader.info(), rows.data())) throw_png_error();
-  for (unsigned int& cell : image.cells()) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&cell);
-    cell = premultiplied_cell(p[0], p[1], p[2], p[3]);
-  }
+  for (unsigned int& cell : image.cells()) cell = premultiplied_cell(cell);
   return image;
 }
 

@@ -14,7 +14,7 @@ value LocalAssignment::eval(ExecutionContext& context) const {
 }
 
 value GlobalAssignment::eval(ExecutionContext& context) const {
-  return context.set_global(name, rhs->eval(context));
+  return context.write_global(name, rhs->eval(context), place);
 }
 
 value AttributeAssignment::eval(ExecutionContext& context) const {

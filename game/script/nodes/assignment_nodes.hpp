@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/script/code.hpp"
+#include "game/script/global_place.hpp"
 #include "names/qstring.hpp"
 
 namespace corvane::vantrel {
@@ -34,6 +35,8 @@ class GlobalAssignment : public Code {
   value eval(ExecutionContext& context) const override;
   const std::string name;
   const code_ptr rhs;
+  // As GlobalVariable's.
+  mutable global_place place;
 };
 
 // target.name = rhs; an integer target: "Cannot set attribute of number".

@@ -15,7 +15,7 @@ value ListExpression::eval(ExecutionContext& context) const {
 
 value LocalVariable::eval(ExecutionContext& context) const { return context.locals[slot]; }
 
-value GlobalVariable::eval(ExecutionContext& context) const { return context.get_global(name); }
+value GlobalVariable::eval(ExecutionContext& context) const { return context.read_global(name, place); }
 
 value SelfNode::eval(ExecutionContext& context) const { return context.self; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/script/code.hpp"
+#include "game/script/global_place.hpp"
 
 namespace corvane::vantrel {
 
@@ -33,12 +34,14 @@ class LocalVariable : public Code {
   const int slot;
 };
 
-// Read through the host; the name is without its "$".
+// Read through the host; the name is without its "$". The place is the
+// host's note, changed by evaluation (scripts run on one thread at a time).
 class GlobalVariable : public Code {
  public:
   explicit GlobalVariable(std::string name) : name(std::move(name)) {}
   value eval(ExecutionContext& context) const override;
   const std::string name;
+  mutable global_place place;
 };
 
 // The context's self, or the null value when there is none.

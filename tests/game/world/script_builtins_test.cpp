@@ -122,6 +122,33 @@ TEST_F(ScriptBuiltins, GlobalsAreTheGameVariables) {
   game::current().game_variables.clear();
 }
 
+// A compiled script notes where its globals live and keeps the notes
+// between runs: after the variables were cleared, replaced or loaded, a run
+// must still read and write the game's own.
+TEST_F(ScriptBuiltins, AScriptRunAgainFindsTheGameVariablesAnew) {
+  static const symbol_table symbols(false);
+  std::vector<token> tokens;
+  tokenize("$counter = $counter + 1\nreturn $counter\n", tokens, "test.txt");
+  const code_block block = compile(symbols, token_cursor(tokens), {});
+  const auto run = [&block] {
+    GenericExecutionContext context(nullptr, value());
+    return block.execute(context, {}).to_int();
+  };
+  game::game_variable_map& variables = game::current().game_variables;
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(run(), 2);
+  variables.clear();
+  EXPECT_EQ(run(), 1);
+  variables = {{"counter", 10}};
+  EXPECT_EQ(run(), 11);
+  game::game_variable_map loaded;
+  loaded["counter"] = 20;
+  variables = std::move(loaded);
+  EXPECT_EQ(run(), 21);
+  EXPECT_EQ(variables.at("counter"), 21);
+  variables.clear();
+}
+
 TEST_F(ScriptBuiltins, LevelFlagsDoorsAndThePendingLevel) {
   game::state& s = game::current();
   s.level_flags["other/room"] = {1, 2};
