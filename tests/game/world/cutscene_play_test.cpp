@@ -336,6 +336,29 @@ TEST_F(CutsceneAround, AMissingLevelPropagatesAfterTheRestore) {
   EXPECT_TRUE(game::object_list().empty());
 }
 
+TEST_F(CutsceneAround, NamesThatAreNoPlainNamesReadNoFile) {
+  // What the names would reach.
+  content.put_text("escaped.txt", "create a 0 0 cs_sprites 3\n");
+  content.put_text("areas/...txt", "room r:\n    layer cs_map primary\n");
+  put_cutscene("cs_around_escaping_level", "level ../r\n");
+  struct name_case {
+    const char* cutscene;
+    const char* error;
+  };
+  for (const name_case& c : std::vector<name_case>{
+           {"../escaped", "Cutscene name '../escaped' is not a plain name (letters, digits and '_' only)"},
+           {"cs_around_escaping_level", "Area name '..' is not a plain name (letters, digits and '_' only)"},
+       }) {
+    try {
+      play_cutscene(c.cutscene, false);
+      ADD_FAILURE() << "played " << c.cutscene;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(game::current_level(), earlier) << c.cutscene;
+  }
+}
+
 TEST_F(CutsceneAround, AMissingFileDoesNotStartTheScene) {
   EXPECT_THROW(play_cutscene("cs_no_such_scene", false), file_not_found);
   EXPECT_EQ(game::current_level(), earlier);
