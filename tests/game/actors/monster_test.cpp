@@ -358,8 +358,8 @@ TEST_F(Monsters, InitSetsTheHitPointsAndTheMaximum) {
 
 TEST_F(Monsters, TypeNamesThatAreNoPlainNamesAreRefusedBeforeAnyRead) {
   // Files the refused names would reach, each a valid monster type.
-  monster_content().put_text("escaped.txt", "width 8\n");
-  monster_content().put_text("monsters/sub/nested.txt", "width 8\n");
+  testing::monster_content().put_text("escaped.txt", "width 8\n");
+  testing::monster_content().put_text("monsters/sub/nested.txt", "width 8\n");
   for (const std::string name : {"../escaped", "sub/nested", "a.b", "", "two words"}) {
     try {
       actors().create_monster(1, 2, name, 0);
@@ -372,7 +372,10 @@ TEST_F(Monsters, TypeNamesThatAreNoPlainNamesAreRefusedBeforeAnyRead) {
   // From a script: the error of the event that made it, with its place.
   const boost::intrusive_ptr<Monster> m =
       spawn("escape_maker", "on init: create_monster(0, 0, \"../escaped\", 0)\n", 100, 144);
-  EXPECT_EQ(log.texts(log_error),
+  strings errors = log.texts(log_error);
+  // Without the note of a set loaded with no SDL guard to hook into.
+  std::erase_if(errors, [](const std::string& t) { return t.rfind("Shutdown hook", 0) == 0; });
+  EXPECT_EQ(errors,
             strings{"Exception in monster 'escape_maker' event '1': monster type name '../escaped' is not a plain "
                     "name (letters, digits and '_' only) [File: 'monsters/escape_maker.txt' Line: 1 Column: 10]"});
   EXPECT_EQ(game::object_list().size(), 1u);

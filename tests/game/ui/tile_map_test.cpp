@@ -254,7 +254,7 @@ TEST_F(TileMapTest, TilesPastTheSetDrawNothingAndAreLoggedOncePerNumber) {
 
 TEST_F(TileMapTest, NamesThatAreNoPlainNamesReadNoFile) {
   // A map and a set the refused names would reach.
-  files.folder.put("maps/../escaped_map.vantrel_map",
+  files.folder.put("escaped_map.vantrel_map",
                    tile_map_file("map_tiles", {"a"}, {{'a', cell_of({0, -1, -1, -1})}}).bytes());
   files.folder.put("escaped_tiles.vantrel_tileset", numbered_set(2).bytes());
   files.put_map("names_escaped_set", tile_map_file("../escaped_tiles", {"a"}, {{'a', cell_of({0, -1, -1, -1})}}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -340,22 +341,23 @@ TEST_F(CutsceneAround, NamesThatAreNoPlainNamesReadNoFile) {
   // What the names would reach.
   content.put_text("escaped.txt", "create a 0 0 cs_sprites 3\n");
   content.put_text("areas/...txt", "room r:\n    layer cs_map primary\n");
-  put_cutscene("cs_around_escaping_level", "level ../r\n");
   struct name_case {
-    const char* cutscene;
+    std::function<void()> run;
     const char* error;
   };
   for (const name_case& c : std::vector<name_case>{
-           {"../escaped", "Cutscene name '../escaped' is not a plain name (letters, digits and '_' only)"},
-           {"cs_around_escaping_level", "Area name '..' is not a plain name (letters, digits and '_' only)"},
+           {[] { play_cutscene("../escaped", false); },
+            "Cutscene name '../escaped' is not a plain name (letters, digits and '_' only)"},
+           // As a cutscene's "level" command names a level.
+           {[] { find_level("../r"); }, "Area name '..' is not a plain name (letters, digits and '_' only)"},
        }) {
     try {
-      play_cutscene(c.cutscene, false);
-      ADD_FAILURE() << "played " << c.cutscene;
+      c.run();
+      ADD_FAILURE() << "no error: " << c.error;
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), c.error);
     }
-    EXPECT_EQ(game::current_level(), earlier) << c.cutscene;
+    EXPECT_EQ(game::current_level(), earlier) << c.error;
   }
 }
 

@@ -115,6 +115,7 @@ TEST_F(Entity, PositionsFromScriptsAndSavegamesStayInTheWorldsRange) {
     EXPECT_EQ(scripted.pixel_y(), c.kept);
     // What the world works out from a position: in range, nothing overflows.
     scripted.w = scripted.h = 32;
+    scripted.save_previous_position();
     EXPECT_EQ(scripted.right(), c.kept + 16);
     EXPECT_EQ(scripted.bottom_subpixel(), c.kept * 8 + 128);
     EXPECT_EQ(scripted.interpolated_x(frame_view{0, 0, 0, 256}), c.kept * 256);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/ui/settings.hpp"
+#include "game/ui/tile_map.hpp"
 #include "game/world/game_state.hpp"
 #include "level_fixture.hpp"
 #include "recording_actors.hpp"

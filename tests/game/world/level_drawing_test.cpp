@@ -190,6 +190,7 @@ TEST_F(LevelDrawing, ADoorPicturePastTheSetDrawsNothingAndIsLoggedOnce) {
   for (const auto& [door, picture] : std::vector<std::pair<int, int>>{{2, 8}, {3, 2}, {5, 40}}) {
     level.doors[door].picture = picture;
     level.doors[door].tile_x = door;
+    level.doors[door].tile_y = 0;
     level.doors[door].portal = true;
   }
   for (int frame = 0; frame < 3; ++frame) {
