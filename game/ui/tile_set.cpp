@@ -40,7 +40,8 @@ int Tile::opacity_at(int px, int py, unsigned frame) const {
 
 TileSet::TileSet(std::string name) : name_(std::move(name)) {
   // Maps, scripts and savegames name sets: none may reach another folder.
-  if (!is_plain_name(name_)) {
+  // The empty name is what an object without a picture names.
+  if (!name_.empty() && !is_plain_name(name_)) {
     log_format(log_error, "%s.", refused_name_message("Tile set", name_));
     return;
   }

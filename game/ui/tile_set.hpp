@@ -79,7 +79,7 @@ class TileSet {
  public:
   // Reads "tilesets/" + name + ".vantrel_tileset" from resource_archive. A
   // missing file logs "Unable to find file '...'." (level 4) and leaves the
-  // set empty, and so does a name that is no plain name
+  // set empty, and so does a non-empty name that is no plain name
   // (util/plain_name.hpp), logging why; other read failures of the archive
   // propagate.
   explicit TileSet(std::string name);
