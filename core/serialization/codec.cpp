@@ -1,6 +1,6 @@
 #include "core/serialization/codec.hpp"
 
-#include <algorithm>
+#include "util/plain_name.hpp"
 
 namespace corvane::serialization_detail {
 
@@ -19,10 +19,7 @@ int decoder::read_id_and_version(const qstring& expected_id) {
 }
 
 bool is_field_name_word(const qstring& name) {
-  const std::string& text = name;
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  });
+  return is_plain_name(name.str());
 }
 
 }  // namespace corvane::serialization_detail

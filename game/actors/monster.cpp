@@ -15,6 +15,7 @@
 #include "game/world/game_state.hpp"
 #include "game/world/hud.hpp"
 #include "game/world/overlap.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -36,16 +37,6 @@ constexpr std::uint32_t first_version_with_speed = 5;
 constexpr std::uint32_t first_version_with_breath_alone = 7;
 
 bool on_eighth_tick() { return game::frame_counter() % 8 == 0; }
-
-// A type name becomes a file name: letters, digits and "_" only.
-bool plain_type_name(const std::string& name) {
-  if (name.empty()) return false;
-  for (const char ch : name) {
-    const bool word_char = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
-    if (!word_char) return false;
-  }
-  return true;
-}
 
 int read_int(deserializer& in) {
   int v = 0;
@@ -73,7 +64,7 @@ void Monster::deserialize(deserializer& in) {
   creature::deserialize(in);
   std::string name;
   in.read_string(name);
-  if (!plain_type_name(name)) in.fail(deserializer::value_out_of_range);
+  if (!is_plain_name(name)) in.fail(deserializer::value_out_of_range);
   type_ = load_monster_desc(name);
   in.read_int(hp);
   in.read_int(max_hp);

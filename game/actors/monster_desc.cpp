@@ -2,11 +2,13 @@
 
 #include <iterator>
 #include <map>
+#include <stdexcept>
 
 #include "game/actors/monster_execution_context.hpp"
 #include "game/script/symbol_table.hpp"
 #include "game/ui/resource_archive.hpp"
 #include "util/log_format.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -108,6 +110,8 @@ const MonsterDesc* load_monster_desc(const std::string& name) {
   extend_monster_symbol_table();
   std::map<std::string, MonsterDesc>& cache = type_cache();
   if (const auto found = cache.find(name); found != cache.end()) return &found->second;
+  // A script's or a data file's name must not reach another folder.
+  if (!is_plain_name(name)) throw std::runtime_error(refused_name_message("monster type", name));
   const std::string path = "monsters/" + name + ".txt";
   MonsterDesc desc = parse_monster_desc(resource_archive.read_text(path), path);
   desc.name = name;

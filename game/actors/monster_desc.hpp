@@ -126,7 +126,8 @@ struct MonsterDesc {
 };
 
 // The type, parsed from its file on the first request for the name and
-// kept for the process; the pointer stays valid. A missing file throws the
+// kept for the process; the pointer stays valid. A name that is no plain
+// name (util/plain_name.hpp) throws std::runtime_error, a missing file the
 // archive's file_not_found and a lexer error its parse error; nothing is
 // kept then. Bad lines are logged and skipped.
 const MonsterDesc* load_monster_desc(const std::string& name);

@@ -1,12 +1,14 @@
 #include "game/ui/sound_registry.hpp"
 
 #include <map>
+#include <stdexcept>
 
 #include "audio/loader.hpp"
 #include "audio/sample_clip.hpp"
 #include "game/ui/resource_archive.hpp"
 #include "game/ui/settings.hpp"
 #include "util/log_format.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -76,6 +78,8 @@ void Sound::play(int left, int right) {
   if (!sound_device().impl) return;
   registry& r = sounds();
   if (!(is_music ? r.music_on : r.effects_on)) return;
+  // Scripts name sounds: none may reach another folder.
+  if (!is_plain_name(name)) throw std::runtime_error(refused_name_message("Sound", name));
   log_format(log_debug, "Loading sound file (%s)...", name);
   audio::source* src = nullptr;
   if (is_music) {

@@ -24,7 +24,8 @@ class Sound {
 
   // left and right are 0 to 255 (255 = full). Nothing without an audio
   // output or while the sound's kind is switched off. A missing or broken
-  // file throws, and the next play tries again. A song replaces the one
+  // file throws, and the next play tries again; so does a name that is no
+  // plain name (util/plain_name.hpp), before any read. A song replaces the one
   // playing.
   void play(int left, int right);
 

@@ -9,6 +9,7 @@
 #include "util/bin_istream.hpp"
 #include "util/exception.hpp"
 #include "util/log_format.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -25,6 +26,11 @@ int saturated(std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v
 }  // namespace
 
 TileMap::TileMap(std::string name) : name_(std::move(name)) {
+  // Area files and savegames name maps: none may reach another folder.
+  if (!is_plain_name(name_)) {
+    log_format(log_error, "%s.", refused_name_message("Tile map", name_));
+    return;
+  }
   std::string bytes;
   if (read_resource(map_file_name(name_), bytes)) parse(bytes);
 }
@@ -45,6 +51,12 @@ void TileMap::parse(const std::string& file_bytes) {
     width = static_cast<std::int32_t>(in.read_u32());
     height = static_cast<std::int32_t>(in.read_u32());
     if (width < 0 || height < 0) in.fail("negative map size");
+    // Without cells nothing bounds the other side, and everything that walks
+    // the map row by row would walk it.
+    if (width == 0 || height == 0) {
+      log_format(log_error, "Map file '%s' has no cells (%d x %d).", map_file_name(name_), width, height);
+      return;
+    }
     const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     if (count > in.remaining() / sizeof(map_cell)) in.fail("cells beyond the data");
     read_cells.resize(count);

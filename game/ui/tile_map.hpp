@@ -37,9 +37,11 @@ class TileMap {
  public:
   // Reads "maps/" + name + ".vantrel_map" from resource_archive. A missing
   // file logs "Unable to find file '...'." (level 4) and leaves the map
-  // empty; other read failures of the archive propagate.
+  // empty, and so does a name that is no plain name (util/plain_name.hpp),
+  // logging why; other read failures of the archive propagate.
   explicit TileMap(std::string name);
-  // Parses the bytes of such a file.
+  // Parses the bytes of such a file. A truncated file, or one of no width
+  // or no height, is logged and leaves the map empty.
   TileMap(std::string name, const std::string& file_bytes);
   TileMap(const TileMap&) = delete;
   TileMap& operator=(const TileMap&) = delete;

@@ -74,8 +74,7 @@ void TileMap::draw(int x, int y, int frame, int select) const {
       for (int layer = layers.first; layer < layers.end; ++layer) {
         const int v = c.tiles[layer];
         if (v == 0) continue;
-        // By reference: no count to change for each of a frame's draws.
-        if (const boost::shared_ptr<Tile>& t = tileset_->tile(v - 1))
+        if (const Tile* t = tileset_->drawn_tile(v - 1))
           t->draw(static_cast<int>(sx), static_cast<int>(sy), frame, flags, 0, 0, part_w, part_h, 255);
       }
       column = column + 1 == width_ ? 0 : column + 1;

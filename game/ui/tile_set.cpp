@@ -10,6 +10,7 @@
 #include "util/exception.hpp"
 #include "util/image/multi_array.hpp"
 #include "util/log_format.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -41,6 +42,12 @@ int Tile::opacity_at(int px, int py, unsigned frame) const {
 }
 
 TileSet::TileSet(std::string name) : name_(std::move(name)) {
+  // Maps, scripts and savegames name sets: none may reach another folder.
+  // The empty name is what an object without a picture names.
+  if (!name_.empty() && !is_plain_name(name_)) {
+    log_format(log_error, "%s.", refused_name_message("Tile set", name_));
+    return;
+  }
   std::string bytes;
   if (read_resource(tileset_file_name(name_), bytes)) parse(bytes);
 }
@@ -118,6 +125,16 @@ const boost::shared_ptr<Tile>& TileSet::tile(int index) const {
   if (!found) log_format(log_error, "Attempted to access missing tile: %s:%d", name_, index);
   return found;
 }
+
+bool TileSet::drawable_slot(int index) const {
+  if (index >= 0 && index < tile_slots()) return true;
+  // Asked for every frame: reported once, then skipped in silence.
+  if (reported_out_of_bounds.insert(index).second)
+    log_format(log_error, "Attempted to access out-of-bounds tile: %s:%d", name_, index);
+  return false;
+}
+
+const Tile* TileSet::drawn_tile(int index) const { return drawable_slot(index) ? tile(index).get() : nullptr; }
 
 boost::shared_ptr<Tile> tileset_handle::tile(int index) {
   if (!set) set = get_tileset(name);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -79,7 +80,9 @@ class TileSet {
  public:
   // Reads "tilesets/" + name + ".vantrel_tileset" from resource_archive. A
   // missing file logs "Unable to find file '...'." (level 4) and leaves the
-  // set empty; other read failures of the archive propagate.
+  // set empty, and so does a non-empty name that is no plain name
+  // (util/plain_name.hpp), logging why; other read failures of the archive
+  // propagate.
   explicit TileSet(std::string name);
   // Parses the bytes of such a file.
   TileSet(std::string name, const std::string& file_bytes);
@@ -100,6 +103,13 @@ class TileSet {
   // empty slot logs "Attempted to access missing tile: %s:%d" (level 4) and
   // gives an empty handle. The handle lives as long as the set.
   const boost::shared_ptr<Tile>& tile(int index) const;
+  // Whether `index` names a slot, for what draws it on every frame: a
+  // number outside the slots is logged as tile logs it, but only the first
+  // time.
+  bool drawable_slot(int index) const;
+  // The tile a map cell shows: tile's, or null outside the slots, logged as
+  // drawable_slot logs it.
+  const Tile* drawn_tile(int index) const;
 
   // Picture number `image` with part (sx, sy, sw, sh) and its corner
   // (sx, sy) at (x, y), all in 24.8; nothing for a number outside 1..count.
@@ -142,6 +152,8 @@ class TileSet {
   mutable std::unordered_map<std::size_t, picture> images;
   // Indexed by tile number; slots the file never fills stay empty.
   std::vector<boost::shared_ptr<Tile>> tiles;
+  // The numbers drawable_slot has reported.
+  mutable std::set<int> reported_out_of_bounds;
 };
 
 // The cached set of that name, loaded on the first request; the set stays

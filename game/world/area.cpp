@@ -1,6 +1,7 @@
 #include "game/world/area.hpp"
 
 #include <set>
+#include <stdexcept>
 
 #include "game/script/compile.hpp"
 #include "game/script/integer_literal.hpp"
@@ -9,6 +10,7 @@
 #include "game/script/symbol_table.hpp"
 #include "game/ui/resource_archive.hpp"
 #include "util/log_format.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -64,6 +66,8 @@ void log_and_skip(const std::exception& error, token_cursor& c) {
 }
 
 game_area::game_area(const std::string& name) : file_name(name) {
+  // Cutscenes and savegames name areas: none may reach another folder.
+  if (!is_plain_name(name)) throw std::runtime_error(refused_name_message("Area", name));
   const std::string path = "areas/" + name + ".txt";
   tokenize(resource_archive.read_text(path), tokens, path);
   token_cursor c(tokens);

@@ -20,7 +20,9 @@ class symbol_table;
 class game_area {
  public:
   // Reads and parses the file; a missing file (or imported area) throws the
-  // archive's file_not_found. Statement errors are logged and skipped.
+  // archive's file_not_found, a name that is no plain name
+  // (util/plain_name.hpp) std::runtime_error. Statement errors are logged
+  // and skipped.
   explicit game_area(const std::string& name);
   game_area(const game_area&) = delete;
   game_area& operator=(const game_area&) = delete;

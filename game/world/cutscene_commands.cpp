@@ -1,5 +1,7 @@
 // The line commands of a cutscene. Each reads its arguments from the rest
 // of the line; a line it cannot read is logged and skipped.
+#include <cstdint>
+
 #include <boost/make_shared.hpp>
 
 #include "game/ui/sound_registry.hpp"
@@ -11,6 +13,7 @@
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/speech_bubble.hpp"
+#include "game/world/world_range.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel {
@@ -143,8 +146,8 @@ void CutsceneInteraction::create_command(std::istringstream& line) {
   int velocity_x = 0, velocity_y = 0, z = default_z;
   int vx = 0, vy = 0, read_z = 0;
   if (line >> vx >> vy) {
-    velocity_x = vx;
-    velocity_y = vy;
+    velocity_x = clamped_to_world(vx);
+    velocity_y = clamped_to_world(vy);
     if (line >> read_z) z = read_z;
   }
   const int next_id = static_cast<int>(actor_ids.size());
@@ -163,29 +166,29 @@ void CutsceneInteraction::kill_all_command(std::istringstream&) { kill_all_objec
 
 void CutsceneInteraction::set_velocity_command(std::istringstream& line) {
   for_each_actor_with_pair(line, "'set_velocity' needs id, dx, dy", [](Entity& actor, int dx, int dy) {
-    actor.velocity_x = dx;
-    actor.velocity_y = dy;
+    actor.velocity_x = clamped_to_world(dx);
+    actor.velocity_y = clamped_to_world(dy);
   });
 }
 
 void CutsceneInteraction::accelerate_command(std::istringstream& line) {
   for_each_actor_with_pair(line, "'accelerate' needs id, ddx, ddy", [](Entity& actor, int dx, int dy) {
-    actor.velocity_x += dx;
-    actor.velocity_y += dy;
+    actor.velocity_x = clamped_to_world(std::int64_t{actor.velocity_x} + dx);
+    actor.velocity_y = clamped_to_world(std::int64_t{actor.velocity_y} + dy);
   });
 }
 
 void CutsceneInteraction::move_command(std::istringstream& line) {
   for_each_actor_with_pair(line, "'move' needs id, dx, dy", [](Entity& actor, int dx, int dy) {
-    actor.set_x(actor.pixel_x() + dx);
-    actor.set_y(actor.pixel_y() + dy);
+    actor.set_x(clamped_to_world(std::int64_t{actor.pixel_x()} + dx));
+    actor.set_y(clamped_to_world(std::int64_t{actor.pixel_y()} + dy));
   });
 }
 
 void CutsceneInteraction::set_hot_spot_command(std::istringstream& line) {
   for_each_actor_with_pair(line, "'set_hot_spot' needs id, dx, dy", [](Entity& actor, int dx, int dy) {
-    actor.speech_x = dx;
-    actor.speech_y = dy;
+    actor.speech_x = clamped_to_world(dx);
+    actor.speech_y = clamped_to_world(dy);
   });
 }
 

@@ -24,12 +24,13 @@ class Entity : public entity {
   int hot_spot_y() const override { return 0; }
   bool always_active() const override { return true; }
 
-  // Offset from the position to where speech bubbles attach.
+  // Offset from the position to where speech bubbles attach, clamped_to_world.
   int speech_x = 0;
   int speech_y = 0;
   // Number of the actor's name in the cutscene's name table.
   int id;
   tile_ref appearance;
+  // Pixels per tick, clamped_to_world by the commands that set them.
   int velocity_x;
   int velocity_y;
   // Animation frame: +1 per tick, 0 again on a new appearance.

@@ -10,6 +10,7 @@
 #include "game/ui/sound_registry.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
+#include "game/world/world_range.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel {
@@ -28,7 +29,7 @@ int interpolate(int previous, int now, int fraction) {
 }  // namespace
 
 entity::entity(int x, int y, int flag_id)
-    : x_(x * 8), y_(y * 8), previous_x_(x_), previous_y_(y_), flag_id_(flag_id) {
+    : x_(clamped_to_world(x) * 8), y_(clamped_to_world(y) * 8), previous_x_(x_), previous_y_(y_), flag_id_(flag_id) {
   if (flag_id >= 0) game::set_level_flag(flag_id, true);
 }
 
@@ -44,7 +45,7 @@ void entity::deserialize(deserializer& in) {
   in.read_int(y);
   in.read_int(flag_id_);
   alive_ = true;
-  set_position(x, y);
+  set_position(clamped_to_world(x, 8), clamped_to_world(y, 8));
   save_previous_position();
   collision_changed();
 }
@@ -100,9 +101,9 @@ int entity::set_raw_y(int y) {
   return y;
 }
 
-void entity::set_x(int pixels) { set_position(pixels * 8, y_); }
+void entity::set_x(int pixels) { set_position(clamped_to_world(pixels) * 8, y_); }
 
-void entity::set_y(int pixels) { set_position(x_, pixels * 8); }
+void entity::set_y(int pixels) { set_position(x_, clamped_to_world(pixels) * 8); }
 
 int entity::right() const { return pixel_x() - hot_spot_x() + width(); }
 

@@ -45,15 +45,16 @@ class entity : public object {
   // The empty object the savegame factory makes before deserialize fills
   // it: alive, at 0, no flag id, the level flags untouched.
   entity() = default;
-  // At pixel (x, y), at rest; a flag id of 0 or more is set in the current
-  // level's flag set.
+  // At pixel (x, y) (clamped_to_world), at rest; a flag id of 0 or more is
+  // set in the current level's flag set.
   entity(int x, int y, int flag_id);
 
   // The object part, then x, y and flag_id; the previous position and the
   // alive flag are not stored. Subclasses write their own fields after it.
   void serialize(serializer& out) const override;
-  // Reads what serialize wrote; the object comes back alive and at rest,
-  // and the level flag set is left alone (the game state restores it).
+  // Reads what serialize wrote, the position clamped_to_world; the object
+  // comes back alive and at rest, and the level flag set is left alone (the
+  // game state restores it).
   void deserialize(deserializer& in) override;
 
   // The script face, dispatched on the name's id.
@@ -137,7 +138,7 @@ class entity : public object {
   void set_position(int x, int y, const fine_box& box_there);
   int set_raw_x(int x);
   int set_raw_y(int y);
-  // In pixels.
+  // In pixels, clamped_to_world: scripts and cutscenes set them.
   void set_x(int pixels);
   void set_y(int pixels);
   void save_previous_position() {

@@ -2,6 +2,7 @@
 
 #include "game/script/wrapping_arithmetic.hpp"
 #include "game/world/entity.hpp"
+#include "game/world/world_range.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel::game {
@@ -81,13 +82,13 @@ void close_door(int index) {
 void close_all_doors() { the_state.door_timers.fill(0); }
 
 void set_view(int x, int y) {
-  the_state.view_x = the_state.previous_view_x = x;
-  the_state.view_y = the_state.previous_view_y = y;
+  the_state.view_x = the_state.previous_view_x = clamped_to_world(x);
+  the_state.view_y = the_state.previous_view_y = clamped_to_world(y);
 }
 
 void scroll_view(int dx, int dy) {
-  the_state.view_x += dx;
-  the_state.view_y += dy;
+  the_state.view_x = clamped_to_world(std::int64_t{the_state.view_x} + dx);
+  the_state.view_y = clamped_to_world(std::int64_t{the_state.view_y} + dy);
 }
 
 frame_view current_frame_view(int fraction) {

@@ -120,8 +120,9 @@ namespace seams {
 void reseed_random(unsigned seed);
 }  // namespace seams
 
-// The view, in level pixels. set_view leaves nothing to scroll between the
-// frames of this tick; scroll_view moves from the previous view.
+// The view, in level pixels, clamped_to_world: cutscenes set and scroll it.
+// set_view leaves nothing to scroll between the frames of this tick;
+// scroll_view moves from the previous view.
 void set_view(int x, int y);
 void scroll_view(int dx, int dy);
 frame_view current_frame_view(int fraction);

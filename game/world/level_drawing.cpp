@@ -9,6 +9,7 @@
 #include "game/world/actor_drawing.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/hud.hpp"
+#include "game/world/world_range.hpp"
 
 namespace corvane::vantrel {
 
@@ -28,8 +29,11 @@ int parallax(int view, int layer_size, int playfield_size, int screen, bool wrap
   return static_cast<int>((std::int64_t{view / 4} * (layer_size - margin) / (playfield_size - margin)) * 4);
 }
 
-// v - speed * t in 1/256 pixel, wrapping like the game's other counters.
-int drifted(int view, int speed, std::int64_t t) { return static_cast<int>(view - speed * t); }
+// v - speed * t in 1/256 pixel, wrapping like the game's other counters;
+// the area file's speed is clamped so that the product fits 64 bits.
+int drifted(int view, int speed, std::int64_t t) {
+  return static_cast<int>(view - clamped_to_world(speed) * t);
+}
 
 }  // namespace
 
@@ -69,6 +73,8 @@ void Level::draw(const frame_view& view) const {
     const door& d = doors[i];
     if (d.picture < 0 || (!d.portal && game::door_open(i))) continue;
     const tile_ref picture("doors", d.picture);
+    // A picture past the set draws nothing, reported once.
+    if (!picture.set().drawable_slot(d.picture)) continue;
     game::draw_tile_ref_in_water(view, picture, static_cast<int>(std::int64_t{d.tile_x} * tile_width * 256),
                                  static_cast<int>(std::int64_t{d.tile_y} * tile_height * 256),
                                  view.frame_counter, 0, 255);

@@ -1,11 +1,14 @@
 #include "game/world/play_cutscene.hpp"
 
+#include <stdexcept>
+
 #include "game/ui/resource_archive.hpp"
 #include "game/ui/run_loop.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "game/world/cutscene_interaction.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -31,6 +34,8 @@ class world_restore {
 }  // namespace
 
 void play_cutscene(const std::string& name, bool preview) {
+  // Scripts name cutscenes: none may reach another folder.
+  if (!is_plain_name(name)) throw std::runtime_error(refused_name_message("Cutscene", name));
   game::disable_auto_save();
   game::current().speech_bubbles.clear();
   stop_music();

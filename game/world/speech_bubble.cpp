@@ -9,6 +9,7 @@
 #include "game/ui/font_cache.hpp"
 #include "game/ui/input.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/world_range.hpp"
 
 namespace corvane::vantrel {
 
@@ -36,8 +37,8 @@ speech_bubble::speech_bubble(entity_ptr speaker, int x_offset, int y_offset, con
       speaker_(std::move(speaker)),
       listener_(std::move(listener)),
       notify_id_(notify_id),
-      x_offset_(x_offset),
-      y_offset_(y_offset),
+      x_offset_(clamped_to_world(x_offset)),
+      y_offset_(clamped_to_world(y_offset)),
       colour_(colour),
       auto_close_(auto_close) {
   lay_out();
@@ -53,6 +54,10 @@ speech_bubble::speech_bubble(deserializer& in) {
   in.read_int(y_offset_);
   in.read_int(phase_);
   in.read_int(revealed_);
+  // The drawing adds the offsets to a position and the tick counts on.
+  x_offset_ = clamped_to_world(x_offset_);
+  y_offset_ = clamped_to_world(y_offset_);
+  revealed_ = clamped_to_world(revealed_);
   in.read_int(colour_);
   in.read_bool(cancelled_);
   in.read_bool(auto_close_);

@@ -2,6 +2,7 @@
 // toward the speaker, the text and, once typed out, the answers.
 #include <algorithm>
 
+#include "game/script/wrapping_arithmetic.hpp"
 #include "game/ui/rect_drawing.hpp"
 #include "game/ui/tile_draw_flags.hpp"
 #include "game/ui/tile_set.hpp"
@@ -83,8 +84,11 @@ void speech_bubble::draw(const frame_view& view) const {
   const int w = width(), h = height();
   placement at;
   if (speaker_) {
-    const int px = ((speaker_->interpolated_x(view) - view.view_x) >> 8) + x_offset_ + speaker_->speech_offset_x();
-    const int py = ((speaker_->interpolated_y(view) - view.view_y) >> 8) + y_offset_ + speaker_->speech_offset_y();
+    // 24.8 positions wrap, as the drawing's do.
+    const int px = (wrapping_subtract(speaker_->interpolated_x(view), view.view_x) >> 8) + x_offset_ +
+                   speaker_->speech_offset_x();
+    const int py = (wrapping_subtract(speaker_->interpolated_y(view), view.view_y) >> 8) + y_offset_ +
+                   speaker_->speech_offset_y();
     // Right of the screen's middle the bubble extends leftwards.
     if (px > screen_centre_x - 1) {
       at.x = px - w;

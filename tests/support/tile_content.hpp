@@ -3,6 +3,7 @@
 // folder and names its files apart from other tests' in the same process.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/ui/resource_archive.hpp"
@@ -29,5 +30,15 @@ class tile_content {
 
   corvane::testing::temp_folder folder;
 };
+
+// The bytes of a map of set `tileset` that claims width x height cells and
+// holds none.
+inline std::string cell_less_map(const std::string& tileset, std::int32_t width, std::int32_t height) {
+  std::string bytes = content::tile_map_file(tileset, {}, {}).bytes();
+  bytes.resize(bytes.size() - 8);
+  for (const std::int32_t v : {width, height})
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+  return bytes;
+}
 
 }  // namespace corvane::vantrel::testing

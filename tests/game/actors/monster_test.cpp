@@ -356,6 +356,31 @@ TEST_F(Monsters, InitSetsTheHitPointsAndTheMaximum) {
   EXPECT_THROW(actors().create_monster(1, 2, "no_such_type", 0), file_not_found);
 }
 
+TEST_F(Monsters, TypeNamesThatAreNoPlainNamesAreRefusedBeforeAnyRead) {
+  // Files the refused names would reach, each a valid monster type.
+  testing::monster_content().put_text("escaped.txt", "width 8\n");
+  testing::monster_content().put_text("monsters/sub/nested.txt", "width 8\n");
+  for (const std::string name : {"../escaped", "sub/nested", "a.b", "", "two words"}) {
+    try {
+      actors().create_monster(1, 2, name, 0);
+      ADD_FAILURE() << "made a monster of type '" << name << "'";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "monster type name '" + name + "' is not a plain name (letters, digits and '_' only)");
+    }
+  }
+  // From a script: the error of the event that made it, with its place.
+  const boost::intrusive_ptr<Monster> m =
+      spawn("escape_maker", "on init: create_monster(0, 0, \"../escaped\", 0)\n", 100, 144);
+  strings errors = log.texts(log_error);
+  // Without the note of a set loaded with no SDL guard to hook into.
+  std::erase_if(errors, [](const std::string& t) { return t.rfind("Shutdown hook", 0) == 0; });
+  EXPECT_EQ(errors,
+            strings{"Exception in monster 'escape_maker' event '1': monster type name '../escaped' is not a plain "
+                    "name (letters, digits and '_' only) [File: 'monsters/escape_maker.txt' Line: 1 Column: 10]"});
+  EXPECT_EQ(game::object_list().size(), 1u);
+}
+
 TEST_F(Monsters, AFailingEventIsLoggedOncePerRunAndTheMonsterLivesOn) {
   const boost::intrusive_ptr<Monster> m = spawn("short_of_arguments", "on update: launch_light_beam(1)\n", 100, 144);
   tick(3);

@@ -109,6 +109,24 @@ TEST_F(SoundRegistry, AMissingFileFailsThePlayAndTheNextPlayTriesAgain) {
   }
 }
 
+TEST_F(SoundRegistry, ANameThatIsNoPlainNameFailsThePlayBeforeAnyRead) {
+  // The files the name would reach.
+  testing::sound_files().put("escaped.opus", testing::opus_tone());
+  testing::sound_files().put("escaped.it", content::impulse_tracker_module());
+  for (const auto& [sound, kind] : std::vector<std::pair<boost::shared_ptr<Sound>, std::string>>{
+           {get_sound("../escaped"), "Sound"}, {get_music("../escaped"), "Sound"}, {get_sound("a.b"), "Sound"}}) {
+    const std::size_t before = stream_count();
+    try {
+      sound->play(255, 255);
+      ADD_FAILURE() << "played " << sound->name;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                kind + " name '" + sound->name + "' is not a plain name (letters, digits and '_' only)");
+    }
+    EXPECT_EQ(stream_count(), before) << sound->name;
+  }
+}
+
 // When each stream stopped: how many streams there were, and whether the
 // newest had started.
 struct stop_moment {

@@ -204,12 +204,85 @@ TEST_F(TileMapTest, DamagedFilesLoadEmptyOrDrawSafely) {
     damaged[random() % damaged.size()] ^= static_cast<char>(1u << (random() % 8));
     const TileMap map("flipped", damaged);
     draws.calls.clear();
-    try {
-      for (const int select : {0, 1, 2}) map.draw(-300, 77, round, select);
-    } catch (const std::out_of_range&) {
-      // A flipped tile number beyond the set.
-    }
+    // A flipped tile number beyond the set draws nothing.
+    for (const int select : {0, 1, 2}) EXPECT_NO_THROW(map.draw(-300, 77, round, select)) << round;
   }
+}
+
+TEST_F(TileMapTest, MapsWithoutCellsAreRefusedWithTheirSize) {
+  struct size_case {
+    std::int32_t width, height;
+    const char* logged;
+  };
+  for (const size_case& c : std::vector<size_case>{
+           {0, 2147483647, "Map file 'maps/flat.vantrel_map' has no cells (0 x 2147483647)."},
+           {2147483647, 0, "Map file 'maps/flat.vantrel_map' has no cells (2147483647 x 0)."},
+           {0, 0, "Map file 'maps/flat.vantrel_map' has no cells (0 x 0)."},
+           {0, 3, "Map file 'maps/flat.vantrel_map' has no cells (0 x 3)."},
+       }) {
+    corvane::testing::log_capture log;
+    // 31 bytes for the first: the shape that once made a level walk 2^31
+    // empty rows.
+    const std::string bytes = testing::cell_less_map("map_tiles_set_x", c.width, c.height);
+    const TileMap map("flat", bytes);
+    EXPECT_EQ(log.texts(log_error), std::vector<std::string>{c.logged});
+    EXPECT_EQ(map.width(), 0) << c.logged;
+    EXPECT_EQ(map.height(), 0) << c.logged;
+    EXPECT_EQ(map.tileset(), nullptr) << c.logged;
+    EXPECT_EQ(map.code_at(0, 0), 0) << c.logged;
+  }
+  EXPECT_EQ(testing::cell_less_map("map_tiles_set_x", 0, 2147483647).size(), 31u);
+}
+
+TEST_F(TileMapTest, TilesPastTheSetDrawNothingAndAreLoggedOncePerNumber) {
+  // The set has tiles 0 to 7.
+  const auto map = map_of("past_set", {"ab", "ca"}, {{'a', cell_of({0, -1, -1, -1})},
+                                                     {'b', cell_of({8, 1, -1, -1})},
+                                                     {'c', cell_of({-1, 300, -1, -1})}});
+  corvane::testing::log_capture log;
+  for (int frame = 0; frame < 3; ++frame) {
+    draws.calls.clear();
+    ASSERT_NO_THROW(map->draw(0, 0, frame, 0));
+    ASSERT_FALSE(draws.calls.empty());
+    for (const bitmap_region_call& call : draws.calls) EXPECT_LT(tile_of(call), 8);
+  }
+  EXPECT_EQ(log.texts(log_error), (std::vector<std::string>{"Attempted to access out-of-bounds tile: map_tiles:8",
+                                                            "Attempted to access out-of-bounds tile: map_tiles:300"}));
+  // The set's own look-up still reports every request and throws.
+  EXPECT_THROW(map->tileset()->tile(8), std::out_of_range);
+}
+
+TEST_F(TileMapTest, NamesThatAreNoPlainNamesReadNoFile) {
+  // A map and a set the refused names would reach.
+  files.folder.put("escaped_map.vantrel_map",
+                   tile_map_file("map_tiles", {"a"}, {{'a', cell_of({0, -1, -1, -1})}}).bytes());
+  files.folder.put("escaped_tiles.vantrel_tileset", numbered_set(2).bytes());
+  files.put_map("names_escaped_set", tile_map_file("../escaped_tiles", {"a"}, {{'a', cell_of({0, -1, -1, -1})}}));
+  struct name_case {
+    const char* name;
+    const char* logged;
+  };
+  for (const name_case& c : std::vector<name_case>{
+           {"../escaped_map", "Tile map name '../escaped_map' is not a plain name (letters, digits and '_' only)."},
+           {"sub/map", "Tile map name 'sub/map' is not a plain name (letters, digits and '_' only)."},
+           {"a.b", "Tile map name 'a.b' is not a plain name (letters, digits and '_' only)."},
+           {"", "Tile map name '' is not a plain name (letters, digits and '_' only)."},
+       }) {
+    corvane::testing::log_capture log;
+    const auto map = get_tilemap(c.name);
+    EXPECT_EQ(log.texts(log_error), std::vector<std::string>{c.logged});
+    EXPECT_EQ(map->width(), 0) << c.name;
+  }
+  sdl_guard sdl;
+  corvane::testing::log_capture log;
+  const auto map = get_tilemap("names_escaped_set");
+  EXPECT_EQ(log.texts(log_error),
+            std::vector<std::string>{
+                "Tile set name '../escaped_tiles' is not a plain name (letters, digits and '_' only)."});
+  ASSERT_NE(map->tileset(), nullptr);
+  EXPECT_EQ(map->tileset()->tile_slots(), 0);
+  map->draw(0, 0, 0, 0);
+  EXPECT_TRUE(draws.calls.empty());
 }
 
 TEST(TileCacheShutdown, TheHookEmptiesBothCaches) {

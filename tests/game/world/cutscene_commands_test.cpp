@@ -8,6 +8,7 @@
 #include "game/ui/sound_registry.hpp"
 #include "game/world/hud.hpp"
 #include "game/world/speech_bubble.hpp"
+#include "game/world/world_range.hpp"
 #include "support/bitmap_region_recorder.hpp"
 #include "cutscene_fixture.hpp"
 
@@ -270,6 +271,49 @@ TEST_F(Cutscene, TheHotSpotIsWhereTheBubbleAttaches) {
     EXPECT_EQ(with[i].first, without[i].first + 4);
     EXPECT_EQ(with[i].second, without[i].second - 8);
   }
+}
+
+TEST_F(Cutscene, NumbersBeyondTheWorldsRangeAreClampedToIt) {
+  constexpr int edge = world_limit;
+  struct clamp_case {
+    const char* text;
+    position actor, velocity, view;
+  };
+  for (const clamp_case& c : std::vector<clamp_case>{
+           {"create a 2147483647 -2147483648 cs_sprites 3 2147483647 -2147483648\n", {edge, -edge}, {edge, -edge},
+            {0, 0}},
+           {"create a 0 0 cs_sprites 3 1 1\naccelerate a 2147483647 -2147483648\n"
+            "accelerate a 2147483647 -2147483648\n",
+            {edge, -edge}, {edge, -edge}, {0, 0}},
+           {"create a 8388000 -8388000 cs_sprites 3\nmove a 2147483647 -2147483648\n", {edge, -edge}, {0, 0}, {0, 0}},
+           {"create a 0 0 cs_sprites 3\nset_velocity a -2147483648 2147483647\n", {-edge, edge}, {-edge, edge},
+            {0, 0}},
+           {"create a 0 0 cs_sprites 3\nset_view 2147483647 -2147483648\nset_scroll 2147483647 -2147483648\n",
+            {0, 0}, {0, 0}, {edge, -edge}},
+       }) {
+    SCOPED_TRACE(c.text);
+    game::clear_objects();
+    // Ticks that move everything by the largest steps there are.
+    auto s = scene(c.text + std::string("advance 50\n"));
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(tick(*s), 0);
+    ASSERT_EQ(actors().size(), 1u);
+    const Entity& a = *actors()[0];
+    EXPECT_EQ(at(a), c.actor);
+    EXPECT_EQ((position{a.velocity_x, a.velocity_y}), c.velocity);
+    EXPECT_EQ((position{game::current().view_x, game::current().view_y}), c.view);
+  }
+}
+
+TEST_F(Cutscene, AHotSpotBeyondTheWorldsRangeAttachesTheBubbleAtItsEdge) {
+  const auto draws_with = [this](const std::string& hot_spot) {
+    game::clear_objects();
+    auto s = scene("create a 200 200 cs_sprites 3\nset_hot_spot a " + hot_spot + "\nspeak a ffffff [Hi]\nadvance 0\n");
+    tick(*s);
+    return bubble_draws();
+  };
+  const auto edge = std::to_string(world_limit);
+  EXPECT_EQ(draws_with("2147483647 -2147483648"), draws_with(edge + " -" + edge));
+  EXPECT_EQ(actors()[0]->speech_x, world_limit);
 }
 
 TEST_F(Cutscene, CaptionAndSpeechListsAreSetAndEmptied) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -334,6 +335,30 @@ TEST_F(CutsceneAround, AMissingLevelPropagatesAfterTheRestore) {
   EXPECT_THROW(play_cutscene("cs_around_no_level", false), file_not_found);
   EXPECT_EQ(game::current_level(), earlier);
   EXPECT_TRUE(game::object_list().empty());
+}
+
+TEST_F(CutsceneAround, NamesThatAreNoPlainNamesReadNoFile) {
+  // What the names would reach.
+  content.put_text("escaped.txt", "create a 0 0 cs_sprites 3\n");
+  content.put_text("areas/...txt", "room r:\n    layer cs_map primary\n");
+  struct name_case {
+    std::function<void()> run;
+    const char* error;
+  };
+  for (const name_case& c : std::vector<name_case>{
+           {[] { play_cutscene("../escaped", false); },
+            "Cutscene name '../escaped' is not a plain name (letters, digits and '_' only)"},
+           // As a cutscene's "level" command names a level.
+           {[] { find_level("../r"); }, "Area name '..' is not a plain name (letters, digits and '_' only)"},
+       }) {
+    try {
+      c.run();
+      ADD_FAILURE() << "no error: " << c.error;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    EXPECT_EQ(game::current_level(), earlier) << c.error;
+  }
 }
 
 TEST_F(CutsceneAround, AMissingFileDoesNotStartTheScene) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/script/scripting_error.hpp"
 #include "game/script/serializer.hpp"
 #include "game/ui/screen_bitmap.hpp"
+#include "game/world/world_range.hpp"
 #include "support/log_capture.hpp"
 #include "world_fixture.hpp"
 
@@ -89,6 +91,53 @@ TEST_F(Entity, WritesPositionAndFlagIdAfterItsClassNameAndReadsThemBack) {
   EXPECT_EQ(back->previous_y(), 160);
   EXPECT_EQ(back->flag_id(), 7);
   EXPECT_TRUE(game::current().level_flags.empty());
+}
+
+TEST_F(Entity, PositionsFromScriptsAndSavegamesStayInTheWorldsRange) {
+  struct position_case {
+    int set;
+    int kept;  // in pixels
+  };
+  for (const position_case& c : std::vector<position_case>{{INT_MAX, world_limit},
+                                                           {INT_MIN, -world_limit},
+                                                           {world_limit + 1, world_limit},
+                                                           {world_limit, world_limit},
+                                                           {-world_limit, -world_limit},
+                                                           {-5, -5}}) {
+    SCOPED_TRACE(c.set);
+    box_entity made(c.set, c.set);
+    EXPECT_EQ(made.pixel_x(), c.kept);
+    EXPECT_EQ(made.pixel_y(), c.kept);
+    box_entity scripted;
+    scripted.set_attribute(qstring("x"), c.set);
+    scripted.set_attribute(qstring("y"), c.set);
+    EXPECT_EQ(scripted.pixel_x(), c.kept);
+    EXPECT_EQ(scripted.pixel_y(), c.kept);
+    // What the world works out from a position: in range, nothing overflows.
+    scripted.w = scripted.h = 32;
+    scripted.save_previous_position();
+    EXPECT_EQ(scripted.right(), c.kept + 16);
+    EXPECT_EQ(scripted.bottom_subpixel(), c.kept * 8 + 128);
+    EXPECT_EQ(scripted.interpolated_x(frame_view{0, 0, 0, 256}), c.kept * 256);
+  }
+  // A savegame stores 1/8 pixels.
+  for (const auto& [stored, kept] : std::vector<std::pair<int, int>>{
+           {INT_MAX, world_limit * 8}, {INT_MIN, -world_limit * 8}, {12345, 12345}}) {
+    boost::intrusive_ptr<box_entity> e(new box_entity(0, 0, -1));
+    e->set_raw_x(stored);
+    e->set_raw_y(stored);
+    std::string stream;
+    {
+      serializer out(stream, "test");
+      out.write_object(e);
+    }
+    deserializer in(stream, "test");
+    const object_ptr read = in.read_object();
+    auto* back = dynamic_cast<box_entity*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->x(), kept) << stored;
+    EXPECT_EQ(back->y(), kept) << stored;
+  }
 }
 
 TEST_F(Entity, ThePixelConstructorSetsTheFlagDeactivateClearsItAndDieLeavesIt) {

@@ -2,6 +2,7 @@
 // running game on the software display for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -167,13 +168,12 @@ TEST_F(GameFrame, TheOverlayAndTheHintAreDrawnOnlyWhileTheirTimersRun) {
   EXPECT_LT(lowest_row(), 456);
 }
 
-TEST_F(GameFrame, AFailingLevelDrawIsLoggedTwiceAndPassedOn) {
+TEST_F(GameFrame, ADoorPicturePastItsSetIsLoggedOnceAndEveryFrameGoesOn) {
   use_level("frame_bad_door", {"a....."}, "    door 0 frame_bad_door/r 0 pic 99\n");
-  EXPECT_THROW(game::draw(0), std::out_of_range);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_NO_THROW(game::draw(0)) << frame;
   const strings e = errors();
-  ASSERT_GE(e.size(), 2u);
-  EXPECT_EQ(e[e.size() - 2], "Exception caught while drawing level...");
-  EXPECT_EQ(e.back(), "Exception in game::draw...");
+  EXPECT_EQ(std::count(e.begin(), e.end(), "Attempted to access out-of-bounds tile: doors:99"), 1);
+  EXPECT_EQ(std::count(e.begin(), e.end(), "Exception in game::draw..."), 0);
 }
 
 TEST_F(GameFrame, ARunningGameOnTheSoftwareDisplay) {

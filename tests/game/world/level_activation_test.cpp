@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "game/ui/settings.hpp"
+#include "game/ui/tile_map.hpp"
 #include "game/world/game_state.hpp"
 #include "level_fixture.hpp"
 #include "recording_actors.hpp"
+#include "support/process_bounds.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -149,6 +152,44 @@ TEST_F(Activation, AFailingLevelScriptEndsItselfAndTheLevelIsEntered) {
     // The rest of the activation ran: the heroine was placed.
     EXPECT_FALSE(spawns().empty());
   }
+}
+
+// A map that claims a size and has no cells: refused as it loads, so that
+// building and entering the level walk no rows. Each runs in a child whose
+// memory and CPU time are bounded, since the old walk took 2^31 rows.
+class CellLessMaps : public Activation {
+ protected:
+  void build_and_enter_each() {
+    struct map_case {
+      const char* area;
+      std::int32_t width, height;
+      const char* room_lines;
+    };
+    for (const map_case& c : std::vector<map_case>{
+             {"flat_side", 0, 2147483647, ""},
+             {"flat_wide", 2147483647, 0, ""},
+             {"flat_overland", 0, 2147483647, "    overland\n"},
+         }) {
+      logs.clear();
+      const std::string map_name = std::string(c.area) + "_map";
+      content.put_map(map_name, testing::cell_less_map("level_tiles", c.width, c.height));
+      content.put_area(c.area, std::string("name \"flat\"\nroom r:\n    layer ") + map_name + " primary\n" + c.room_lines);
+      const auto l = find_level(std::string(c.area) + "/r");
+      ASSERT_TRUE(l) << c.area;
+      game::set_current_level(l);
+      l->activate(3);
+      EXPECT_EQ(l->map->width(), 0) << c.area;
+      EXPECT_EQ(l->map->height(), 0) << c.area;
+      const strings logged = errors();
+      ASSERT_FALSE(logged.empty()) << c.area;
+      EXPECT_EQ(logged[0], "Map file 'maps/" + map_name + ".vantrel_map' has no cells (" + std::to_string(c.width) +
+                               " x " + std::to_string(c.height) + ").");
+    }
+  }
+};
+
+TEST_F(CellLessMaps, AreRefusedAndTheLevelIsBuiltAndEnteredAtOnce) {
+  CORVANE_EXPECT_BOUNDED_IN_FRESH_PROCESS(build_and_enter_each());
 }
 
 class MapCodes : public Activation {};

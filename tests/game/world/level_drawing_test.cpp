@@ -10,6 +10,7 @@
 #include "game/ui/tile_map.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
+#include "game/world/world_range.hpp"
 #include "level_fixture.hpp"
 
 namespace corvane::vantrel {
@@ -179,6 +180,43 @@ TEST_F(LevelDrawing, AStormFlashesForEightTicksInEach256) {
     level.draw_layer(storm, view_at(0, 0, frame));
     ASSERT_FALSE(draws.lines.empty());
     EXPECT_EQ(draws.lines[0].find(" multiply ") != std::string::npos, darkened) << frame << draws.lines[0];
+  }
+}
+
+TEST_F(LevelDrawing, ADoorPicturePastTheSetDrawsNothingAndIsLoggedOnce) {
+  Level level;
+  level.map = uniform_map("dp_play", 20, 15, 1);
+  // "doors" has pictures 0 to 7.
+  for (const auto& [door, picture] : std::vector<std::pair<int, int>>{{2, 8}, {3, 2}, {5, 40}}) {
+    level.doors[door].picture = picture;
+    level.doors[door].tile_x = door;
+    level.doors[door].tile_y = 0;
+    level.doors[door].portal = true;
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    testing::draw_recorder draws;
+    ASSERT_NO_THROW(level.draw(view_at(0, 0, frame)));
+    EXPECT_TRUE(drawn(draws.lines, "bitmap #00a20000", 96, 0)) << frame;
+  }
+  EXPECT_EQ(errors(), (strings{"Attempted to access out-of-bounds tile: doors:8",
+                               "Attempted to access out-of-bounds tile: doors:40"}));
+}
+
+TEST_F(LevelDrawing, DriftSpeedsBeyondTheWorldsRangeDriftAsItsEdge) {
+  Level level;
+  level.map = uniform_map("dr_play", 80, 15, 1);
+  TileMap* layer = column_map("dr_layer", 40, 15);
+  // Script-free data can hold any int; the drift multiplies it by the
+  // frame count, which the sanitizer build checks.
+  const auto lines_at = [&](int speed, int frame) {
+    level.background = {{layer, Level::scroll, speed, speed}};
+    testing::draw_recorder draws;
+    level.draw_layer(level.background[0], view_at(0, 0, frame, 255));
+    return draws.lines;
+  };
+  for (const int frame : {2147483647, -2147483647 - 1, 1000}) {
+    EXPECT_EQ(lines_at(2147483647, frame), lines_at(world_limit, frame)) << frame;
+    EXPECT_EQ(lines_at(-2147483647 - 1, frame), lines_at(-world_limit, frame)) << frame;
   }
 }
 

@@ -3,6 +3,7 @@
 // speaker that dies, the savegame record and the script method "speak".
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "game/script/scripting_error.hpp"
 #include "game/script/serializer.hpp"
 #include "game/script/value.hpp"
+#include "game/world/world_range.hpp"
 #include "speech_bubble_fixture.hpp"
+#include "support/bound_screen.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -174,6 +177,41 @@ TEST(SpeechBubbleRecord, AStoredAnswerOutsideTheChoicesIsClamped) {
     const std::string stream = stream_with(record);
     deserializer in(stream, "savegame");
     EXPECT_EQ(speech_bubble(in).selected_answer(), c.expected);
+  }
+}
+
+TEST_F(SpeechBubble, AStoredCountBeyondTheWorldsRangeIsClampedAndCountsOnWithoutOverflow) {
+  struct count_case {
+    int stored, read;
+    int phase_after_a_tick;
+  };
+  for (const count_case& c : std::vector<count_case>{{INT_MAX, world_limit, speech_bubble::closing},
+                                                     {INT_MIN, -world_limit, speech_bubble::waiting},
+                                                     {5, 5, speech_bubble::waiting}}) {
+    SCOPED_TRACE(c.stored);
+    const boost::intrusive_ptr<listening_entity> speaker(new listening_entity);
+    std::string stream;
+    {
+      serializer out(stream, "savegame");
+      out.write_string("Hi");
+      out.write_object(speaker);
+      out.write_object(object_ptr());
+      out.write_int(0).write_int(INT_MAX).write_int(INT_MIN);
+      out.write_int(speech_bubble::waiting).write_int(c.stored).write_int(0xffffff);
+      out.write_byte(0);
+      out.write_byte(1);  // closes by itself, counting on
+      out.write_uint(0);
+      out.write_int(0);
+    }
+    deserializer in(stream, "savegame");
+    const auto bubble = boost::make_shared<speech_bubble>(in);
+    EXPECT_EQ(bubble->revealed(), c.read);
+    game::current().speech_bubbles.push_back(bubble);
+    tick(bubble);
+    EXPECT_EQ(bubble->phase(), c.phase_after_a_tick);
+    // Offsets stored beyond the range are added to the speaker's place.
+    const testing::bound_screen screen;
+    bubble->draw(game::current_frame_view(0));
   }
 }
 

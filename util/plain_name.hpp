@@ -1,0 +1,19 @@
+// Names that data files, scripts and savegames give for files the game
+// reads ("monsters/" + name + ".txt" and the like). One rule for all of
+// them: a name that passes can name no other folder and no other kind of
+// file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+// One or more ASCII letters, digits and "_".
+bool is_plain_name(std::string_view name);
+
+// The error text for a refused name; `kind` says what the name was for
+// ("monster type", "tile set").
+std::string refused_name_message(std::string_view kind, std::string_view name);
+
+}  // namespace corvane
