@@ -57,7 +57,7 @@ void read_map(const std::string& name, const std::string& bytes) {
   if (map.tileset() && map.tileset()->name() == "fuzz_tiles")
     fuzzing::check(map.pixel_width() == static_cast<int>(std::min<std::int64_t>(std::int64_t{w} * tile_size, INT_MAX)),
                    "pixel width");
-  // A map may name tiles past its set's slots: drawing them throws.
+  // A map may name tiles past its set's slots: they draw nothing and are logged once.
   fuzzing::expect_refusal_or_success([&] { map.draw(-77 * 256, 1000 * 256 + 5, 1, 0); });
   fuzzing::expect_refusal_or_success([&] { map.draw_pixels(INT_MAX, INT_MIN, 2, map_select_lower | map_select_mono); });
 }

@@ -117,7 +117,7 @@ std::string list_object::to_string() const {
     if (inner && !inner->text_in_progress_)
       enter(*inner);
     else
-      text += item.to_string();
+      item.append_text(text);
     check_string_length(text.size());
   }
   return text;

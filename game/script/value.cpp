@@ -1,8 +1,8 @@
 #include "game/script/value.hpp"
 
+#include <charconv>
+#include <limits>
 #include <utility>
-
-#include <boost/lexical_cast.hpp>
 
 #include "game/script/scripting_error.hpp"
 #include "game/script/wrapping_arithmetic.hpp"
@@ -16,7 +16,19 @@ int value::to_int() const {
 
 std::string value::to_string() const {
   if (object_) return object_->to_string();
-  return boost::lexical_cast<std::string>(number_);
+  std::string text;
+  append_text(text);
+  return text;
+}
+
+void value::append_text(std::string& text) const {
+  if (object_) {
+    text += object_->to_string();
+    return;
+  }
+  // A list's text appends one number per element: no string of its own each.
+  char digits[std::numeric_limits<int>::digits10 + 3];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, number_).ptr);
 }
 
 void value::set_attribute(qstring name, value v) const {

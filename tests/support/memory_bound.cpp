@@ -23,6 +23,7 @@ constexpr std::size_t sanitizer_allowance = 1;
 #endif
 
 constexpr std::size_t megabyte = 1024 * 1024;
+constexpr int cpu_seconds = 10;
 
 // Field `field` (0: address space, 1: resident) of /proc/self/statm, in bytes.
 std::size_t statm_bytes(int field) {
@@ -47,6 +48,12 @@ void run_within_memory(std::size_t megabytes, const std::function<void()>& body)
   getrlimit(RLIMIT_AS, &limit);
   limit.rlim_cur = statm_bytes(0) + bound;
   if (setrlimit(RLIMIT_AS, &limit) != 0) ADD_FAILURE() << "the address space cannot be limited";
+  // A reader that loops on instead of failing dies of SIGXCPU.
+  rusage used{};
+  getrusage(RUSAGE_SELF, &used);
+  const rlimit cpu_limit{static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1 + cpu_seconds),
+                         RLIM_INFINITY};
+  if (setrlimit(RLIMIT_CPU, &cpu_limit) != 0) ADD_FAILURE() << "the CPU time cannot be limited";
   const auto start = std::chrono::steady_clock::now();
   body();
   const auto elapsed = std::chrono::steady_clock::now() - start;

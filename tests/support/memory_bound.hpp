@@ -2,7 +2,7 @@
 // CORVANE_EXPECT_IN_FRESH_PROCESS does) whose address space may grow by only
 // so many megabytes: a reader that would allocate far beyond its input
 // fails the test with a bad_alloc or an abort instead of taking the
-// machine's memory. The body's peak resident growth must stay within the
+// machine's memory, and one that loops on dies after ten seconds of CPU time. The body's peak resident growth must stay within the
 // same bound; it and the time taken are printed for the record (no timing
 // is checked). Under the sanitizers, whose allocator keeps freed memory
 // quarantined and shadowed, the bound is four times larger.

@@ -10,7 +10,7 @@
 #include "game/world/game_state.hpp"
 #include "level_fixture.hpp"
 #include "recording_actors.hpp"
-#include "support/process_bounds.hpp"
+#include "support/memory_bound.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -189,7 +189,7 @@ class CellLessMaps : public Activation {
 };
 
 TEST_F(CellLessMaps, AreRefusedAndTheLevelIsBuiltAndEnteredAtOnce) {
-  CORVANE_EXPECT_BOUNDED_IN_FRESH_PROCESS(build_and_enter_each());
+  CORVANE_EXPECT_WITHIN_MEMORY(256, build_and_enter_each());
 }
 
 class MapCodes : public Activation {};
