@@ -80,7 +80,7 @@ TEST(ContentCheck, ASeededMistakeIsNamedWithItsFileAndLine) {
        "unknown sound 'no_such_sound'"},
       {"monsters/walker.txt", "drop_item(\"GOLD_COIN\")", "drop_item(\"NO_SUCH_ITEM\")", "unknown item 'NO_SUCH_ITEM'"},
       {"game.txt", "player_receive(\"ICE_MAGIC\")", "player_receive(\"NO_SUCH_ITEM\")", "unknown item 'NO_SUCH_ITEM'"},
-      {"areas/caverns.txt", "\"walker\"", "\"no_such_monster\"", "unknown monster type 'no_such_monster'"},
+      {"areas/common.txt", "\"walker\"", "\"no_such_monster\"", "unknown monster type 'no_such_monster'"},
       {"game.txt", "caverns/entrance", "caverns/no_such_room", "unknown room 'caverns/no_such_room'"},
       {"areas/caverns.txt", "door 1 hall", "door 1 no_such_room", "unknown room 'caverns/no_such_room'"},
       {"cutscenes/intro.txt", "level caverns/entrance", "level no_such_area/entrance",
