@@ -38,6 +38,7 @@
 #include "game_watch.hpp"
 #include "support/log_capture.hpp"
 #include "support/world/world_harness.hpp"
+#include "util/fs/cache.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -437,6 +438,7 @@ TEST_F(SampleTour, TheChaptersEndInOrderAndTheConclusionEndsTheGame) {
   begin("settlement/feast", 1, {{"chapter", 2}}, {{"WYRM_HEART", 1}});
   EXPECT_EQ(max_chapter(), 8) << "the title's View menu offers the conclusion";
   EXPECT_FALSE(game::session_running()) << "the conclusion ends the game";
+  fs::flush_all();  // the copy is queued
   EXPECT_TRUE(boost::filesystem::exists(screen.config.folder / "completed.txt"));
   EXPECT_EQ(shots_written, 4);
 }
