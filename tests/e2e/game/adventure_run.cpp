@@ -41,9 +41,8 @@ constexpr int fight_ticks = 8000;
 // Held past 64 ticks with two fire spells the charge becomes the beam.
 constexpr int beam_charge = 72;
 // Pixels between her box and a monster's from which each spell hits: a
-// snowball falls as it flies; the bats fly into a spark cast early.
+// snowball falls as it flies.
 constexpr int snowball_reach = 40;
-constexpr int spark_reach = 160;
 constexpr int dart_reach = 120;
 constexpr int beam_reach = 200;
 // Ticks without moving while walking before she jumps.
@@ -133,8 +132,10 @@ void play_through::play_caverns() {
   enter_door(27, "caverns/gallery", "");
 
   shot("gallery");
+  // The bats hover at her feet, under her sparks: one spark cast, then she
+  // runs past them with what the room holds.
   wear_spell('u', "ELECTRICAL_MAGIC");
-  fight("bat", 'a', charge_ticks, spark_reach);
+  cast_until("a spark", [this] { return seen("SPARK"); });
   take_at(7, "GOLD_COIN");
   take_at(10, "RING_LIGHT");
   take_at(14, "IRON_KEY");
@@ -183,8 +184,6 @@ void play_through::play_cistern() {
 void play_through::play_deep() {
   shot("descent");
   take_at(8, "HEALING_POTION");
-  wear_spell('u', "ELECTRICAL_MAGIC");
-  fight("bat", 'a', charge_ticks, spark_reach);
   wear_spell('l', "ICE_MAGIC");
   fight("walker", 'l', charge_ticks, snowball_reach);
   enter_door(17, "deep/hollow", "");
@@ -344,12 +343,12 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
   };
   auto p = std::make_shared<progress>();
   const bool upwards = aim == 'u';
-  script.add("fight the " + type, fight_ticks, [this, p, type, upwards, reach, charge](int ticks) {
+  const int held_aim = upwards ? action_up : -1;
+  script.add("fight the " + type, fight_ticks, [this, p, type, upwards, held_aim, reach, charge](int ticks) {
     check(heroine() != nullptr, "the game ended in the fight with the " + type);
     check_here(game::current().life > 0, "she died in the fight with the " + type);
     Player& h = *heroine();
     if (ticks % 100 == 0) std::printf("DBG fight %d phase %d casts %d %s\n", ticks, p->phase, p->casts, here().c_str());
-    note_sights();
     const std::vector<Monster*> left = alive_of(type);
     switch (p->phase) {
       case 0: {
@@ -375,7 +374,7 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
           p->phase = 1;
           return false;
         }
-        if (upwards) push_event(action_key(action_up, true));
+        if (held_aim >= 0) push_event(action_key(held_aim, true));
         push_event(action_key(action_fire, true));
         p->held = 0;
         p->phase = 2;
@@ -407,16 +406,21 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
       case 2:
         if (++p->held == charge) {
           push_event(action_key(action_fire, false));
-          if (upwards) push_event(action_key(action_up, false));
           p->phase = 3;
         }
         return false;
       default:
-        if (h.cast_mode == cast_mode::idle && heroine_standing()) p->phase = 0;
+        if (h.cast_mode != cast_mode::idle) return false;
+        if (held_aim >= 0) push_event(action_key(held_aim, false));
+        if (heroine_standing()) p->phase = 0;
         return false;
     }
   });
   script.wait_for("standing after the fight with the " + type, screen_ticks, heroine_standing);
+}
+
+bool play_through::seen(const std::string& sight) const {
+  return std::find(spells_seen.begin(), spells_seen.end(), sight) != spells_seen.end();
 }
 
 // The missiles in the room and the beam she casts, by name, once each.
@@ -425,7 +429,7 @@ void play_through::note_sights() {
   const Player* h = heroine();
   if (h && h->spell == spell_kind::fire_beam && h->cast_mode == cast_mode::casting) now.push_back("fire beam");
   for (const std::string& sight : now)
-    if (std::find(spells_seen.begin(), spells_seen.end(), sight) == spells_seen.end()) spells_seen.push_back(sight);
+    if (!seen(sight)) spells_seen.push_back(sight);
 }
 
 // Into the pool until she drowns; "Try again" brings her back to the room's

@@ -42,7 +42,10 @@ void check(bool ok, const std::string& what) {
 }
 
 play_through::play_through() : clock(100000, frame_ms) {
-  seams::event_hook = [this](int) { script.on_update(); };
+  seams::event_hook = [this](int) {
+    note_sights();
+    script.on_update();
+  };
   clock.on_frame = [this] { on_frame(); };
 }
 

@@ -86,7 +86,9 @@ class play_through {
   void through_scene(const std::string& scene, std::function<bool()> arrived);
   void wear_spell(char direction, const std::string& item);
   void fight(const std::string& type, char aim, int charge, int reach);
+  // Asked every tick.
   void note_sights();
+  bool seen(const std::string& sight) const;
   void drown_and_try_again(int pool_column, int entry_column);
   void talk_to_elder();
   void trade();
