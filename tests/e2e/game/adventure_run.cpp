@@ -490,6 +490,8 @@ void play_through::trade() {
   script.hold(action_up, 4);
   script.wait_for("the trader's menu", scene_ticks, [] {
     const menu_list* menu = menu_taking_input();
+    static int n = 0;
+    if (++n % 200 == 0) std::printf("DBG trader menu %d window %d box '%s' labels %s %s\n", menu != nullptr, window_taking_input_now(), box_text_taking_input().c_str(), menu ? menu_labels(*menu).front().c_str() : "", here().c_str());
     return menu && selected_label(*menu) == "Buy";
   });
   shot("trader-menu");
@@ -503,6 +505,7 @@ void play_through::trade() {
                                                            std::to_string(*funds + 20));
     *funds = items_held("GOLD_COIN");
   });
+  script.wait_for("the shop again", screen_ticks, [] { return game_on_top() && heroine_standing(); });
   script.hold(action_up, 4);
   choose("Buy");
   pick_in_item_window("FIRE_MAGIC", "buy-window");

@@ -57,6 +57,8 @@ std::string item_under_cursor(const BaseInventoryMenu& window) {
 
 const menu_list* menu_taking_input() {
   const WindowInteraction* window = window_taking_input();
+  if (const auto* box = dynamic_cast<const StoryBoxMenu*>(window))
+    return box->state == StoryBox::complete ? &box->choices : nullptr;
   return window ? seams::menu_list_of(*window) : nullptr;
 }
 

@@ -28,7 +28,8 @@ bool window_taking_input_now();
 const BaseInventoryMenu* item_window_taking_input();
 // The item under its cursor; "" on an empty cell.
 std::string item_under_cursor(const BaseInventoryMenu& window);
-// The menu on top, once it takes input; null while none does.
+// The menu on top, once it takes input (a story box's choices once they
+// show); null while none does.
 const menu_list* menu_taking_input();
 std::vector<std::string> menu_labels(const menu_list& list);
 // The text of the text box or story box menu on top once it takes input,

@@ -72,7 +72,7 @@ void play_through::open_title_menu() {
   script.release(action_select);
 }
 
-// Down until the entry is selected, then Return, which the menu takes in
+// Down or up until the entry is selected, then Return, which the menu takes in
 // the same tick.
 void play_through::choose(const std::string& label) {
   struct progress {
@@ -89,8 +89,12 @@ void play_through::choose(const std::string& label) {
     const menu_list* menu = menu_taking_input();
     if (!menu) return false;
     const std::vector<std::string> labels = menu_labels(*menu);
-    if (std::find(labels.begin(), labels.end(), label) == labels.end()) return false;
-    p->key_down = selected_label(*menu) == label ? SDLK_RETURN : SDLK_DOWN;
+    const auto wanted = std::find(labels.begin(), labels.end(), label);
+    if (wanted == labels.end()) return false;
+    // A menu opened again may keep its last choice.
+    p->key_down = selected_label(*menu) == label    ? SDLK_RETURN
+                  : wanted - labels.begin() < menu->selected ? SDLK_UP
+                                                             : SDLK_DOWN;
     p->chosen = p->key_down == SDLK_RETURN;
     push_key(p->key_down, true);
     return false;
