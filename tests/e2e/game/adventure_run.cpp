@@ -184,9 +184,10 @@ void play_through::play_cistern() {
 void play_through::play_deep() {
   shot("descent");
   take_at(8, "HEALING_POTION");
-  wear_spell('l', "ICE_MAGIC");
-  fight("walker", 'l', charge_ticks, snowball_reach);
+  // Past the gas, the bat and the walker without a fight: standing in the
+  // gas to fight costs more life than the room gives back.
   enter_door(17, "deep/hollow", "");
+  drink_when_hurt();
 
   shot("hollow");
   wear_spell('r', "FIRE_MAGIC");
@@ -258,11 +259,15 @@ void play_through::walk_to_column(int column) {
   walk_to("column " + std::to_string(column), [column] { return column; });
 }
 
+// The map's pickup at the column; she may have taken it on the way.
 void play_through::take_at(int column, const std::string& item) {
-  auto before = std::make_shared<int>();
-  script.then("the count of " + item, [before, item] { *before = items_held(item); });
+  const auto lies_there = [column, item] {
+    const std::vector<InventoryObject*> there = pickups(item);
+    return std::any_of(there.begin(), there.end(),
+                       [column](const InventoryObject* p) { return std::abs(p->tile_x() - column) <= 1; });
+  };
   walk_to_column(column);
-  script.wait_for(item + " taken", screen_ticks, [before, item] { return items_held(item) > *before; });
+  script.wait_for(item + " taken", screen_ticks, [lies_there, item] { return !lies_there() && items_held(item) > 0; });
 }
 
 // The nearest one the game dropped; it may still be falling.
@@ -555,6 +560,19 @@ void play_through::take_off(const std::string& item) {
   close_item_window();
   script.wait_for("the game after the inventory", screen_ticks, game_on_top);
   script.then(item + " taken off", [item] { check_here(!item_worn(item), item + " is still worn"); });
+}
+
+// A healing potion by its key when she has lost more than a potion's worth
+// of life; the first key of the inventory's hot keys.
+void play_through::drink_when_hurt() {
+  auto drink = std::make_shared<bool>(false);
+  script.then("her life looked at", [drink] {
+    *drink = game::current().life < game::current().max_life / 2 && items_held("HEALING_POTION") > 0;
+  });
+  script.add("a healing potion when hurt", 2, [drink](int ticks) {
+    if (*drink) push_key(SDLK_0, ticks == 0);
+    return ticks == 1;
+  });
 }
 
 // Fire at each speech bubble that waits, until none is left.

@@ -96,6 +96,7 @@ class play_through {
   void close_item_window();
   void take_off(const std::string& item);
   void answer_speech();
+  void drink_when_hurt();
   // The frame drawn after this tick, named.
   void shoot_now(const std::string& name);
 
