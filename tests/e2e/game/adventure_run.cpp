@@ -41,10 +41,11 @@ constexpr int fight_ticks = 8000;
 // Held past 64 ticks with two fire spells the charge becomes the beam.
 constexpr int beam_charge = 72;
 // Pixels between her box and a monster's from which each spell hits: a
-// snowball falls as it flies.
+// snowball falls as it flies; the beam reaches across the lair, far from
+// the wyrm's fire.
 constexpr int snowball_reach = 40;
 constexpr int dart_reach = 120;
-constexpr int beam_reach = 200;
+constexpr int beam_reach = 520;
 // Ticks without moving while walking before she jumps.
 constexpr int stuck_ticks = 6;
 constexpr int jump_hold = 20;
@@ -344,7 +345,7 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
     int key = -1;
     int held = 0;
     int casts = 0;
-    int target_x = 0;
+    bool drinking = false;
   };
   auto p = std::make_shared<progress>();
   const bool upwards = aim == 'u';
@@ -353,7 +354,7 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
     check(heroine() != nullptr, "the game ended in the fight with the " + type);
     check_here(game::current().life > 0, "she died in the fight with the " + type);
     Player& h = *heroine();
-    if (ticks % 100 == 0) std::printf("DBG fight %d phase %d casts %d %s\n", ticks, p->phase, p->casts, here().c_str());
+    if (ticks % (type == "wyrm" ? 10 : 100) == 0) { std::printf("DBG fight %d phase %d casts %d %s mode %d spell %d mana %d:", ticks, p->phase, p->casts, here().c_str(), h.cast_mode, h.spell, game::current().mana); for (Monster* m : alive_of(type)) std::printf(" %d hp %d state %d", m->tile_x(), m->hp, m->state()); std::printf("\n"); }
     const std::vector<Monster*> left = alive_of(type);
     switch (p->phase) {
       case 0: {
@@ -415,6 +416,16 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
         }
         return false;
       default:
+        if (p->drinking) {
+          push_key(SDLK_0, false);
+          p->drinking = false;
+        }
+        // A potion when she has lost half her life.
+        if (game::current().life <= game::current().max_life / 2 && items_held("HEALING_POTION") > 0) {
+          push_key(SDLK_0, true);
+          p->drinking = true;
+          return false;
+        }
         if (h.cast_mode != cast_mode::idle) return false;
         if (held_aim >= 0) push_event(action_key(held_aim, false));
         if (heroine_standing()) p->phase = 0;
