@@ -14,6 +14,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "game/actors/fire_attack.hpp"
 #include "game/actors/inventory_object.hpp"
 #include "game/actors/item_grid_window.hpp"
 #include "game/actors/monster.hpp"
@@ -22,6 +23,7 @@
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/max_chapter.hpp"
+#include "game/world/object_lists.hpp"
 #include "game/world/savegame_file.hpp"
 #include "game/world/state_stream.hpp"
 #include "game/world/speech_bubble.hpp"
@@ -77,6 +79,11 @@ std::string here() {
 }
 
 void check_here(bool ok, const std::string& what) { check(ok, what + " (at " + here() + ")"); }
+
+// Half her life lost, and a healing potion to drink.
+bool badly_hurt() {
+  return game::current().life <= game::current().max_life / 2 && items_held("HEALING_POTION") > 0;
+}
 
 std::vector<std::string> inventory_lines() {
   std::vector<std::string> items;
@@ -207,6 +214,26 @@ void play_through::play_deep() {
   shot("lair");
   wear_spell('r', "FIRE_MAGIC");
   fight("wyrm", 'r', beam_charge, beam_reach);
+  // Its last wall of fire runs on along the floor to her; she drinks
+  // through it.
+  auto drinking = std::make_shared<bool>(false);
+  script.add("the wyrm's last fire burnt out", scene_ticks, [drinking](int) {
+    static int last = -1; if (game::current().life != last) { last = game::current().life; std::printf("DBG fire life %d potions %d\n", last, items_held("HEALING_POTION")); }
+    check_here(game::current().life > 0, "she died in the wyrm's fire");
+    if (*drinking) {
+      push_key(SDLK_0, false);
+      *drinking = false;
+      return false;
+    }
+    if (badly_hurt()) {
+      push_key(SDLK_0, true);
+      *drinking = true;
+      return false;
+    }
+    const auto& all = game::all_objects();
+    return std::none_of(all.begin(), all.end(),
+                        [](const object_ptr& obj) { return dynamic_cast<const FireAttack*>(obj.get()) != nullptr; });
+  });
   take_dropped("WYRM_HEART");
   enter_door(27, "settlement/feast", "conclusion");
   script.wait_for("the title after the conclusion", scene_ticks, title_screen_on_top);
@@ -232,6 +259,7 @@ void play_through::walk_to(const std::string& what, std::function<int()> column)
     if (p->jumping > 0 && --p->jumping == 0) push_event(action_key(action_jump, false));
     const int to = column();
     const int dx = to < 0 ? 0 : pixel_centre(to) - h.pixel_x();
+    check_here(game::current().life > 0, "she died on the walk");
     if (std::abs(dx) <= 6) {
       if (p->key >= 0) push_event(action_key(p->key, false));
       if (p->jumping > 0) push_event(action_key(action_jump, false));
@@ -420,8 +448,7 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
           push_key(SDLK_0, false);
           p->drinking = false;
         }
-        // A potion when she has lost half her life.
-        if (game::current().life <= game::current().max_life / 2 && items_held("HEALING_POTION") > 0) {
+        if (badly_hurt()) {
           push_key(SDLK_0, true);
           p->drinking = true;
           return false;
@@ -497,8 +524,9 @@ void play_through::talk_to_elder() {
   answer_speech();
 }
 
-// Sells the ring, then buys the second fire spell: the funds change by
-// half the ring's value and by the spell's price.
+// Sells the ring, then buys the second fire spell and a healing potion for
+// the wyrm's fire: the funds change by half the ring's value and by the
+// prices.
 void play_through::trade() {
   auto funds = std::make_shared<int>();
   walk_to_column(10);
@@ -524,21 +552,26 @@ void play_through::trade() {
   script.wait_for("the shop again", screen_ticks, [] { return game_on_top() && heroine_standing(); });
   script.hold(action_up, 4);
   choose("Buy");
+  auto potions = std::make_shared<int>();
+  script.then("the potions before", [potions] { *potions = items_held("HEALING_POTION"); });
   pick_in_item_window("FIRE_MAGIC", "buy-window");
+  pick_in_item_window("HEALING_POTION", "");
   close_item_window();
-  script.then("the fire spell bought", [funds] {
+  script.then("the fire spell and the potion bought", [funds, potions] {
     check_here(items_held("FIRE_MAGIC") == 1, "no fire spell bought");
-    check_here(items_held("GOLD_COIN") == *funds - 25, "the funds after the purchase are " +
-                                                           std::to_string(items_held("GOLD_COIN")) + ", not " +
-                                                           std::to_string(*funds - 25));
+    check_here(items_held("HEALING_POTION") == *potions + 1, "no potion bought");
+    check_here(items_held("GOLD_COIN") == *funds - 25 - 6, "the funds after the purchase are " +
+                                                               std::to_string(items_held("GOLD_COIN")) + ", not " +
+                                                               std::to_string(*funds - 25 - 6));
   });
   answer_speech();
 }
 
-// The cursor moved right onto the item, its window shot, then fire.
+// The cursor moved right onto the item, its window shot when named, then
+// fire.
 void play_through::pick_in_item_window(const std::string& item, const std::string& shot_of_window) {
   script.wait_for("the window for " + item, screen_ticks, [] { return item_window_taking_input() != nullptr; });
-  shot(shot_of_window);
+  if (!shot_of_window.empty()) shot(shot_of_window);
   script.add("the cursor on " + item, screen_ticks, [item](int ticks) {
     const BaseInventoryMenu* window = item_window_taking_input();
     check_here(window != nullptr, "the window for " + item + " closed");
