@@ -83,7 +83,7 @@ class play_through {
   void take_at(int column, const std::string& item);
   void take_dropped(const std::string& item);
   void enter_door(int column, const std::string& level, const std::string& scene);
-  void through_scene(const std::string& scene, std::function<bool()> arrived);
+  void through_scene(const std::string& scene, std::function<bool()> over);
   void wear_spell(char direction, const std::string& item);
   void fight(const std::string& type, char aim, int charge, int reach);
   // Asked every tick.
