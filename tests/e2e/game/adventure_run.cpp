@@ -6,7 +6,6 @@
 // the square after the shop, and the second run loads it and plays on to
 // the end. Where the route is off, the script stops with the reason.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -71,6 +70,20 @@ InventoryObject* nearest_dropped(const std::string& item) {
   return found;
 }
 
+struct distance {
+  int dx;   // from her centre to the monster's
+  int gap;  // between their boxes
+};
+
+// To the nearest of the monsters, none of them null.
+distance nearest_of(const std::vector<Monster*>& found, const Player& h) {
+  const Monster* nearest = *std::min_element(found.begin(), found.end(), [&h](Monster* a, Monster* b) {
+    return std::abs(a->pixel_x() - h.pixel_x()) < std::abs(b->pixel_x() - h.pixel_x());
+  });
+  const int dx = nearest->pixel_x() - h.pixel_x();
+  return {dx, std::abs(dx) - nearest->width() / 2 - h.width() / 2};
+}
+
 std::string here() {
   const Player* p = heroine();
   return p ? game::current().level_name + " column " + std::to_string(p->tile_x()) + " row " +
@@ -100,6 +113,7 @@ void play_through::adventure_run() {
   through_scene("chapter1a", [] { return game::current().level_name == "caverns/entrance" && game_on_top(); });
   play_caverns();
   play_settlement_square();
+  script.then("the spells seen", [this] { write_lines("spells_seen-adventure.txt", spells_seen); });
   save_and_quit("adventure_saved.txt");
   quit();
 }
@@ -117,14 +131,14 @@ void play_through::adventure_load_run() {
   shot("after_load");
   play_cistern();
   play_deep();
-  script.then("the sights of the adventure", [this] { write_lines("spells_seen.txt", spells_seen); });
+  script.then("the spells seen", [this] { write_lines("spells_seen-adventure_load.txt", spells_seen); });
   quit();
 }
 
 void play_through::play_caverns() {
   script.wait_for("the heroine standing in the entrance", screen_ticks, heroine_standing);
   shot("entrance");
-  fight("walker", 'l', charge_ticks, snowball_reach);
+  fight("walker", charge_ticks, snowball_reach);
   take_dropped("GOLD_COIN");
   take_dropped("GOLD_COIN");
   take_at(17, "GOLD_COIN");
@@ -135,7 +149,7 @@ void play_through::play_caverns() {
   take_at(7, "HEALING_POTION");
   // Across the pool (she jumps out of it) before the walker is fought.
   walk_to_column(21);
-  fight("walker", 'l', charge_ticks, snowball_reach);
+  fight("walker", charge_ticks, snowball_reach);
   take_at(25, "ELECTRICAL_MAGIC");
   enter_door(27, "caverns/gallery", "");
 
@@ -151,7 +165,7 @@ void play_through::play_caverns() {
 
   shot("gate");
   wear_spell('l', "ICE_MAGIC");
-  fight("walker", 'l', charge_ticks, snowball_reach);
+  fight("walker", charge_ticks, snowball_reach);
   take_at(10, "MANA_POTION");
   enter_door(15, "settlement/square", "chapter2");
   script.then("chapter I ended", [] {
@@ -199,21 +213,21 @@ void play_through::play_deep() {
 
   shot("hollow");
   wear_spell('r', "FIRE_MAGIC");
-  fight("bloom", 'r', charge_ticks, dart_reach);
+  fight("bloom", charge_ticks, dart_reach);
   take_at(7, "MANA_POTION");
   take_at(15, "SHADOW_MAGIC");
   enter_door(17, "deep/bonepit", "");
 
   shot("bonepit");
   wear_spell('d', "SHADOW_MAGIC");
-  fight("bone_warden", 'd', charge_ticks, dart_reach);
+  fight("bone_warden", charge_ticks, dart_reach);
   take_dropped("COLLAR_SPELL_SUPPRESSION");
   take_off("COLLAR_SPELL_SUPPRESSION");
   enter_door(17, "deep/lair", "");
 
   shot("lair");
   wear_spell('r', "FIRE_MAGIC");
-  fight("wyrm", 'r', beam_charge, beam_reach);
+  fight("wyrm", beam_charge, beam_reach);
   // Its last wall of fire runs on along the floor to the wall behind her,
   // two columns of it more than her life, and leaving the room brings the
   // wyrm back: the one place in the route where she is set down, beside its
@@ -226,7 +240,6 @@ void play_through::play_deep() {
   script.hold(action_up, 4);
   through_scene("conclusion", title_screen_on_top);
   script.wait_for("completed.txt", screen_ticks, [] {
-    static int n = 0; if (++n % 200 == 0) std::printf("DBG title %d cut %d game %d running %d\n", title_screen_on_top(), cutscene_on_top(), game_on_top(), game::session_running());
     return boost::filesystem::exists(boost::filesystem::path(user_data_directory()) / "completed.txt");
   });
   script.then("the game completed", [] {
@@ -328,7 +341,6 @@ void play_through::through_scene(const std::string& scene, std::function<bool()>
   script.add("the scene " + scene, scene_ticks, [this, p, scene, over = std::move(over)](int ticks) {
     if (ticks % 16 == 1) push_event(action_key(action_fire, false));
     if (cutscene_on_top()) p->seen = true;
-    if (ticks % 250 == 0) std::printf("DBG %d seen %d shot %d cut %d game %d bubbles %zu level %s\n", ticks, p->seen, p->shot, cutscene_on_top(), game_on_top(), game::current().speech_bubbles.size(), here().c_str());
     const auto& bubbles = game::current().speech_bubbles;
     const bool waiting = !bubbles.empty() && bubbles.front()->phase() == speech_bubble::waiting;
     if (p->seen && !p->shot && waiting) {
@@ -354,10 +366,10 @@ void play_through::wear_spell(char direction, const std::string& item) {
   script.then(item + " worn", [item] { check_here(item_worn(item), item + " is not worn"); });
 }
 
-// Each monster of the type in turn, the nearest first: she walks up to it
-// (under it for a spell cast upwards) and casts, aimed with the direction
-// given, until none is left alive. The missiles and the beam are noted.
-void play_through::fight(const std::string& type, char aim, int charge, int reach) {
+// Each monster of the type in turn, the nearest first: she walks up to it,
+// turns to it and casts with fire held for the charge, until none is left
+// alive; a potion between spells when she is badly hurt.
+void play_through::fight(const std::string& type, int charge, int reach) {
   struct progress {
     int phase = 0;  // 0 choosing, 1 walking, 2 charging, 3 casting
     int key = -1;
@@ -366,24 +378,17 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
     bool drinking = false;
   };
   auto p = std::make_shared<progress>();
-  const bool upwards = aim == 'u';
-  const int held_aim = upwards ? action_up : -1;
-  script.add("fight the " + type, fight_ticks, [this, p, type, upwards, held_aim, reach, charge](int ticks) {
+  script.add("fight the " + type, fight_ticks, [p, type, reach, charge](int) {
     check(heroine() != nullptr, "the game ended in the fight with the " + type);
     check_here(game::current().life > 0, "she died in the fight with the " + type);
     Player& h = *heroine();
-    if (ticks % (type == "wyrm" ? 10 : 100) == 0) { std::printf("DBG fight %d phase %d casts %d %s mode %d spell %d mana %d:", ticks, p->phase, p->casts, here().c_str(), h.cast_mode, h.spell, game::current().mana); for (Monster* m : alive_of(type)) std::printf(" %d hp %d state %d", m->tile_x(), m->hp, m->state()); std::printf("\n"); }
     const std::vector<Monster*> left = alive_of(type);
     switch (p->phase) {
       case 0: {
         if (left.empty()) return true;
         check_here(++p->casts <= most_casts * 4, "still fighting the " + type + " after " +
                                                      std::to_string(most_casts * 4) + " spells");
-        const Monster* nearest = *std::min_element(left.begin(), left.end(), [&h](Monster* a, Monster* b) {
-          return std::abs(a->pixel_x() - h.pixel_x()) < std::abs(b->pixel_x() - h.pixel_x());
-        });
-        const int dx = nearest->pixel_x() - h.pixel_x();
-        const int gap = upwards ? std::abs(dx) : std::abs(dx) - nearest->width() / 2 - h.width() / 2;
+        const auto [dx, gap] = nearest_of(left, h);
         const int towards = dx > 0 ? action_right : action_left;
         if (gap > reach) {
           p->key = towards;
@@ -398,7 +403,6 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
           p->phase = 1;
           return false;
         }
-        if (held_aim >= 0) push_event(action_key(held_aim, true));
         push_event(action_key(action_fire, true));
         p->held = 0;
         p->phase = 2;
@@ -410,11 +414,7 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
           p->phase = 0;
           return false;
         }
-        const Monster* nearest = *std::min_element(left.begin(), left.end(), [&h](Monster* a, Monster* b) {
-          return std::abs(a->pixel_x() - h.pixel_x()) < std::abs(b->pixel_x() - h.pixel_x());
-        });
-        const int dx = nearest->pixel_x() - h.pixel_x();
-        const int gap = upwards ? std::abs(dx) : std::abs(dx) - nearest->width() / 2 - h.width() / 2;
+        const auto [dx, gap] = nearest_of(left, h);
         const bool facing_it = (dx > 0) == h.facing_right();
         if (gap <= reach && facing_it) {
           push_event(action_key(p->key, false));
@@ -444,7 +444,6 @@ void play_through::fight(const std::string& type, char aim, int charge, int reac
           return false;
         }
         if (h.cast_mode != cast_mode::idle) return false;
-        if (held_aim >= 0) push_event(action_key(held_aim, false));
         if (heroine_standing()) p->phase = 0;
         return false;
     }
@@ -524,8 +523,6 @@ void play_through::trade() {
   script.hold(action_up, 4);
   script.wait_for("the trader's menu", scene_ticks, [] {
     const menu_list* menu = menu_taking_input();
-    static int n = 0;
-    if (++n % 200 == 0) std::printf("DBG trader menu %d window %d box '%s' labels %s %s\n", menu != nullptr, window_taking_input_now(), box_text_taking_input().c_str(), menu ? menu_labels(*menu).front().c_str() : "", here().c_str());
     return menu && selected_label(*menu) == "Buy";
   });
   shot("trader-menu");

@@ -85,7 +85,7 @@ class play_through {
   void enter_door(int column, const std::string& level, const std::string& scene);
   void through_scene(const std::string& scene, std::function<bool()> over);
   void wear_spell(char direction, const std::string& item);
-  void fight(const std::string& type, char aim, int charge, int reach);
+  void fight(const std::string& type, int charge, int reach);
   // Asked every tick.
   void note_sights();
   bool seen(const std::string& sight) const;
