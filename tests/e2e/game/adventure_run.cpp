@@ -119,15 +119,7 @@ void play_through::adventure_run() {
 }
 
 void play_through::adventure_load_run() {
-  to_title_menu();
-  choose("Play game");
-  choose(adventure_name);
-  script.wait_for("the loaded game", screen_ticks, game_on_top);
-  script.then("the state written again before the first tick", [] {
-    write_file("loaded_file.bin", read_file(save_file(adventure_name)));
-    write_file("reserialized.bin", game::savegame_stream());
-    write_lines("loaded.txt", game_record());
-  });
+  load_and_record(adventure_name);
   shot("after_load");
   play_cistern();
   play_deep();
@@ -168,11 +160,7 @@ void play_through::play_caverns() {
   fight("walker", charge_ticks, snowball_reach);
   take_at(10, "MANA_POTION");
   enter_door(15, "settlement/square", "chapter2");
-  script.then("chapter I ended", [] {
-    check_here(game::game_variable("chapter") == 1 && max_chapter() >= 2,
-               "chapter " + std::to_string(game::game_variable("chapter")) + ", max_chapter " +
-                   std::to_string(max_chapter()) + " after chapter2");
-  });
+  chapter_ended(1);
 }
 
 void play_through::play_settlement_square() {
@@ -196,11 +184,7 @@ void play_through::play_cistern() {
     check_here(game::current().life == game::current().max_life, "the swim hurt her");
   });
   enter_door(2, "deep/descent", "chapter3");
-  script.then("chapter II ended", [] {
-    check_here(game::game_variable("chapter") == 2 && max_chapter() >= 3,
-               "chapter " + std::to_string(game::game_variable("chapter")) + ", max_chapter " +
-                   std::to_string(max_chapter()) + " after chapter3");
-  });
+  chapter_ended(2);
 }
 
 void play_through::play_deep() {
@@ -244,6 +228,16 @@ void play_through::play_deep() {
   });
   script.then("the game completed", [] {
     check(max_chapter() == 8, "max_chapter " + std::to_string(max_chapter()) + " after the conclusion");
+  });
+}
+
+// The chapter's scene played: "chapter" counts the chapters ended from 0,
+// "max_chapter" the chapters reached from 1.
+void play_through::chapter_ended(int ended) {
+  script.then("chapter " + std::to_string(ended) + " ended", [ended] {
+    check_here(game::game_variable("chapter") == ended && max_chapter() >= ended + 1,
+               "chapter " + std::to_string(game::game_variable("chapter")) + ", max_chapter " +
+                   std::to_string(max_chapter()) + " at the end of chapter " + std::to_string(ended));
   });
 }
 

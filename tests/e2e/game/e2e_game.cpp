@@ -122,17 +122,7 @@ void play_through::new_game_run() {
 }
 
 void play_through::load_run() {
-  to_title_menu();
-  choose("Play game");
-  choose(save_name);
-  script.wait_for("the loaded game", screen_ticks, game_on_top);
-  script.then("the state written again before the first tick", [] {
-    const boost::filesystem::path file =
-        boost::filesystem::path(user_data_directory()) / game::savegame_path(save_name);
-    write_file("loaded_file.bin", read_file(file));
-    write_file("reserialized.bin", game::savegame_stream());
-    write_lines("loaded.txt", game_record());
-  });
+  load_and_record(save_name);
   shot("after_load");
   save_and_quit("");
   quit();

@@ -13,6 +13,7 @@
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/savegame_file.hpp"
+#include "game/world/state_stream.hpp"
 #include "game_watch.hpp"
 
 namespace corvane::vantrel::testing {
@@ -119,6 +120,20 @@ void play_through::start_new_game(const std::string& name) {
   name_game(name);
   choose("Normal");
   choose("Chapter I");
+}
+
+// From the intro, the save chosen in the title menu; as it is loaded, the
+// file, the state written again before the first tick and its record.
+void play_through::load_and_record(const std::string& name) {
+  to_title_menu();
+  choose("Play game");
+  choose(name);
+  script.wait_for("the loaded game", screen_ticks, game_on_top);
+  script.then("the state written again before the first tick", [name] {
+    write_file("loaded_file.bin", read_file(save_file(name)));
+    write_file("reserialized.bin", game::savegame_stream());
+    write_lines("loaded.txt", game_record());
+  });
 }
 
 void play_through::cast_until(const std::string& name, std::function<bool()> done, int charge) {

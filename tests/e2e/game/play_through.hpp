@@ -59,6 +59,7 @@ class play_through {
   void name_game(const std::string& name);
   // From the title menu to the first chapter of a new game.
   void start_new_game(const std::string& name);
+  void load_and_record(const std::string& name);
   void walk_right();
   void jump();
   void cast_until(const std::string& name, std::function<bool()> done, int charge = charge_ticks);
@@ -83,6 +84,7 @@ class play_through {
   void take_at(int column, const std::string& item);
   void take_dropped(const std::string& item);
   void enter_door(int column, const std::string& level, const std::string& scene);
+  void chapter_ended(int ended);
   void through_scene(const std::string& scene, std::function<bool()> over);
   void wear_spell(char direction, const std::string& item);
   void fight(const std::string& type, int charge, int reach);
