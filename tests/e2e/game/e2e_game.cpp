@@ -11,14 +11,19 @@
 //                       folder that cannot take the new file, and a
 //                       monster that fails in its update is let in;
 //                       "command_line": the damaged save "Truncated" is
-//                       named on the command line
+//                       named on the command line; "adventure": the
+//                       sample adventure from "New Game" to the square,
+//                       saved there as "Adventure"; "adventure_load": that
+//                       save loaded and played to the conclusion
 //   CORVANE_E2E_OUTPUT  folder for what the test compares: "saved.txt" (the
 //                       state as saved), "loaded.txt" (as loaded),
 //                       "loaded_file.bin" (the save's stream as loaded),
 //                       "reserialized.bin" (the same state written again
 //                       before the first tick), "windows.txt" (the texts of
-//                       the windows met) and "kept_*.bin" (save files as
-//                       they were at a step)
+//                       the windows met), "kept_*.bin" (save files as
+//                       they were at a step), "adventure_saved.txt",
+//                       "spells_seen-<run>.txt" (the missiles and the beam
+//                       seen) and "shots-<run>.txt" (the shots written)
 //   CORVANE_E2E_SHOTS   the prefix of the screenshots' file names in the
 //                       build tree
 // The program ends with the game's own status once the script has quit
