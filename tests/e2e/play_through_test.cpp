@@ -1,8 +1,9 @@
 // The sample game played through as a player would, by the scripted child
 // program e2e_game, on each display driver: a new game walked, fought and
 // saved from the pause menu in one process, loaded and saved again in a
-// second (the game's caches and services live once per process). Both
-// drivers' screenshots of the same ticks are compared.
+// second (the game's caches and services live once per process); and the
+// whole sample adventure, saved in its middle and loaded to play on to its
+// conclusion. Both drivers' screenshots of the same ticks are compared.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -193,14 +194,36 @@ pixel_array shot(const std::string& name) {
   return decode_png({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
-TEST(PlayThrough, TheSampleIsPlayedSavedAndLoadedAlikeOnBothDrivers) {
-  {
-    const qt::opened_driver probe("opengl2", qt::window_settings(64, 64));
-    if (!probe.driver) {
-      if (qt::running_in_ci()) FAIL() << probe.failure;
-      GTEST_SKIP() << probe.failure;
-    }
+// The OpenGL driver's frames against the software driver's, shot by shot:
+// at most half a percent of the pixels may differ by more than 3.
+void compare_drivers(const std::string& run, const std::vector<std::string>& shots) {
+  for (const std::string& name : shots) {
+    SCOPED_TRACE(run + " " + name);
+    const pixel_array gl = shot(shot_name("opengl2", run, name));
+    const pixel_array sw = shot(shot_name("software", run, name));
+    ASSERT_EQ(gl.width(), 640);
+    ASSERT_EQ(gl.height(), 480);
+    ASSERT_EQ(sw.width(), 640);
+    ASSERT_EQ(sw.height(), 480);
+    const qt::tolerance_map tolerances(640, 480, qt::light_mixed);
+    const qt::comparison result =
+        qt::compare_pictures(gl, sw, tolerances, "e2e-difference-" + run + "-" + name + ".png");
+    EXPECT_LE(result.failures, 640 * 480 / 200) << "first:" << result.first;
   }
+}
+
+// Skips (fails in CI) where no OpenGL window can be had.
+#define SKIP_WITHOUT_OPENGL()                                          \
+  do {                                                                 \
+    const qt::opened_driver probe("opengl2", qt::window_settings(64, 64)); \
+    if (!probe.driver) {                                               \
+      if (qt::running_in_ci()) FAIL() << probe.failure;                \
+      GTEST_SKIP() << probe.failure;                                   \
+    }                                                                  \
+  } while (false)
+
+TEST(PlayThrough, TheSampleIsPlayedSavedAndLoadedAlikeOnBothDrivers) {
+  SKIP_WITHOUT_OPENGL();
   driver_runs software("software");
   play_through(software);
   damaged_saves(software);
@@ -208,22 +231,39 @@ TEST(PlayThrough, TheSampleIsPlayedSavedAndLoadedAlikeOnBothDrivers) {
   play_through(opengl);
   damaged_saves(opengl);
   if (HasFatalFailure()) return;
+  for (const auto& [run, shots] : shots_of_run) compare_drivers(run, shots);
+}
 
-  // At most half a percent of the pixels may differ by more than 3.
-  for (const auto& [run, shots] : shots_of_run)
-    for (const std::string& name : shots) {
-      SCOPED_TRACE(run + " " + name);
-      const pixel_array gl = shot(shot_name("opengl2", run, name));
-      const pixel_array sw = shot(shot_name("software", run, name));
-      ASSERT_EQ(gl.width(), 640);
-      ASSERT_EQ(gl.height(), 480);
-      ASSERT_EQ(sw.width(), 640);
-      ASSERT_EQ(sw.height(), 480);
-      const qt::tolerance_map tolerances(640, 480, qt::light_mixed);
-      const qt::comparison result =
-          qt::compare_pictures(gl, sw, tolerances, "e2e-difference-" + run + "-" + name + ".png");
-      EXPECT_LE(result.failures, 640 * 480 / 200) << "first:" << result.first;
-    }
+// The adventure's two runs on one driver: from "New Game" to the save in
+// the square, and from its load to the conclusion. The child program
+// checks each step on the way and stops with the reason where one fails.
+void adventure(driver_runs& runs) {
+  SCOPED_TRACE(runs.driver);
+  ASSERT_EQ(runs.run("adventure"), 0) << runs.printed;
+  const std::vector<std::string> saved = lines_of(runs.recorded("adventure_saved.txt"));
+  EXPECT_NE(std::find(saved.begin(), saved.end(), "item MEDALLION_WATER_BREATHING 1 worn"), saved.end());
+  EXPECT_NE(std::find(saved.begin(), saved.end(), "item FIRE_MAGIC 1"), saved.end());
+  ASSERT_EQ(runs.run("adventure_load"), 0) << runs.printed;
+  EXPECT_EQ(lines_of(runs.recorded("loaded.txt")), saved);
+  const std::string file = runs.recorded("loaded_file.bin");
+  ASSERT_GT(file.size(), 4u);
+  EXPECT_TRUE(runs.recorded("reserialized.bin") == file.substr(4)) << "the state written again differs from the file";
+  EXPECT_TRUE(runs.user_file_exists("completed.txt"));
+  std::vector<std::string> spells = lines_of(runs.recorded("spells_seen-adventure.txt"));
+  for (const std::string& sight : lines_of(runs.recorded("spells_seen-adventure_load.txt"))) spells.push_back(sight);
+  for (const char* spell : {"SNOWBALL", "SPARK", "FLAME_DART", "fire beam", "DARK_BOLT"})
+    EXPECT_NE(std::find(spells.begin(), spells.end(), spell), spells.end()) << spell << " never seen";
+}
+
+TEST(PlayThrough, TheSampleAdventureIsPlayedToItsConclusionAlikeOnBothDrivers) {
+  SKIP_WITHOUT_OPENGL();
+  driver_runs software("software");
+  adventure(software);
+  driver_runs opengl("opengl2");
+  adventure(opengl);
+  if (HasFatalFailure()) return;
+  for (const std::string run : {"adventure", "adventure_load"})
+    compare_drivers(run, lines_of(software.recorded("shots-" + run + ".txt")));
 }
 
 }  // namespace

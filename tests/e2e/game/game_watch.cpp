@@ -5,11 +5,14 @@
 #include "game/actors/inventory.hpp"
 #include "game/actors/inventory_object.hpp"
 #include "game/actors/item_data.hpp"
+#include "game/actors/item_grid_window.hpp"
+#include "game/actors/missile.hpp"
 #include "game/actors/monster.hpp"
 #include "game/actors/player.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/run_loop.hpp"
 #include "game/ui/window.hpp"
+#include "game/world/cutscene_interaction.hpp"
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
@@ -39,8 +42,23 @@ bool game_on_top() { return game::session_running() && on_top<GameInteraction>()
 
 bool save_name_window_taking_input() { return dynamic_cast<GetSaveNameInteraction*>(window_taking_input()); }
 
+bool cutscene_on_top() { return on_top<CutsceneInteraction>(); }
+
+bool window_taking_input_now() { return window_taking_input() != nullptr; }
+
+const BaseInventoryMenu* item_window_taking_input() {
+  return dynamic_cast<const BaseInventoryMenu*>(window_taking_input());
+}
+
+std::string item_under_cursor(const BaseInventoryMenu& window) {
+  return window.selected < window.count() ? item_at(window.items()[static_cast<std::size_t>(window.selected)]).name
+                                          : std::string();
+}
+
 const menu_list* menu_taking_input() {
   const WindowInteraction* window = window_taking_input();
+  if (const auto* box = dynamic_cast<const StoryBoxMenu*>(window))
+    return box->state == StoryBox::complete ? &box->choices : nullptr;
   return window ? seams::menu_list_of(*window) : nullptr;
 }
 
@@ -89,6 +107,18 @@ std::vector<InventoryObject*> pickups(const std::string& item) {
 int items_held(const std::string& item) {
   const std::optional<int> index = find_item_index(item);
   return index ? game_inventory().count(*index) : 0;
+}
+
+bool item_worn(const std::string& item) {
+  const std::optional<int> index = find_item_index(item);
+  return index && game_inventory().equipped(*index);
+}
+
+std::vector<std::string> missiles_in_room() {
+  std::vector<std::string> found;
+  for (const object_ptr& obj : game::all_objects())
+    if (const auto* m = dynamic_cast<const Missile*>(obj.get())) found.push_back(m->type().name);
+  return found;
 }
 
 std::vector<std::string> game_record() {

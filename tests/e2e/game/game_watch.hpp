@@ -11,6 +11,7 @@ class Player;
 class Monster;
 class InventoryObject;
 class menu_list;
+class BaseInventoryMenu;
 }  // namespace corvane::vantrel
 
 namespace corvane::vantrel::testing {
@@ -19,7 +20,16 @@ bool title_screen_on_top();
 // The game's own screen on top: no menu or window over it.
 bool game_on_top();
 bool save_name_window_taking_input();
-// The menu on top, once it takes input; null while none does.
+bool cutscene_on_top();
+// Any window over the game once it takes input.
+bool window_taking_input_now();
+// The inventory or shop window on top once it takes input; null while none
+// does.
+const BaseInventoryMenu* item_window_taking_input();
+// The item under its cursor; "" on an empty cell.
+std::string item_under_cursor(const BaseInventoryMenu& window);
+// The menu on top, once it takes input (a story box's choices once they
+// show); null while none does.
 const menu_list* menu_taking_input();
 std::vector<std::string> menu_labels(const menu_list& list);
 // The text of the text box or story box menu on top once it takes input,
@@ -36,8 +46,11 @@ bool heroine_standing();
 // The monsters and pickups of the room, alive, in list order.
 std::vector<Monster*> monsters();
 std::vector<InventoryObject*> pickups(const std::string& item);
-// How many the inventory holds.
+// How many the inventory holds, and whether one is worn.
 int items_held(const std::string& item);
+bool item_worn(const std::string& item);
+// The type names of the missiles in the room.
+std::vector<std::string> missiles_in_room();
 
 // Lines to compare between a save and its load: the heroine's position and
 // facing, her life and mana, the inventory (name, count, worn), and every
