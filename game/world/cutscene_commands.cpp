@@ -220,7 +220,7 @@ void CutsceneInteraction::story_box_command(std::istringstream& line) {
   const Tile* picture = nullptr;
   if (line >> tileset >> n) {
     set = get_tileset(tileset);
-    picture = set->tile(n).get();
+    picture = set->drawn_tile(n);
   }
   if (!show_story_box(text, colour, true, picture)) finished = true;
 }

@@ -90,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(TileNumbers, CutsceneStoryBox,
                                                       16}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A modder's picture number past the set: the box is shown without it.
+TEST_F(CutscenePlay, AStoryBoxPictureBeyondItsSetIsLoggedAndTheBoxShownWithoutIt) {
+  auto s = scene("story_box ffffff [one line] cs_portraits 40\n");
+  testing::draw_recorder recorded;
+  EXPECT_EQ(tick(*s), 1);
+  EXPECT_FALSE(recorded.lines.empty());
+  EXPECT_EQ(errors(), (std::vector<std::string>{"Attempted to access out-of-bounds tile: cs_portraits:64"}));
+}
+
 TEST_F(CutscenePlay, ASkippedStoryBoxEndsTheScene) {
   auto s = scene("story_box ffff00 [Skip me]\nplay_sound cs_not_after_story\n");
   testing::sound_recorder sounds;
