@@ -20,6 +20,7 @@
 #include "quorvellis/opengl_shader_text.hpp"
 #include "quorvellis/opengl_texture.hpp"
 #include "quorvellis/opengl_util.hpp"
+#include "quorvellis/texel_coverage.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::quorvellis {
@@ -37,12 +38,21 @@ class opengl2_bitmap : public native_bitmap {
   // At least the bitmap's size (texture_side of each).
   int texture_width = 0;
   int texture_height = 0;
+  // The minification filter the texture was made with, and the one it has
+  // now: plain draws that are not minified sample it to the nearest texel.
+  GLenum min_filter = GL_LINEAR;
+  GLenum current_min_filter = GL_LINEAR;
+  std::optional<opaque_blocks> opaque;
 };
 
 // What a quad is drawn with; quads of equal states draw together.
 struct quad_draw_state {
   int variant = 0;
   GLuint texture = 0;
+  GLenum min_filter = GL_LINEAR;
+  // Every texel read is opaque and the draw covers what is under it:
+  // blending would give the texels themselves.
+  bool opaque = false;
   color_transform unlit;
   color_transform lit;
   unsigned char alpha = 0;
@@ -81,7 +91,9 @@ class opengl2_display_impl : public display_impl {
   // to its edges.
   GLuint make_texture(int unit, GLenum min_filter);
   GLuint white_texture();
-  void set_blend_state(const opengl_blend_state& state);
+  void set_blend_state(const opengl_blend_state& state, bool opaque);
+  quad_draw_state draw_state(const quad_vertices& v, const opengl2_bitmap* copy, const render_options& o,
+                             const std::optional<rect<int>>& clip);
   void queue_quad(const quad_vertices& v, native_bitmap* b, const render_options& o,
                   const std::optional<rect<int>>& clip);
   void apply(const quad_draw_state& state);
@@ -227,11 +239,14 @@ void opengl2_display_impl::bind_light_map() {
 native_bitmap* opengl2_display_impl::create_native_bitmap(const bitmap& b) {
   auto copy = std::make_unique<opengl2_bitmap>(b.data(), this);
   const bool mipmaps = b.smooth() && GLEW_VERSION_3_1;
-  copy->texture = make_texture(0, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  copy->min_filter = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+  copy->current_min_filter = copy->min_filter;
+  copy->texture = make_texture(0, copy->min_filter);
 
   const texture_pixels upload = padded_texture_pixels(b);
   copy->texture_width = upload.width;
   copy->texture_height = upload.height;
+  copy->opaque.emplace(upload);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, upload.width);
   // With this packed type 0xTTRRGGBB lands as red TT, green RR, blue GG,
   // alpha BB; the fragment shaders turn it back.
@@ -320,11 +335,15 @@ shader_program& opengl2_display_impl::program(int variant) {
   return *programs[variant];
 }
 
-void opengl2_display_impl::set_blend_state(const opengl_blend_state& state) {
+void opengl2_display_impl::set_blend_state(const opengl_blend_state& state, bool opaque) {
   if (state.light_map)
     bind_light_map();
   else
     bind_screen();
+  if (opaque) {
+    gl.Disable(GL_BLEND);
+    return;
+  }
   gl.Enable(GL_BLEND);
   if (state.source != blend_source || state.destination != blend_destination) {
     gl.BlendFunc(state.source, state.destination);
@@ -345,12 +364,15 @@ void opengl2_display_impl::set_blend_state(const opengl_blend_state& state) {
 void opengl2_display_impl::queue_quad(const quad_vertices& v, native_bitmap* b, const render_options& o,
                                       const std::optional<rect<int>>& clip) {
   if (o.alpha == 0) return;
-  const auto* copy = static_cast<opengl2_bitmap*>(b);
-  const GLuint texture = copy ? copy->texture : white_texture();
-  const quad_draw_state state{program_variant(o, true), texture, o.transform(0), o.transform(1),
-                              o.alpha, o.blend_mode, clip};
+  auto* copy = static_cast<opengl2_bitmap*>(b);
+  const quad_draw_state state = draw_state(v, copy, o, clip);
   if (state != queued_state) {
     flush_quads();
+    if (copy && copy->current_min_filter != state.min_filter) {
+      bind_texture(0, copy->texture);
+      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(state.min_filter));
+      copy->current_min_filter = state.min_filter;
+    }
     apply(state);
     queued_state = state;
   }
@@ -359,14 +381,33 @@ void opengl2_display_impl::queue_quad(const quad_vertices& v, native_bitmap* b, 
              copy ? quad_texture_coords(v, copy->texture_width, copy->texture_height) : quad_floats{});
 }
 
+// A plain draw that is not minified reads what the magnification filter
+// (nearest) reads, and one whose texels are all opaque in a mode that
+// blends over gives those texels: either way the pixels are the general
+// path's, drawn by a cheaper path of the rasterizer.
+quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const opengl2_bitmap* copy,
+                                                 const render_options& o, const std::optional<rect<int>>& clip) {
+  quad_draw_state state{program_variant(o, true), copy ? copy->texture : white_texture(),
+                        copy ? copy->min_filter : GL_NEAREST, false, o.transform(0), o.transform(1),
+                        o.alpha, o.blend_mode, clip};
+  if (!copy || state.variant != opengl_plain_texture_variant) return state;
+  const std::optional<rect<int>> texels = unminified_texels(v);
+  if (!texels) return state;
+  state.min_filter = GL_NEAREST;
+  const bool over = o.blend_mode == blend_mode::blend || o.blend_mode == blend_mode::light_blend;
+  state.opaque = over && copy->opaque->covers(*texels);
+  return state;
+}
+
 void opengl2_display_impl::apply(const quad_draw_state& state) {
-  const bool mixing = state.variant >= 2;
+  const bool mixing = variant_mixes(state.variant);
+  const bool plain = state.variant == opengl_plain_texture_variant;
   shader_program& p = program(state.variant);
   if (current_program != p.id()) {
     gl.UseProgram(p.id());
     current_program = p.id();
   }
-  p.set_transform(0, state.unlit);
+  if (!plain) p.set_transform(0, state.unlit);
   if (mixing) p.set_transform(1, state.lit);
   bind_texture(0, state.texture);
   if (mixing) {
@@ -374,8 +415,8 @@ void opengl2_display_impl::apply(const quad_draw_state& state) {
     bind_texture(1, light_texture);
     p.set_light_map_unit(1);
   }
-  p.set_alpha(state.alpha / 255.0f);
-  set_blend_state(blend_state_for(state.mode));
+  if (!plain) p.set_alpha(state.alpha / 255.0f);
+  set_blend_state(blend_state_for(state.mode), state.opaque);
   if (state.clip) {
     // The clip is in window pixels with y downwards, the scissor box upwards.
     const rect<int>& clip = *state.clip;

@@ -1,0 +1,68 @@
+#include "quorvellis/texel_coverage.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane::quorvellis {
+
+namespace {
+
+constexpr int fixed_shift = 16;
+constexpr std::int32_t fraction_mask = (1 << fixed_shift) - 1;
+// Far more than the rounding of interpolated texture coordinates, far less
+// than the half texel between a pixel centre and an edge at up to 128 times
+// magnification.
+constexpr double texel_margin = 1.0 / 256;
+
+// The texels along one axis read by the centres of `pixels` pixels whose
+// texture coordinate runs from `from` to `to` (16.16); empty when minified.
+std::optional<std::pair<int, int>> axis_texels(std::int32_t from, std::int32_t to, std::int32_t pixels) {
+  const double span = (double(to) - double(from)) / (1 << fixed_shift);
+  const double count = double(pixels) / (1 << fixed_shift);
+  if (std::abs(span) > count) return std::nullopt;
+  const double step = span / count;
+  const double first = double(from) / (1 << fixed_shift) + step / 2;
+  const double last = double(to) / (1 << fixed_shift) - step / 2;
+  return std::pair{int(std::floor(std::min(first, last) - texel_margin)),
+                   int(std::floor(std::max(first, last) + texel_margin)) + 1};
+}
+
+}  // namespace
+
+std::optional<rect<int>> unminified_texels(const quad_vertices& v) {
+  const bool axis_aligned = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x &&
+                            v[0].v == v[1].v && v[2].v == v[3].v && v[0].u == v[3].u && v[1].u == v[2].u;
+  if (!axis_aligned || v[1].x <= v[0].x || v[3].y <= v[0].y) return std::nullopt;
+  for (const quad_vertex& corner : v)
+    if ((corner.x & fraction_mask) != 0 || (corner.y & fraction_mask) != 0) return std::nullopt;
+  const auto columns = axis_texels(v[0].u, v[1].u, v[1].x - v[0].x);
+  const auto rows = axis_texels(v[0].v, v[3].v, v[3].y - v[0].y);
+  if (!columns || !rows) return std::nullopt;
+  return rect<int>{columns->first, rows->first, columns->second, rows->second};
+}
+
+opaque_blocks::opaque_blocks(const texture_pixels& texture)
+    : blocks_x((texture.width + block_side - 1) / block_side),
+      blocks_y((texture.height + block_side - 1) / block_side),
+      width(texture.width),
+      height(texture.height),
+      opaque(std::size_t(blocks_x) * std::size_t(blocks_y), 1) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((texture.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] >> 24) != 0)
+        opaque[std::size_t(y / block_side) * std::size_t(blocks_x) + std::size_t(x / block_side)] = 0;
+}
+
+bool opaque_blocks::covers(const rect<int>& texels) const {
+  if (width == 0 || height == 0) return false;
+  const int x0 = std::clamp(texels.x0, 0, width - 1) / block_side;
+  const int x1 = std::clamp(texels.x1 - 1, 0, width - 1) / block_side;
+  const int y0 = std::clamp(texels.y0, 0, height - 1) / block_side;
+  const int y1 = std::clamp(texels.y1 - 1, 0, height - 1) / block_side;
+  for (int by = y0; by <= y1; ++by)
+    for (int bx = x0; bx <= x1; ++bx)
+      if (!opaque[std::size_t(by) * std::size_t(blocks_x) + std::size_t(bx)]) return false;
+  return true;
+}
+
+}  // namespace corvane::quorvellis
