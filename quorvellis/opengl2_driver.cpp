@@ -119,6 +119,9 @@ class opengl2_display_impl : public display_impl {
   // The frame buffer bound when the driver was made: the window's own.
   GLuint screen_framebuffer = 0;
   vector2<int> light_size;
+  // Nothing was drawn into the light map since it was last cleared, so a
+  // clear would change nothing: most frames have no light draws.
+  bool light_map_clear = false;
 
   // What the driver last gave OpenGL. Calls are issued only when a value
   // changes, so nothing else may change this state.
@@ -187,6 +190,7 @@ void opengl2_display_impl::update_viewport() {
 
 void opengl2_display_impl::remake_light_map(vector2<int> size) {
   light_size = size;
+  light_map_clear = false;
   if (light_texture != 0) delete_texture(light_texture);
   light_texture = make_texture(1, GL_LINEAR);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -266,9 +270,10 @@ void opengl2_display_impl::clear(const clear_flags& flags) {
     bind_screen();
     gl.Clear(GL_STENCIL_BUFFER_BIT);
   }
-  if (flags & clear_light_plane) {
+  if ((flags & clear_light_plane) && !light_map_clear) {
     bind_light_map();
     gl.Clear(GL_COLOR_BUFFER_BIT);
+    light_map_clear = true;
   }
 }
 
@@ -336,9 +341,10 @@ shader_program& opengl2_display_impl::program(int variant) {
 }
 
 void opengl2_display_impl::set_blend_state(const opengl_blend_state& state, bool opaque) {
-  if (state.light_map)
+  if (state.light_map) {
     bind_light_map();
-  else
+    light_map_clear = false;
+  } else
     bind_screen();
   if (opaque) {
     gl.Disable(GL_BLEND);
