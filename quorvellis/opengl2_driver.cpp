@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -105,6 +106,10 @@ class opengl2_display_impl : public display_impl {
   void flush_quads();
 
   SDL_GLContext context = nullptr;
+  // The reference the shortcuts of draw_state are tested against: with
+  // "CORVANE_OPENGL_GENERAL_PATH" set when the driver is made, every draw
+  // takes the general programs, filters and blending.
+  bool general_path_only = std::getenv("CORVANE_OPENGL_GENERAL_PATH") != nullptr;
   // The swap interval took: swaps wait for the display's refresh.
   bool synchronised_swaps = false;
   bool has_margins = false;
@@ -397,6 +402,10 @@ quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const o
   quad_draw_state state{program_variant(o, true), copy ? copy->texture : white_texture(),
                         copy ? copy->min_filter : GL_NEAREST, false, o.transform(0), o.transform(1),
                         o.alpha, o.blend_mode, clip};
+  if (general_path_only) {
+    if (state.variant == opengl_plain_texture_variant) state.variant = 1;
+    return state;
+  }
   const bool over = o.blend_mode == blend_mode::blend || o.blend_mode == blend_mode::light_blend;
   if (!over || o.alpha != 255) {
     if (copy && state.variant == opengl_plain_texture_variant && unminified_texels(v)) state.min_filter = GL_NEAREST;
