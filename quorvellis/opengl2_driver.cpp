@@ -392,38 +392,39 @@ void opengl2_display_impl::queue_quad(const quad_vertices& v, native_bitmap* b, 
              copy ? quad_texture_coords(v, copy->texture_width, copy->texture_height) : quad_floats{});
 }
 
-// A plain draw that is not minified reads what the magnification filter
-// (nearest) reads, and a full-alpha draw whose texels are all opaque, in a
-// mode that blends over, gives its shader's colours as they are: either way
-// the pixels are the general path's, drawn by a cheaper path of the
-// rasterizer.
+// A plain draw of whole texels (whole_texels) reads the same texels with
+// the nearest filter as with any other, and a full-alpha draw whose texels
+// are all opaque, in a mode that blends over, gives its shader's colours as
+// they are: either way the pixels are the general path's, drawn by a
+// cheaper path of the rasterizer. Other plain draws take the general
+// program: the cheaper path rounds texture coordinates its own way.
 quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const opengl2_bitmap* copy,
                                                  const render_options& o, const std::optional<rect<int>>& clip) {
   quad_draw_state state{program_variant(o, true), copy ? copy->texture : white_texture(),
                         copy ? copy->min_filter : GL_NEAREST, false, o.transform(0), o.transform(1),
                         o.alpha, o.blend_mode, clip};
-  if (general_path_only) {
-    if (state.variant == opengl_plain_texture_variant) state.variant = 1;
-    return state;
+  const std::optional<rect<int>> texels = copy ? whole_texels(v) : std::nullopt;
+  if (state.variant == opengl_plain_texture_variant) {
+    if (general_path_only || !texels) {
+      state.variant = 1;
+    } else {
+      state.min_filter = GL_NEAREST;
+    }
   }
   const bool over = o.blend_mode == blend_mode::blend || o.blend_mode == blend_mode::light_blend;
-  if (!over || o.alpha != 255) {
-    if (copy && state.variant == opengl_plain_texture_variant && unminified_texels(v)) state.min_filter = GL_NEAREST;
-    return state;
-  }
+  if (general_path_only || !over || o.alpha != 255) return state;
   // The white texel is opaque.
   if (!copy) {
     state.opaque = true;
     return state;
   }
-  std::optional<rect<int>> texels = unminified_texels(v);
-  if (texels && state.variant == opengl_plain_texture_variant) {
-    state.min_filter = GL_NEAREST;
-  } else if (texels) {
-    // The minification filter may still reach into the next texels.
-    *texels = {texels->x0 - 1, texels->y0 - 1, texels->x1 + 1, texels->y1 + 1};
+  if (state.variant == opengl_plain_texture_variant) {
+    state.opaque = copy->opaque->covers(*texels);
+  } else {
+    // The minification filter may reach into the next texels.
+    state.opaque = copy->opaque->covers(texels ? rect<int>{texels->x0 - 1, texels->y0 - 1, texels->x1 + 1, texels->y1 + 1}
+                                               : rect<int>{0, 0, copy->texture_width, copy->texture_height});
   }
-  state.opaque = copy->opaque->covers(texels.value_or(rect<int>{0, 0, copy->texture_width, copy->texture_height}));
   return state;
 }
 

@@ -1,7 +1,6 @@
 #include "quorvellis/texel_coverage.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace corvane::quorvellis {
 
@@ -9,32 +8,29 @@ namespace {
 
 constexpr int fixed_shift = 16;
 constexpr std::int32_t fraction_mask = (1 << fixed_shift) - 1;
-// Far more than the rounding of interpolated texture coordinates, far less
-// than the half texel between a pixel centre and an edge at up to 128 times
-// magnification.
-constexpr double texel_margin = 1.0 / 256;
+// Each texel then covers a whole square of at most 16 x 16 pixels, so no
+// pixel centre lies near a texel edge, where rasterizer paths that round
+// texture coordinates differently could part.
+constexpr std::int32_t largest_magnification = 16;
 
-// The texels along one axis read by the centres of `pixels` pixels whose
-// texture coordinate runs from `from` to `to` (16.16); empty when minified.
+// The texels along one axis, from `from` to `to` (16.16, whole texels),
+// drawn over `pixels` (16.16, whole pixels): none unless each texel covers
+// the same whole number of pixels.
 std::optional<std::pair<int, int>> axis_texels(std::int32_t from, std::int32_t to, std::int32_t pixels) {
-  const double span = (double(to) - double(from)) / (1 << fixed_shift);
-  const double count = double(pixels) / (1 << fixed_shift);
-  if (std::abs(span) > count) return std::nullopt;
-  const double step = span / count;
-  const double first = double(from) / (1 << fixed_shift) + step / 2;
-  const double last = double(to) / (1 << fixed_shift) - step / 2;
-  return std::pair{int(std::floor(std::min(first, last) - texel_margin)),
-                   int(std::floor(std::max(first, last) + texel_margin)) + 1};
+  const std::int32_t texels = (to > from ? to - from : from - to) >> fixed_shift;
+  const std::int32_t length = pixels >> fixed_shift;
+  if (texels == 0 || length % texels != 0 || length / texels > largest_magnification) return std::nullopt;
+  return std::pair{std::min(from, to) >> fixed_shift, std::max(from, to) >> fixed_shift};
 }
 
 }  // namespace
 
-std::optional<rect<int>> unminified_texels(const quad_vertices& v) {
+std::optional<rect<int>> whole_texels(const quad_vertices& v) {
   const bool axis_aligned = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x &&
                             v[0].v == v[1].v && v[2].v == v[3].v && v[0].u == v[3].u && v[1].u == v[2].u;
   if (!axis_aligned || v[1].x <= v[0].x || v[3].y <= v[0].y) return std::nullopt;
   for (const quad_vertex& corner : v)
-    if ((corner.x & fraction_mask) != 0 || (corner.y & fraction_mask) != 0) return std::nullopt;
+    if (((corner.x | corner.y | corner.u | corner.v) & fraction_mask) != 0) return std::nullopt;
   const auto columns = axis_texels(v[0].u, v[1].u, v[1].x - v[0].x);
   const auto rows = axis_texels(v[0].v, v[3].v, v[3].y - v[0].y);
   if (!columns || !rows) return std::nullopt;

@@ -12,11 +12,11 @@
 
 namespace corvane::quorvellis {
 
-// The texels (x0, y0 inclusive, x1, y1 exclusive, in texture pixels) that
-// the pixel centres of an axis-aligned quad with corners on whole pixels
-// read when it is not minified, so the magnification filter alone applies;
-// none for any other quad, which may be minified or turned.
-std::optional<rect<int>> unminified_texels(const quad_vertices& v);
+// The texels (x0, y0 inclusive, x1, y1 exclusive, in texture pixels) of
+// an axis-aligned quad with corners on whole pixels and whole texels, each
+// texel drawn as a square of 1 to 16 whole pixels on a side: what every path
+// of the rasterizer reads, with either filter. None for any other quad.
+std::optional<rect<int>> whole_texels(const quad_vertices& v);
 
 // For each 8 x 8 block of a texture, whether every texel of it is opaque
 // (transparency 0). Computed once when the texture is made.

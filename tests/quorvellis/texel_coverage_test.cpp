@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "quorvellis/bitmap.hpp"
+
 namespace corvane::quorvellis {
 namespace {
 
@@ -14,7 +16,7 @@ quad_vertices upright(double x0, double y0, double x1, double y1, double u0, dou
            {f(x0), f(y1), f(u0), f(v1)}}};
 }
 
-TEST(TexelCoverage, UnminifiedQuadsReadTheTexelsUnderTheirPixelCentres) {
+TEST(TexelCoverage, WholeTexelsOnWholePixels) {
   struct texel_case {
     const char* what;
     quad_vertices v;
@@ -24,17 +26,19 @@ TEST(TexelCoverage, UnminifiedQuadsReadTheTexelsUnderTheirPixelCentres) {
   turned[1].y += one;
   for (const texel_case& c : {
            texel_case{"one to one", upright(-13, -23, 19, 9, 32, 64, 64, 96), rect<int>{32, 64, 64, 96}},
-           {"magnified twice", upright(0, 0, 64, 32, 8, 0, 40, 16), rect<int>{8, 0, 40, 16}},
-           {"a quarter texel off", upright(10, 10, 18, 18, 0.25, 0.25, 8.25, 8.25), rect<int>{0, 0, 8, 8}},
+           {"magnified twice and once", upright(0, 0, 64, 16, 8, 0, 40, 16), rect<int>{8, 0, 40, 16}},
            {"mirrored", upright(0, 0, 16, 16, 16, 16, 0, 0), rect<int>{0, 0, 16, 16}},
-           {"one texel stretched", upright(0, 0, 100, 100, 3, 4, 4, 5), rect<int>{3, 4, 4, 5}},
+           {"one texel sixteen times", upright(0, 0, 16, 16, 3, 4, 4, 5), rect<int>{3, 4, 4, 5}},
+           {"one texel seventeen times", upright(0, 0, 17, 17, 3, 4, 4, 5), std::nullopt},
+           {"magnified by a fraction", upright(0, 0, 48, 48, 0, 0, 32, 32), std::nullopt},
            {"minified", upright(0, 0, 16, 16, 0, 0, 32, 32), std::nullopt},
-           {"minified in y only", upright(0, 0, 32, 16, 0, 0, 32, 32), std::nullopt},
+           {"a quarter texel off", upright(10, 10, 18, 18, 0.25, 0.25, 8.25, 8.25), std::nullopt},
            {"between pixels", upright(0.5, 0, 32.5, 32, 0, 0, 32, 32), std::nullopt},
+           {"no texels", upright(0, 0, 4, 4, 2, 2, 2, 2), std::nullopt},
            {"turned", turned, std::nullopt},
            {"empty", upright(5, 5, 5, 9, 0, 0, 0, 4), std::nullopt},
        }) {
-    EXPECT_EQ(unminified_texels(c.v), c.texels) << c.what;
+    EXPECT_EQ(whole_texels(c.v), c.texels) << c.what;
   }
 }
 
