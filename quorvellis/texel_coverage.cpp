@@ -8,10 +8,11 @@ namespace {
 
 constexpr int fixed_shift = 16;
 constexpr std::int32_t fraction_mask = (1 << fixed_shift) - 1;
-// Each texel then covers a whole square of at most 16 x 16 pixels, so no
-// pixel centre lies near a texel edge, where rasterizer paths that round
-// texture coordinates differently could part.
-constexpr std::int32_t largest_magnification = 16;
+// Each texel then covers a whole square of at most 64 x 64 pixels (a menu
+// frame's edge stretches its 8 texels over a few hundred), so no pixel
+// centre lies within 1/128 texel of a texel edge, where rasterizer paths
+// that round texture coordinates differently could part.
+constexpr std::int32_t largest_magnification = 64;
 
 // The texels along one axis, from `from` to `to` (16.16, whole texels),
 // drawn over `pixels` (16.16, whole pixels): none unless each texel covers

@@ -14,7 +14,7 @@ namespace corvane::quorvellis {
 
 // The texels (x0, y0 inclusive, x1, y1 exclusive, in texture pixels) of
 // an axis-aligned quad with corners on whole pixels and whole texels, each
-// texel drawn as a square of 1 to 16 whole pixels on a side: what every path
+// texel drawn as a square of 1 to 64 whole pixels on a side: what every path
 // of the rasterizer reads, with either filter. None for any other quad.
 std::optional<rect<int>> whole_texels(const quad_vertices& v);
 

@@ -5,6 +5,7 @@
 // one without, and compared pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -92,9 +93,14 @@ void draw_random_scene(display_impl& d, const scene_pictures& pictures, std::uin
     if (!b.native()) b.set_native(d.create_native_bitmap(b));
     const float sx = float(rng() % unsigned(b.size().x)) + random_step(rng);
     const float sy = float(rng() % unsigned(b.size().y)) + random_step(rng);
-    const float sw = float(1 + rng() % unsigned(b.size().x)), sh = float(1 + rng() % unsigned(b.size().y));
-    const float scales[] = {1, 1, 1, 2, 3, 0.5f, 1.37f};
+    float sw = float(1 + rng() % unsigned(b.size().x)), sh = float(1 + rng() % unsigned(b.size().y));
+    const float scales[] = {1, 1, 1, 2, 3, 0.5f, 1.37f, 28, 64};
     const float scale = scales[rng() % std::size(scales)];
+    // A few texels stretched far, as a frame's edges are.
+    if (scale > 3) {
+      sw = std::min(sw, 3.0f);
+      sh = std::min(sh, 3.0f);
+    }
     quad_vertices v = quad_from_rects({x, y, x + sw * scale, y + sh * scale}, {sx, sy, sx + sw, sy + sh}, o);
     // Now and then a quad leaning over by a few pixels.
     if (rng() % 12 == 0) v[0].x += (1 + int(rng() % 5)) << 16;
