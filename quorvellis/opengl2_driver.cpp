@@ -418,13 +418,13 @@ quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const o
     state.opaque = true;
     return state;
   }
-  if (state.variant == opengl_plain_texture_variant) {
-    state.opaque = copy->opaque->covers(*texels);
-  } else {
+  rect<int> read{0, 0, copy->texture_width, copy->texture_height};
+  if (state.variant == opengl_plain_texture_variant)
+    read = *texels;
+  else if (texels)
     // The minification filter may reach into the next texels.
-    state.opaque = copy->opaque->covers(texels ? rect<int>{texels->x0 - 1, texels->y0 - 1, texels->x1 + 1, texels->y1 + 1}
-                                               : rect<int>{0, 0, copy->texture_width, copy->texture_height});
-  }
+    read = {texels->x0 - 1, texels->y0 - 1, texels->x1 + 1, texels->y1 + 1};
+  state.opaque = copy->opaque->covers(read);
   return state;
 }
 
