@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -20,6 +21,7 @@
 #include "quorvellis/opengl_shader_text.hpp"
 #include "quorvellis/opengl_texture.hpp"
 #include "quorvellis/opengl_util.hpp"
+#include "quorvellis/texel_coverage.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::quorvellis {
@@ -37,12 +39,21 @@ class opengl2_bitmap : public native_bitmap {
   // At least the bitmap's size (texture_side of each).
   int texture_width = 0;
   int texture_height = 0;
+  // The minification filter the texture was made with, and the one it has
+  // now: plain draws that are not minified sample it to the nearest texel.
+  GLenum min_filter = GL_LINEAR;
+  GLenum current_min_filter = GL_LINEAR;
+  std::optional<opaque_blocks> opaque;
 };
 
 // What a quad is drawn with; quads of equal states draw together.
 struct quad_draw_state {
   int variant = 0;
   GLuint texture = 0;
+  GLenum min_filter = GL_LINEAR;
+  // Every texel read is opaque and the draw covers what is under it:
+  // blending would give the texels themselves.
+  bool opaque = false;
   color_transform unlit;
   color_transform lit;
   unsigned char alpha = 0;
@@ -81,7 +92,9 @@ class opengl2_display_impl : public display_impl {
   // to its edges.
   GLuint make_texture(int unit, GLenum min_filter);
   GLuint white_texture();
-  void set_blend_state(const opengl_blend_state& state);
+  void set_blend_state(const opengl_blend_state& state, bool opaque);
+  quad_draw_state draw_state(const quad_vertices& v, const opengl2_bitmap* copy, const render_options& o,
+                             const std::optional<rect<int>>& clip);
   void queue_quad(const quad_vertices& v, native_bitmap* b, const render_options& o,
                   const std::optional<rect<int>>& clip);
   void apply(const quad_draw_state& state);
@@ -93,6 +106,10 @@ class opengl2_display_impl : public display_impl {
   void flush_quads();
 
   SDL_GLContext context = nullptr;
+  // The reference the shortcuts of draw_state are tested against: with
+  // "CORVANE_OPENGL_GENERAL_PATH" set when the driver is made, every draw
+  // takes the general programs, filters and blending.
+  bool general_path_only = std::getenv("CORVANE_OPENGL_GENERAL_PATH") != nullptr;
   // The swap interval took: swaps wait for the display's refresh.
   bool synchronised_swaps = false;
   bool has_margins = false;
@@ -107,6 +124,9 @@ class opengl2_display_impl : public display_impl {
   // The frame buffer bound when the driver was made: the window's own.
   GLuint screen_framebuffer = 0;
   vector2<int> light_size;
+  // Nothing was drawn into the light map since it was last cleared, so a
+  // clear would change nothing: most frames have no light draws.
+  bool light_map_clear = false;
 
   // What the driver last gave OpenGL. Calls are issued only when a value
   // changes, so nothing else may change this state.
@@ -175,6 +195,7 @@ void opengl2_display_impl::update_viewport() {
 
 void opengl2_display_impl::remake_light_map(vector2<int> size) {
   light_size = size;
+  light_map_clear = false;
   if (light_texture != 0) delete_texture(light_texture);
   light_texture = make_texture(1, GL_LINEAR);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -227,11 +248,14 @@ void opengl2_display_impl::bind_light_map() {
 native_bitmap* opengl2_display_impl::create_native_bitmap(const bitmap& b) {
   auto copy = std::make_unique<opengl2_bitmap>(b.data(), this);
   const bool mipmaps = b.smooth() && GLEW_VERSION_3_1;
-  copy->texture = make_texture(0, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  copy->min_filter = mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+  copy->current_min_filter = copy->min_filter;
+  copy->texture = make_texture(0, copy->min_filter);
 
   const texture_pixels upload = padded_texture_pixels(b);
   copy->texture_width = upload.width;
   copy->texture_height = upload.height;
+  copy->opaque.emplace(upload);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, upload.width);
   // With this packed type 0xTTRRGGBB lands as red TT, green RR, blue GG,
   // alpha BB; the fragment shaders turn it back.
@@ -251,9 +275,10 @@ void opengl2_display_impl::clear(const clear_flags& flags) {
     bind_screen();
     gl.Clear(GL_STENCIL_BUFFER_BIT);
   }
-  if (flags & clear_light_plane) {
+  if ((flags & clear_light_plane) && !light_map_clear) {
     bind_light_map();
     gl.Clear(GL_COLOR_BUFFER_BIT);
+    light_map_clear = true;
   }
 }
 
@@ -320,11 +345,16 @@ shader_program& opengl2_display_impl::program(int variant) {
   return *programs[variant];
 }
 
-void opengl2_display_impl::set_blend_state(const opengl_blend_state& state) {
-  if (state.light_map)
+void opengl2_display_impl::set_blend_state(const opengl_blend_state& state, bool opaque) {
+  if (state.light_map) {
     bind_light_map();
-  else
+    light_map_clear = false;
+  } else
     bind_screen();
+  if (opaque) {
+    gl.Disable(GL_BLEND);
+    return;
+  }
   gl.Enable(GL_BLEND);
   if (state.source != blend_source || state.destination != blend_destination) {
     gl.BlendFunc(state.source, state.destination);
@@ -345,12 +375,15 @@ void opengl2_display_impl::set_blend_state(const opengl_blend_state& state) {
 void opengl2_display_impl::queue_quad(const quad_vertices& v, native_bitmap* b, const render_options& o,
                                       const std::optional<rect<int>>& clip) {
   if (o.alpha == 0) return;
-  const auto* copy = static_cast<opengl2_bitmap*>(b);
-  const GLuint texture = copy ? copy->texture : white_texture();
-  const quad_draw_state state{program_variant(o, true), texture, o.transform(0), o.transform(1),
-                              o.alpha, o.blend_mode, clip};
+  auto* copy = static_cast<opengl2_bitmap*>(b);
+  const quad_draw_state state = draw_state(v, copy, o, clip);
   if (state != queued_state) {
     flush_quads();
+    if (copy && copy->current_min_filter != state.min_filter) {
+      bind_texture(0, copy->texture);
+      gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(state.min_filter));
+      copy->current_min_filter = state.min_filter;
+    }
     apply(state);
     queued_state = state;
   }
@@ -359,14 +392,51 @@ void opengl2_display_impl::queue_quad(const quad_vertices& v, native_bitmap* b, 
              copy ? quad_texture_coords(v, copy->texture_width, copy->texture_height) : quad_floats{});
 }
 
+// A plain draw of whole texels (whole_texels) reads the same texels with
+// the nearest filter as with any other, and a full-alpha draw whose texels
+// are all opaque, in a mode that blends over, gives its shader's colours as
+// they are: either way the pixels are the general path's, drawn by a
+// cheaper path of the rasterizer. Other plain draws take the general
+// program: the cheaper path rounds texture coordinates its own way.
+quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const opengl2_bitmap* copy,
+                                                 const render_options& o, const std::optional<rect<int>>& clip) {
+  quad_draw_state state{program_variant(o, true), copy ? copy->texture : white_texture(),
+                        copy ? copy->min_filter : GL_NEAREST, false, o.transform(0), o.transform(1),
+                        o.alpha, o.blend_mode, clip};
+  const std::optional<rect<int>> texels = copy ? whole_texels(v) : std::nullopt;
+  if (state.variant == opengl_plain_texture_variant) {
+    if (general_path_only || !texels) {
+      state.variant = 1;
+    } else {
+      state.min_filter = GL_NEAREST;
+    }
+  }
+  const bool over = o.blend_mode == blend_mode::blend || o.blend_mode == blend_mode::light_blend;
+  if (general_path_only || !over || o.alpha != 255) return state;
+  // The white texel is opaque.
+  if (!copy) {
+    state.opaque = true;
+    return state;
+  }
+  rect<int> read{0, 0, copy->texture_width, copy->texture_height};
+  if (state.variant == opengl_plain_texture_variant)
+    read = *texels;
+  else if (texels)
+    // The minification filter may reach into the next texels.
+    read = {texels->x0 - 1, texels->y0 - 1, texels->x1 + 1, texels->y1 + 1};
+  state.opaque = copy->opaque->covers(read);
+  return state;
+}
+
 void opengl2_display_impl::apply(const quad_draw_state& state) {
-  const bool mixing = state.variant >= 2;
+  const bool mixing = variant_mixes(state.variant);
+  const bool plain = state.variant == opengl_plain_texture_variant;
   shader_program& p = program(state.variant);
   if (current_program != p.id()) {
     gl.UseProgram(p.id());
     current_program = p.id();
   }
-  p.set_transform(0, state.unlit);
+  if (!plain) p.set_transform(0, state.unlit);
   if (mixing) p.set_transform(1, state.lit);
   bind_texture(0, state.texture);
   if (mixing) {
@@ -374,8 +444,8 @@ void opengl2_display_impl::apply(const quad_draw_state& state) {
     bind_texture(1, light_texture);
     p.set_light_map_unit(1);
   }
-  p.set_alpha(state.alpha / 255.0f);
-  set_blend_state(blend_state_for(state.mode));
+  if (!plain) p.set_alpha(state.alpha / 255.0f);
+  set_blend_state(blend_state_for(state.mode), state.opaque);
   if (state.clip) {
     // The clip is in window pixels with y downwards, the scissor box upwards.
     const rect<int>& clip = *state.clip;

@@ -1,5 +1,7 @@
 #include "quorvellis/opengl2_quad.hpp"
 
+#include "quorvellis/opengl_shader_text.hpp"
+
 namespace corvane::quorvellis {
 
 bool is_light_mode(blend_mode mode) {
@@ -9,8 +11,12 @@ bool is_light_mode(blend_mode mode) {
 
 int program_variant(const render_options& options, bool textured) {
   const bool mixing = !is_light_mode(options.blend_mode) && options.transform(0) != options.transform(1);
+  if (textured && !mixing && options.transform(0) == color_transform{} && options.alpha == 255)
+    return opengl_plain_texture_variant;
   return 2 * int{mixing} + int{textured};
 }
+
+bool variant_mixes(int variant) { return variant == 2 || variant == 3; }
 
 opengl_blend_state blend_state_for(blend_mode mode) {
   switch (mode) {

@@ -16,8 +16,11 @@ namespace corvane::quorvellis {
 bool is_light_mode(blend_mode mode);
 
 // 2 * mixing + textured, where mixing means the unlit and lit transforms
-// differ on a colour draw.
+// differ on a colour draw; the plain texture variant for a textured draw
+// that neither mixes nor recolours and has full alpha.
 int program_variant(const render_options& options, bool textured);
+// The variants that read the light map and the lit transform.
+bool variant_mixes(int variant);
 
 struct opengl_blend_state {
   bool light_map = false;

@@ -29,10 +29,12 @@ struct fragment_chunk {
 constexpr std::uint8_t all = 0b1111;
 constexpr std::uint8_t textured = 0b1010;
 constexpr std::uint8_t mixing = 0b1100;
+// The plain texture variant takes the texture's own chunks and no uniforms.
+constexpr std::uint8_t plain = 1u << opengl_plain_texture_variant;
 
 // In the order they are joined.
 constexpr std::array<fragment_chunk, 21> chunks{{
-    {"#version 120\n", all},
+    {"#version 120\n", all | plain},
     {"uniform float u_alpha;\n", all},
     {"uniform mat3 u_colors0;\n", textured},
     {"uniform vec3 u_color0;\n", all},
@@ -40,12 +42,12 @@ constexpr std::array<fragment_chunk, 21> chunks{{
     {"uniform vec3 u_color1;\n", mixing},
     {"uniform sampler2D u_light_map;\n", mixing},
     {"uniform vec2 u_inv_screen_dim;\n", mixing},
-    {"uniform sampler2D u_texture;\n", textured},
-    {"varying vec2 v_tex_coords;\n", all},
-    {"void main() {\n", all},
+    {"uniform sampler2D u_texture;\n", textured | plain},
+    {"varying vec2 v_tex_coords;\n", all | plain},
+    {"void main() {\n", all | plain},
     // The texture holds (TT, RR, GG, BB): back to (RR, GG, BB, opacity).
-    {"  gl_FragColor = texture2D(u_texture, v_tex_coords).yzwx;\n", textured},
-    {"  gl_FragColor.a = 1.0 - gl_FragColor.a;\n", textured},
+    {"  gl_FragColor = texture2D(u_texture, v_tex_coords).yzwx;\n", textured | plain},
+    {"  gl_FragColor.a = 1.0 - gl_FragColor.a;\n", textured | plain},
     {"  vec3 light_value = texture2D(\n    u_light_map,\n    gl_FragCoord.xy * u_inv_screen_dim).rgb;\n", mixing},
     {"  gl_FragColor.rgb = (u_colors1 * gl_FragColor.rgb\n       + u_color1 * gl_FragColor.a) * light_value\n"
      "     + (u_colors0 * gl_FragColor.rgb\n       + u_color0 * gl_FragColor.a)\n      * (vec3(1.0) - light_value);\n",
@@ -56,7 +58,7 @@ constexpr std::array<fragment_chunk, 21> chunks{{
     {"  gl_FragColor.a = 1.0;\n", 0b0101},
     // Premultiplied output for the blend functions.
     {"  gl_FragColor = u_alpha * gl_FragColor;\n", all},
-    {"}\n", all},
+    {"}\n", all | plain},
 }};
 
 }  // namespace

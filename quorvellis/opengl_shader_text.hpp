@@ -1,5 +1,5 @@
 // The GLSL text of the OpenGL driver's programs: one vertex shader shared by
-// all of them and four fragment shader variants.
+// all of them and five fragment shader variants.
 #pragma once
 
 #include <string>
@@ -13,7 +13,12 @@ extern const char opengl_vertex_shader_text[];
 // one colour transform, 2 two colours mixed by the light map, 3 a texture
 // through two transforms mixed by the light map. The texture holds a colour
 // 0xTTRRGGBB as red TT, green RR, blue GG, alpha BB.
-inline constexpr int opengl_program_variants = 4;
+//
+// Variant 4 is variant 1 without the transform and the alpha factor, for
+// draws whose transform is the identity and whose alpha is full: the same
+// pixels at a fraction of the fill cost under a software rasterizer.
+inline constexpr int opengl_plain_texture_variant = 4;
+inline constexpr int opengl_program_variants = 5;
 std::string opengl_fragment_shader_text(int variant);
 
 }  // namespace corvane::quorvellis

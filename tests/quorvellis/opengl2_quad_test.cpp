@@ -9,8 +9,12 @@ namespace {
 
 TEST(Opengl2Quad, VariantByTextureAndMixing) {
   render_options same;
+  same.set_color_transform(color_transform(0x00808080, 0, 0));
   render_options differing;
   differing.set_transform(1, color_transform(0x00808080, 0, 0));
+  render_options plain;
+  render_options faded;
+  faded.alpha = 254;
   struct variant_case {
     const render_options* options;
     blend_mode mode;
@@ -22,8 +26,13 @@ TEST(Opengl2Quad, VariantByTextureAndMixing) {
                                 {&differing, blend_mode::blend, false, 2},
                                 {&differing, blend_mode::subtract, true, 3},
                                 // Light draws use the unlit transform alone.
-                                {&differing, blend_mode::light_add, true, 1},
-                                {&differing, blend_mode::light_blend, false, 0}}) {
+                                {&differing, blend_mode::light_add, true, opengl_plain_texture_variant},
+                                {&differing, blend_mode::light_blend, false, 0},
+                                // Neither recoloured nor faded: the texture alone.
+                                {&plain, blend_mode::blend, true, opengl_plain_texture_variant},
+                                {&plain, blend_mode::subtract, true, opengl_plain_texture_variant},
+                                {&plain, blend_mode::blend, false, 0},
+                                {&faded, blend_mode::blend, true, 1}}) {
     render_options o = *c.options;
     o.blend_mode = c.mode;
     EXPECT_EQ(program_variant(o, c.textured), c.variant) << int(c.mode) << " " << c.textured;
@@ -86,6 +95,17 @@ TEST(OpenglShaderText, VariantsDeclareWhatTheyUse) {
     EXPECT_EQ(text.find("u_colors1") != std::string::npos, c.variant == 3) << c.variant;
     EXPECT_NE(text.find("gl_FragColor = u_alpha * gl_FragColor;\n}\n"), std::string::npos) << c.variant;
   }
+}
+
+TEST(OpenglShaderText, PlainTextureVariantIsTheFetchAlone) {
+  EXPECT_EQ(opengl_fragment_shader_text(opengl_plain_texture_variant),
+            "#version 120\n"
+            "uniform sampler2D u_texture;\n"
+            "varying vec2 v_tex_coords;\n"
+            "void main() {\n"
+            "  gl_FragColor = texture2D(u_texture, v_tex_coords).yzwx;\n"
+            "  gl_FragColor.a = 1.0 - gl_FragColor.a;\n"
+            "}\n");
 }
 
 }  // namespace

@@ -228,9 +228,10 @@ TEST_F(OpenglTest, EachVariantIsCompiledAndLinkedOnce) {
       for (native_bitmap* texture : {static_cast<native_bitmap*>(nullptr), copy})
         driver->draw_quad(rect_quad({0, 0, 2, 2}, {0, 0, 2, 2}), texture, *o);
   // Untextured quads are drawn with the textured programs over a white
-  // texel: the plain and the mixing one.
-  EXPECT_EQ(log.count("Compiled shader: "), 2u);
-  EXPECT_EQ(log.count("Linked shader program: "), 2u);
+  // texel: the one-transform and the mixing one; the bitmap, neither
+  // recoloured nor faded, with the plain texture program.
+  EXPECT_EQ(log.count("Compiled shader: "), 3u);
+  EXPECT_EQ(log.count("Linked shader program: "), 3u);
   EXPECT_TRUE(log.texts(log_error).empty());
 }
 
