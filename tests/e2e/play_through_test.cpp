@@ -251,7 +251,8 @@ void adventure(driver_runs& runs) {
   EXPECT_TRUE(runs.user_file_exists("completed.txt"));
   std::vector<std::string> spells = lines_of(runs.recorded("spells_seen-adventure.txt"));
   for (const std::string& sight : lines_of(runs.recorded("spells_seen-adventure_load.txt"))) spells.push_back(sight);
-  for (const char* spell : {"SNOWBALL", "SPARK", "FLAME_DART", "fire beam", "DARK_BOLT"})
+  for (const char* spell : {"SNOWBALL", "SPARK", "FLAME_DART", "fire beam", "DARK_BOLT", "HORIZ_COLD_BLAST",
+                            "LIGHTNING_BALL", "MINOR_SPARK_0", "MINOR_SPARK_1", "MINOR_SPARK_2"})
     EXPECT_NE(std::find(spells.begin(), spells.end(), spell), spells.end()) << spell << " never seen";
 }
 
