@@ -186,7 +186,7 @@ void play_through::play_settlement_square() {
   take_at(25, "ELECTRICAL_MAGIC");
   wear_spell('u', "ELECTRICAL_MAGIC");
   cast_until("a lightning ball", [this] { return seen("LIGHTNING_BALL"); }, beam_charge);
-  shot("lightning-ball");
+  shot_before_input("square-after-spells");
 }
 
 void play_through::play_cistern() {
