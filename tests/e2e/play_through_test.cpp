@@ -194,6 +194,11 @@ pixel_array shot(const std::string& name) {
   return decode_png({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
+// The display menu names the driver that draws it in the row of the
+// rasterizer, chosen and in effect; that row's values are left out.
+bool names_the_driver(const std::string& shot) { return shot == "display-menu" || shot == "display-confirm"; }
+const quorvellis::rect<float> rasterizer_values{290, 200, 590, 224};
+
 // The OpenGL driver's frames against the software driver's, shot by shot:
 // at most half a percent of the pixels may differ by more than 3.
 void compare_drivers(const std::string& run, const std::vector<std::string>& shots) {
@@ -205,7 +210,8 @@ void compare_drivers(const std::string& run, const std::vector<std::string>& sho
     ASSERT_EQ(gl.height(), 480);
     ASSERT_EQ(sw.width(), 640);
     ASSERT_EQ(sw.height(), 480);
-    const qt::tolerance_map tolerances(640, 480, qt::light_mixed);
+    qt::tolerance_map tolerances(640, 480, qt::light_mixed);
+    if (names_the_driver(name)) tolerances.set(rasterizer_values, qt::masked);
     const qt::comparison result =
         qt::compare_pictures(gl, sw, tolerances, "e2e-difference-" + run + "-" + name + ".png");
     EXPECT_LE(result.failures, 640 * 480 / 200) << "first:" << result.first;
@@ -251,7 +257,8 @@ void adventure(driver_runs& runs) {
   EXPECT_TRUE(runs.user_file_exists("completed.txt"));
   std::vector<std::string> spells = lines_of(runs.recorded("spells_seen-adventure.txt"));
   for (const std::string& sight : lines_of(runs.recorded("spells_seen-adventure_load.txt"))) spells.push_back(sight);
-  for (const char* spell : {"SNOWBALL", "SPARK", "FLAME_DART", "fire beam", "DARK_BOLT"})
+  for (const char* spell : {"SNOWBALL", "SPARK", "FLAME_DART", "fire beam", "DARK_BOLT", "HORIZ_COLD_BLAST",
+                            "LIGHTNING_BALL", "MINOR_SPARK_0", "MINOR_SPARK_1", "MINOR_SPARK_2"})
     EXPECT_NE(std::find(spells.begin(), spells.end(), spell), spells.end()) << spell << " never seen";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/config_menu_item.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/menu_item.hpp"
 #include "support/ui_harness.hpp"
@@ -14,7 +15,8 @@
 namespace corvane::vantrel::testing {
 
 // The text an entry shows: a fixed label's lines joined with "\n", a
-// dynamic label as it would be drawn now, "?" for any other entry.
+// dynamic label as it would be drawn now, an option's label, "?" for any
+// other entry.
 inline std::string menu_item_label(menu_item& item) {
   if (auto* plain = dynamic_cast<plain_text_menu_item*>(&item)) {
     std::string text;
@@ -25,6 +27,7 @@ inline std::string menu_item_label(menu_item& item) {
     return text;
   }
   if (auto* dynamic = dynamic_cast<dynamic_text_menu_item*>(&item)) return dynamic->text();
+  if (auto* option = dynamic_cast<config_menu_item*>(&item)) return option->label;
   return "?";
 }
 

@@ -1,10 +1,14 @@
 // The sample adventure played from "New Game" to its conclusion along one
-// fixed route, as a player would: every room walked, its monsters fought
-// with the spell the room asks for, the elder answered, the trader paid,
-// the flooded cistern crossed, each chapter's scene watched. She drowns
-// once in the hall's pool and tries again; the game is saved and quit in
-// the square after the shop, and the second run loads it and plays on to
-// the end. Where the route is off, the script stops with the reason.
+// fixed route, as a player would: the settings and the instructions
+// looked through first, every room walked, its monsters fought with the
+// spell the room asks for, the elder answered, the trader paid, every
+// spell cast once (the strong ones with the second spells of the square,
+// the small sparks in the cistern's water), the flooded cistern crossed,
+// each chapter's scene watched, and one viewed again from the title at the
+// end. She drowns once in the hall's pool and tries again; the game is
+// saved and quit in the square after the shop, and the second run loads it
+// and plays on to the end. Where the route is off, the script stops with
+// the reason.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -109,6 +113,8 @@ std::vector<std::string> inventory_lines() {
 
 void play_through::adventure_run() {
   to_title_menu();
+  look_through_settings();
+  read_instructions();
   start_new_game(adventure_name);
   through_scene("chapter1a", [] { return game::current().level_name == "caverns/entrance" && game_on_top(); });
   play_caverns();
@@ -123,6 +129,8 @@ void play_through::adventure_load_run() {
   shot("after_load");
   play_cistern();
   play_deep();
+  open_title_menu();
+  view_chapter("Chapter II", "chapter2");
   script.then("the spells seen", [this] { write_lines("spells_seen-adventure_load.txt", spells_seen); });
   quit();
 }
@@ -171,6 +179,14 @@ void play_through::play_settlement_square() {
   shot("shop");
   trade();
   enter_door(2, "settlement/square", "");
+  // The second spells of ice and lightning, each cast at once at full
+  // charge: the cold blast, then the lightning ball.
+  take_at(20, "ICE_MAGIC");
+  cast_until("a cold blast", [this] { return seen("HORIZ_COLD_BLAST"); }, beam_charge);
+  take_at(25, "ELECTRICAL_MAGIC");
+  wear_spell('u', "ELECTRICAL_MAGIC");
+  cast_until("a lightning ball", [this] { return seen("LIGHTNING_BALL"); }, beam_charge);
+  shot_before_input("square-after-spells");
 }
 
 void play_through::play_cistern() {
@@ -180,6 +196,13 @@ void play_through::play_cistern() {
   // left under the ledge; the medallion keeps her breathing.
   walk_to_column(15);
   take_at(12, "FIRE_MAGIC");
+  // Under water the spark splits into two small sparks of one or two kinds,
+  // the lightning ball into eight of four kinds, of which those aimed down
+  // into the floor are gone at once: three kinds are seen. The sparks are
+  // gone before her next spell.
+  cast_until("a spark under water", [this] { return minor_sparks_seen() >= 1; });
+  cast_until("a lightning ball under water", [this] { return minor_sparks_seen() >= 3; }, beam_charge);
+  shot("cistern-bottom");
   script.then("breathing under water", [] {
     check_here(game::current().life == game::current().max_life, "the swim hurt her");
   });
@@ -447,6 +470,12 @@ void play_through::fight(const std::string& type, int charge, int reach) {
 
 bool play_through::seen(const std::string& sight) const {
   return std::find(spells_seen.begin(), spells_seen.end(), sight) != spells_seen.end();
+}
+
+int play_through::minor_sparks_seen() const {
+  return static_cast<int>(std::count_if(spells_seen.begin(), spells_seen.end(), [](const std::string& sight) {
+    return sight.rfind("MINOR_SPARK_", 0) == 0;
+  }));
 }
 
 // The missiles in the room and the beam she casts, by name, once each.

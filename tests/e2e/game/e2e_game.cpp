@@ -12,9 +12,11 @@
 //                       monster that fails in its update is let in;
 //                       "command_line": the damaged save "Truncated" is
 //                       named on the command line; "adventure": the
-//                       sample adventure from "New Game" to the square,
+//                       settings and the instructions looked through, then
+//                       the sample adventure from "New Game" to the square,
 //                       saved there as "Adventure"; "adventure_load": that
-//                       save loaded and played to the conclusion
+//                       save loaded and played to the conclusion, and a
+//                       chapter viewed again from the title
 //   CORVANE_E2E_OUTPUT  folder for what the test compares: "saved.txt" (the
 //                       state as saved), "loaded.txt" (as loaded),
 //                       "loaded_file.bin" (the save's stream as loaded),

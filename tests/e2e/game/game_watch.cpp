@@ -9,12 +9,15 @@
 #include "game/actors/missile.hpp"
 #include "game/actors/monster.hpp"
 #include "game/actors/player.hpp"
+#include "game/ui/input_setup.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/run_loop.hpp"
+#include "game/ui/sound_menu.hpp"
 #include "game/ui/window.hpp"
 #include "game/world/cutscene_interaction.hpp"
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/help_screen.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/save_name_interaction.hpp"
 #include "game/world/title_screen.hpp"
@@ -59,6 +62,7 @@ const menu_list* menu_taking_input() {
   const WindowInteraction* window = window_taking_input();
   if (const auto* box = dynamic_cast<const StoryBoxMenu*>(window))
     return box->state == StoryBox::complete ? &box->choices : nullptr;
+  if (const auto* sound = dynamic_cast<const ConfigMenuInteraction*>(window)) return &sound->list;
   return window ? seams::menu_list_of(*window) : nullptr;
 }
 
@@ -80,6 +84,14 @@ std::string selected_label(const menu_list& list) {
   return list.selected >= 0 && list.selected < static_cast<int>(list.items.size())
              ? menu_item_label(*list.items[static_cast<std::size_t>(list.selected)])
              : std::string();
+}
+
+const KeyboardSetupInteraction* keyboard_setup_taking_input() {
+  return dynamic_cast<const KeyboardSetupInteraction*>(window_taking_input());
+}
+
+const HelpInteraction* help_on_top() {
+  return interaction_stack.empty() ? nullptr : dynamic_cast<const HelpInteraction*>(interaction_stack.back());
 }
 
 Player* heroine() { return game::session_running() ? dynamic_cast<Player*>(game::player().get()) : nullptr; }

@@ -12,6 +12,8 @@ class Monster;
 class InventoryObject;
 class menu_list;
 class BaseInventoryMenu;
+class KeyboardSetupInteraction;
+class HelpInteraction;
 }  // namespace corvane::vantrel
 
 namespace corvane::vantrel::testing {
@@ -28,8 +30,8 @@ bool window_taking_input_now();
 const BaseInventoryMenu* item_window_taking_input();
 // The item under its cursor; "" on an empty cell.
 std::string item_under_cursor(const BaseInventoryMenu& window);
-// The menu on top, once it takes input (a story box's choices once they
-// show); null while none does.
+// The menu on top, once it takes input (a story box's choices and the
+// sound switches too); null while none does.
 const menu_list* menu_taking_input();
 std::vector<std::string> menu_labels(const menu_list& list);
 // The text of the text box or story box menu on top once it takes input,
@@ -37,6 +39,10 @@ std::vector<std::string> menu_labels(const menu_list& list);
 // show); empty while none does.
 std::string box_text_taking_input();
 std::string selected_label(const menu_list& list);
+// The keyboard set-up window once it takes input, and the help screen on
+// top; null while none is.
+const KeyboardSetupInteraction* keyboard_setup_taking_input();
+const HelpInteraction* help_on_top();
 
 // Null outside a game.
 Player* heroine();

@@ -214,6 +214,12 @@ void play_through::shot(const std::string& name) {
   script.then("screenshot " + name, [this, name] { shoot_now(name); });
 }
 
+// Input waits a tick so that the frame shot is the one before it.
+void play_through::shot_before_input(const std::string& name) {
+  shot(name);
+  script.add("the frame of " + name, 2, [](int ticks) { return ticks == 1; });
+}
+
 void play_through::shoot_now(const std::string& name) {
   shot_name = name;
   clock.capture_next = true;

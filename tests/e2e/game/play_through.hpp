@@ -2,7 +2,8 @@
 // manual clock, the steps a player takes (menus, walks, spells, windows,
 // saves) queued on one input script, and each run mode a list of them.
 // The runs of the small first script live in e2e_game.cpp, the sample
-// adventure's route in adventure_run.cpp.
+// adventure's route in adventure_run.cpp, the title menu's other entries
+// in title_menu_steps.cpp.
 #pragma once
 
 #include <functional>
@@ -72,6 +73,7 @@ class play_through {
   void close_window(const std::string& shot_of_window);
   static boost::filesystem::path save_file(const std::string& name, const std::string& suffix = "");
   void shot(const std::string& name);
+  void shot_before_input(const std::string& name);
   void on_frame();
 
   // The adventure's route, room by room.
@@ -91,6 +93,8 @@ class play_through {
   // Asked every tick.
   void note_sights();
   bool seen(const std::string& sight) const;
+  // Of the four kinds of small spark.
+  int minor_sparks_seen() const;
   void drown_and_try_again(int pool_column, int entry_column);
   void talk_to_elder();
   void trade();
@@ -99,6 +103,14 @@ class play_through {
   void take_off(const std::string& item);
   void answer_speech();
   void drink_when_hurt();
+
+  // The title menu's other entries, each back at the title menu after.
+  void look_through_settings();
+  void set_up_keyboard();
+  void redefine_key(int action, int key);
+  void leave_menu(const std::string& first_label);
+  void read_instructions();
+  void view_chapter(const std::string& label, const std::string& scene);
   // The frame drawn after this tick, named.
   void shoot_now(const std::string& name);
 
