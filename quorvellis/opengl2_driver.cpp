@@ -406,7 +406,7 @@ quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const o
   const std::optional<rect<int>> texels = copy ? whole_texels(v) : std::nullopt;
   if (state.variant == opengl_plain_texture_variant) {
     if (general_path_only || !texels) {
-      state.variant = 1;
+      state.variant = opengl_textured_variant;
     } else {
       state.min_filter = GL_NEAREST;
     }

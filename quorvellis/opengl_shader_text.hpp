@@ -13,7 +13,8 @@ extern const char opengl_vertex_shader_text[];
 // one colour transform, 2 two colours mixed by the light map, 3 a texture
 // through two transforms mixed by the light map. The texture holds a colour
 // 0xTTRRGGBB as red TT, green RR, blue GG, alpha BB.
-//
+inline constexpr int opengl_textured_variant = 1;
+
 // Variant 4 is variant 1 without the transform and the alpha factor, for
 // draws whose transform is the identity and whose alpha is full: the same
 // pixels at a fraction of the fill cost under a software rasterizer.

@@ -48,10 +48,12 @@ opaque_blocks::opaque_blocks(const texture_pixels& texture)
     for (int x = 0; x < width; ++x)
       if ((texture.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] >> 24) != 0)
         opaque[std::size_t(y / block_side) * std::size_t(blocks_x) + std::size_t(x / block_side)] = 0;
+  every_block_opaque = std::find(opaque.begin(), opaque.end(), 0) == opaque.end();
 }
 
 bool opaque_blocks::covers(const rect<int>& texels) const {
   if (width == 0 || height == 0) return false;
+  if (every_block_opaque) return true;
   const int x0 = std::clamp(texels.x0, 0, width - 1) / block_side;
   const int x1 = std::clamp(texels.x1 - 1, 0, width - 1) / block_side;
   const int y0 = std::clamp(texels.y0, 0, height - 1) / block_side;

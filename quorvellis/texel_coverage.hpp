@@ -35,6 +35,8 @@ class opaque_blocks {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> opaque;
+  // Draws that may read anywhere ask of the whole texture, quad by quad.
+  bool every_block_opaque = false;
 };
 
 }  // namespace corvane::quorvellis

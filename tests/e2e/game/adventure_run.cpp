@@ -494,8 +494,7 @@ void play_through::drown_and_try_again(int pool_column, int entry_column) {
   script.then("what she carries at the entry", [carried] { *carried = inventory_lines(); });
   walk_to_column(pool_column);
   script.wait_for("her drowning", scene_ticks, [] { return game::current().life == 0; });
-  script.press(action_jump);
-  script.release(action_jump);
+  script.tap(action_jump);
   script.wait_for("the choice after her death", screen_ticks, [] {
     const menu_list* menu = menu_taking_input();
     return menu && menu_labels(*menu).front() == "Try again";
@@ -593,8 +592,7 @@ void play_through::pick_in_item_window(const std::string& item, const std::strin
     push_event(action_key(action_right, true));
     return false;
   });
-  script.press(action_fire);
-  script.release(action_fire);
+  script.tap(action_fire);
 }
 
 void play_through::close_item_window() {
@@ -608,8 +606,7 @@ void play_through::close_item_window() {
 
 // The inventory opened, the item chosen there, which takes it off.
 void play_through::take_off(const std::string& item) {
-  script.press(action_inventory);
-  script.release(action_inventory);
+  script.tap(action_inventory);
   pick_in_item_window(item, "inventory");
   close_item_window();
   script.wait_for("the game after the inventory", screen_ticks, game_on_top);

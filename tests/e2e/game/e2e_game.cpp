@@ -158,8 +158,7 @@ void play_through::damaged_run() {
     // as root too.
     boost::filesystem::create_directories(save_file("Backed Up", ".new"));
   });
-  script.press(action_menu);
-  script.release(action_menu);
+  script.tap(action_menu);
   wait_for_pause_menu();
   choose("Save and quit");
   close_window("unsaved");
@@ -168,8 +167,7 @@ void play_through::damaged_run() {
     write_file("kept_file_after_failed_save.bin", read_file(save_file("Backed Up")));
     boost::filesystem::remove(save_file("Backed Up", ".new"));
   });
-  script.press(action_menu);  // cancels the menu
-  script.release(action_menu);
+  script.tap(action_menu);  // cancels the menu
   script.wait_for("the game again", screen_ticks, game_on_top);
   script.then("a monster whose update fails", [] {
     write_file("kept_file_before_failure.bin", read_file(save_file("Backed Up")));

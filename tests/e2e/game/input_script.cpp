@@ -36,6 +36,11 @@ void input_script::release(int action) {
   });
 }
 
+void input_script::tap(int action) {
+  press(action);
+  release(action);
+}
+
 void input_script::hold(int action, int ticks_held) {
   add("hold " + std::string(Input::action_names[action]) + " for " + std::to_string(ticks_held) + " ticks",
       ticks_held + 2, [action, ticks_held](int ticks) {

@@ -37,6 +37,8 @@ class input_script {
   // Input actions through their first built-in key.
   void press(int action);
   void release(int action);
+  // Pressed and released, a tick each.
+  void tap(int action);
   // Down now, up after that many ticks.
   void hold(int action, int ticks);
   void type(const std::string& text);

@@ -167,8 +167,7 @@ void play_through::cast_until(const std::string& name, std::function<bool()> don
 
 // The pause menu saves as it opens; the state is recorded there.
 void play_through::save_and_quit(const std::string& record) {
-  script.press(action_menu);
-  script.release(action_menu);
+  script.tap(action_menu);
   script.wait_for("the pause menu", screen_ticks, [] {
     const menu_list* menu = menu_taking_input();
     return menu && menu_labels(*menu).front() == "Save and quit";

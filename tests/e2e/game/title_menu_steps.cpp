@@ -90,8 +90,7 @@ void play_through::set_up_keyboard() {
     check(primary_keys_are(SDLK_LCTRL, SDLK_LALT), "jump is on " + Input::key_name(action_jump) + ", fire on " +
                                                        Input::key_name(action_fire));
   });
-  script.press(action_menu);
-  script.release(action_menu);
+  script.tap(action_menu);
 }
 
 // Down to the action's row, Return, and the key pressed while the row
@@ -124,8 +123,7 @@ void play_through::redefine_key(int action, int key) {
 void play_through::leave_menu(const std::string& first_label) {
   script.wait_for("the menu of \"" + first_label + "\"", screen_ticks,
                   [first_label] { return menu_starting_with(first_label); });
-  script.press(action_menu);
-  script.release(action_menu);
+  script.tap(action_menu);
   script.wait_for("the menu of \"" + first_label + "\" closed", screen_ticks,
                   [first_label] { return !menu_starting_with(first_label); });
 }
@@ -142,12 +140,10 @@ void play_through::read_instructions() {
             "the help shows page " + std::to_string(help_on_top()->page() + 1) + " of " + std::to_string(*pages));
     });
     shot_before_input("help-page-" + std::to_string(page + 1));
-    script.press(action_right);
-    script.release(action_right);
+    script.tap(action_right);
   }
   script.then("back on the first page", [] { check(help_on_top()->page() == 0, "the pages do not wrap round"); });
-  script.press(action_menu);
-  script.release(action_menu);
+  script.tap(action_menu);
   script.wait_for("the title after the help", screen_ticks, title_screen_on_top);
   open_title_menu();
 }
