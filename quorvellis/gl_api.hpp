@@ -9,7 +9,8 @@
 
 // Every call of the table, by its OpenGL name without the "gl" prefix.
 #define CORVANE_GL_CALLS(X)                                                                     \
-  X(ActiveTexture) X(AttachShader) X(BindAttribLocation) X(BindBuffer) X(BindFramebuffer)      \
+  X(ActiveTexture) X(AlphaFunc) X(AttachShader) X(BindAttribLocation) X(BindBuffer)           \
+  X(BindFramebuffer)                                                                            \
   X(BindTexture) X(BlendEquation) X(BlendFunc) X(BufferData) X(CheckFramebufferStatus)         \
   X(Clear) X(CompileShader) X(CreateProgram) X(CreateShader) X(DeleteFramebuffers)             \
   X(DeleteProgram) X(DeleteShader) X(DeleteTextures) X(Disable) X(DrawArrays) X(Enable)        \

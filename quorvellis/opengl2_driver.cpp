@@ -43,7 +43,7 @@ class opengl2_bitmap : public native_bitmap {
   // now: plain draws that are not minified sample it to the nearest texel.
   GLenum min_filter = GL_LINEAR;
   GLenum current_min_filter = GL_LINEAR;
-  std::optional<opaque_blocks> opaque;
+  std::optional<texel_blocks> cover;
 };
 
 // What a quad is drawn with; quads of equal states draw together.
@@ -51,9 +51,11 @@ struct quad_draw_state {
   int variant = 0;
   GLuint texture = 0;
   GLenum min_filter = GL_LINEAR;
-  // Every texel read is opaque and the draw covers what is under it:
-  // blending would give the texels themselves.
-  bool opaque = false;
+  // How the draw's pixels cover what is under them. Opaque: blending would
+  // give the shader's colours themselves. Keyed: each pixel is an opaque
+  // texel or a fully transparent one, read to the nearest texel, so an alpha
+  // test that keeps the opaque ones gives what blending gives.
+  texel_cover cover = texel_cover::mixed;
   color_transform unlit;
   color_transform lit;
   unsigned char alpha = 0;
@@ -92,7 +94,7 @@ class opengl2_display_impl : public display_impl {
   // to its edges.
   GLuint make_texture(int unit, GLenum min_filter);
   GLuint white_texture();
-  void set_blend_state(const opengl_blend_state& state, bool opaque);
+  void set_blend_state(const opengl_blend_state& state, texel_cover cover);
   quad_draw_state draw_state(const quad_vertices& v, const opengl2_bitmap* copy, const render_options& o,
                              const std::optional<rect<int>>& clip);
   void queue_quad(const quad_vertices& v, native_bitmap* b, const render_options& o,
@@ -255,7 +257,7 @@ native_bitmap* opengl2_display_impl::create_native_bitmap(const bitmap& b) {
   const texture_pixels upload = padded_texture_pixels(b);
   copy->texture_width = upload.width;
   copy->texture_height = upload.height;
-  copy->opaque.emplace(upload);
+  copy->cover.emplace(upload);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, upload.width);
   // With this packed type 0xTTRRGGBB lands as red TT, green RR, blue GG,
   // alpha BB; the fragment shaders turn it back.
@@ -345,13 +347,18 @@ shader_program& opengl2_display_impl::program(int variant) {
   return *programs[variant];
 }
 
-void opengl2_display_impl::set_blend_state(const opengl_blend_state& state, bool opaque) {
+void opengl2_display_impl::set_blend_state(const opengl_blend_state& state, texel_cover cover) {
   if (state.light_map) {
     bind_light_map();
     light_map_clear = false;
   } else
     bind_screen();
-  if (opaque) {
+  if (cover == texel_cover::keyed) {
+    // The plain program's alpha is 0 or 1 for keyed texels.
+    gl.AlphaFunc(GL_GREATER, 0.5f);
+    gl.Enable(GL_ALPHA_TEST);
+  }
+  if (cover != texel_cover::mixed) {
     gl.Disable(GL_BLEND);
     return;
   }
@@ -395,13 +402,13 @@ void opengl2_display_impl::queue_quad(const quad_vertices& v, native_bitmap* b, 
 // A plain draw of whole texels (whole_texels) reads the same texels with
 // the nearest filter as with any other, and a full-alpha draw whose texels
 // are all opaque, in a mode that blends over, gives its shader's colours as
-// they are: either way the pixels are the general path's, drawn by a
-// cheaper path of the rasterizer. Other plain draws take the general
+// they are (keyed texels: each colour or nothing): either way the pixels are
+// the general path's, drawn by a cheaper path of the rasterizer. Other plain draws take the general
 // program: the cheaper path rounds texture coordinates its own way.
 quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const opengl2_bitmap* copy,
                                                  const render_options& o, const std::optional<rect<int>>& clip) {
   quad_draw_state state{program_variant(o, true), copy ? copy->texture : white_texture(),
-                        copy ? copy->min_filter : GL_NEAREST, false, o.transform(0), o.transform(1),
+                        copy ? copy->min_filter : GL_NEAREST, texel_cover::mixed, o.transform(0), o.transform(1),
                         o.alpha, o.blend_mode, clip};
   const std::optional<rect<int>> texels = copy ? whole_texels(v) : std::nullopt;
   if (state.variant == opengl_plain_texture_variant) {
@@ -415,7 +422,7 @@ quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const o
   if (general_path_only || !over || o.alpha != 255) return state;
   // The white texel is opaque.
   if (!copy) {
-    state.opaque = true;
+    state.cover = texel_cover::opaque;
     return state;
   }
   rect<int> read{0, 0, copy->texture_width, copy->texture_height};
@@ -424,7 +431,10 @@ quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const o
   else if (texels)
     // The minification filter may reach into the next texels.
     read = {texels->x0 - 1, texels->y0 - 1, texels->x1 + 1, texels->y1 + 1};
-  state.opaque = copy->opaque->covers(read);
+  state.cover = copy->cover->cover(read);
+  // Only nearest sampling keeps keyed texels' alpha at 0 or 1.
+  if (state.cover == texel_cover::keyed && state.variant != opengl_plain_texture_variant)
+    state.cover = texel_cover::mixed;
   return state;
 }
 
@@ -445,7 +455,7 @@ void opengl2_display_impl::apply(const quad_draw_state& state) {
     p.set_light_map_unit(1);
   }
   if (!plain) p.set_alpha(state.alpha / 255.0f);
-  set_blend_state(blend_state_for(state.mode), state.opaque);
+  set_blend_state(blend_state_for(state.mode), state.cover);
   if (state.clip) {
     // The clip is in window pixels with y downwards, the scissor box upwards.
     const rect<int>& clip = *state.clip;
@@ -458,6 +468,7 @@ bool opengl2_display_impl::draw_queued_quads() {
   if (!queued_state) return false;
   const bool failed = queued.draw();
   if (queued_state->clip) gl.Disable(GL_SCISSOR_TEST);
+  if (queued_state->cover == texel_cover::keyed) gl.Disable(GL_ALPHA_TEST);
   queued_state.reset();
   return failed;
 }

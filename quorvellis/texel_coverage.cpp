@@ -24,6 +24,11 @@ std::optional<std::pair<int, int>> axis_texels(std::int32_t from, std::int32_t t
   return std::pair{std::min(from, to) >> fixed_shift, std::max(from, to) >> fixed_shift};
 }
 
+texel_cover cover_of(color texel) {
+  if ((texel >> 24) == 0) return texel_cover::opaque;
+  return texel == transparent_color ? texel_cover::keyed : texel_cover::mixed;
+}
+
 }  // namespace
 
 std::optional<rect<int>> whole_texels(const quad_vertices& v) {
@@ -38,30 +43,32 @@ std::optional<rect<int>> whole_texels(const quad_vertices& v) {
   return rect<int>{columns->first, rows->first, columns->second, rows->second};
 }
 
-opaque_blocks::opaque_blocks(const texture_pixels& texture)
+texel_blocks::texel_blocks(const texture_pixels& texture)
     : blocks_x((texture.width + block_side - 1) / block_side),
       blocks_y((texture.height + block_side - 1) / block_side),
       width(texture.width),
       height(texture.height),
-      opaque(std::size_t(blocks_x) * std::size_t(blocks_y), 1) {
+      blocks(std::size_t(blocks_x) * std::size_t(blocks_y), texel_cover::opaque) {
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if ((texture.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] >> 24) != 0)
-        opaque[std::size_t(y / block_side) * std::size_t(blocks_x) + std::size_t(x / block_side)] = 0;
-  every_block_opaque = std::find(opaque.begin(), opaque.end(), 0) == opaque.end();
+    for (int x = 0; x < width; ++x) {
+      texel_cover& block = blocks[std::size_t(y / block_side) * std::size_t(blocks_x) + std::size_t(x / block_side)];
+      block = std::min(block, cover_of(texture.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]));
+    }
+  if (!blocks.empty()) whole_texture = *std::min_element(blocks.begin(), blocks.end());
 }
 
-bool opaque_blocks::covers(const rect<int>& texels) const {
-  if (width == 0 || height == 0) return false;
-  if (every_block_opaque) return true;
+texel_cover texel_blocks::cover(const rect<int>& texels) const {
+  if (width == 0 || height == 0) return texel_cover::mixed;
+  if (whole_texture == texel_cover::opaque) return whole_texture;
   const int x0 = std::clamp(texels.x0, 0, width - 1) / block_side;
   const int x1 = std::clamp(texels.x1 - 1, 0, width - 1) / block_side;
   const int y0 = std::clamp(texels.y0, 0, height - 1) / block_side;
   const int y1 = std::clamp(texels.y1 - 1, 0, height - 1) / block_side;
-  for (int by = y0; by <= y1; ++by)
+  texel_cover least = texel_cover::opaque;
+  for (int by = y0; by <= y1 && least != texel_cover::mixed; ++by)
     for (int bx = x0; bx <= x1; ++bx)
-      if (!opaque[std::size_t(by) * std::size_t(blocks_x) + std::size_t(bx)]) return false;
-  return true;
+      least = std::min(least, blocks[std::size_t(by) * std::size_t(blocks_x) + std::size_t(bx)]);
+  return least;
 }
 
 }  // namespace corvane::quorvellis

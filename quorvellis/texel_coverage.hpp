@@ -1,6 +1,6 @@
-// Which texels a quad reads and whether they are all opaque: what decides
-// that a draw may skip the texture filter and the blending and still give
-// the same pixels.
+// Which texels a quad reads and how they cover what is under them: what
+// decides that a draw may skip the texture filter and the blending and still
+// give the same pixels.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +18,21 @@ namespace corvane::quorvellis {
 // of the rasterizer reads, with either filter. None for any other quad.
 std::optional<rect<int>> whole_texels(const quad_vertices& v);
 
-// For each 8 x 8 block of a texture, whether every texel of it is opaque
-// (transparency 0). Computed once when the texture is made.
-class opaque_blocks {
- public:
-  explicit opaque_blocks(const texture_pixels& texture);
+// How the texels of a part of a texture cover what they are drawn over:
+// each opaque (transparency 0), each opaque or fully transparent with no
+// colour ("keyed", a colour-keyed sprite), or anything else. Each kind
+// includes the ones after it: an opaque part is also keyed.
+enum class texel_cover : std::uint8_t { mixed, keyed, opaque };
 
-  // True when every texel of `texels`, clamped to the texture as the
-  // sampler clamps, lies in an opaque block.
-  bool covers(const rect<int>& texels) const;
+// The cover of each 8 x 8 block of a texture, computed once when the
+// texture is made.
+class texel_blocks {
+ public:
+  explicit texel_blocks(const texture_pixels& texture);
+
+  // The least cover of the blocks holding `texels`, clamped to the texture
+  // as the sampler clamps; mixed for a texture of no texels.
+  texel_cover cover(const rect<int>& texels) const;
 
  private:
   static constexpr int block_side = 8;
@@ -34,9 +40,9 @@ class opaque_blocks {
   int blocks_y = 0;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> opaque;
+  std::vector<texel_cover> blocks;
   // Draws that may read anywhere ask of the whole texture, quad by quad.
-  bool every_block_opaque = false;
+  texel_cover whole_texture = texel_cover::mixed;
 };
 
 }  // namespace corvane::quorvellis

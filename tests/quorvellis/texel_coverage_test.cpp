@@ -42,34 +42,52 @@ TEST(TexelCoverage, WholeTexelsOnWholePixels) {
   }
 }
 
-TEST(TexelCoverage, OpaqueBlocksHoldOnlyOpaqueTexels) {
-  // 20 x 12, padded to 32 x 16; one transparent texel at (9, 3) and a
-  // translucent one at (19, 11), whose padding repeats it.
+TEST(TexelCoverage, EachBlockIsAsOpaqueAsItsLeastOpaqueTexel) {
+  // 20 x 12, padded to 32 x 16; a keyed hole at (9, 3), a translucent texel
+  // at (19, 11), whose padding repeats it, and a transparent texel with
+  // colour (additive) at (3, 9).
   bitmap b(20, 12);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 20; ++x) *b.pixel_ptr(x, y) = 0x00102030;
   *b.pixel_ptr(9, 3) = transparent_color;
   *b.pixel_ptr(19, 11) = 0x80101010;
-  const opaque_blocks blocks(padded_texture_pixels(b));
+  *b.pixel_ptr(3, 9) = 0xff101010;
+  const texel_blocks blocks(padded_texture_pixels(b));
+  using enum texel_cover;
   struct block_case {
     rect<int> texels;
-    bool opaque;
+    texel_cover cover;
   };
-  for (const block_case& c : {block_case{{0, 0, 8, 8}, true},
-                              {{0, 0, 9, 8}, false},
-                              {{0, 8, 16, 16}, true},
-                              {{16, 0, 24, 8}, true},
-                              {{16, 8, 17, 9}, false},
-                              {{24, 0, 32, 8}, true},
-                              {{24, 12, 32, 16}, false},
+  for (const block_case& c : {block_case{{0, 0, 8, 8}, opaque},
+                              {{0, 0, 9, 8}, keyed},
+                              {{8, 0, 16, 8}, keyed},
+                              {{0, 8, 8, 16}, mixed},
+                              {{8, 8, 16, 16}, opaque},
+                              {{0, 0, 16, 16}, mixed},
+                              {{16, 0, 24, 8}, opaque},
+                              {{16, 8, 17, 9}, mixed},
+                              {{24, 0, 32, 8}, opaque},
+                              {{24, 12, 32, 16}, mixed},
                               // Clamped as the sampler clamps.
-                              {{-5, -5, 3, 3}, true},
-                              {{30, 0, 40, 4}, true},
-                              {{30, 14, 40, 20}, false}}) {
-    EXPECT_EQ(blocks.covers(c.texels), c.opaque)
+                              {{-5, -5, 3, 3}, opaque},
+                              {{30, 0, 40, 4}, opaque},
+                              {{30, 14, 40, 20}, mixed}}) {
+    EXPECT_EQ(blocks.cover(c.texels), c.cover)
         << c.texels.x0 << ", " << c.texels.y0 << " - " << c.texels.x1 << ", " << c.texels.y1;
   }
-  EXPECT_FALSE(opaque_blocks(padded_texture_pixels(bitmap(0, 0))).covers({0, 0, 1, 1}));
+  // A bitmap of no size is uploaded as one transparent texel.
+  EXPECT_EQ(texel_blocks(padded_texture_pixels(bitmap(0, 0))).cover({0, 0, 1, 1}), keyed);
+}
+
+TEST(TexelCoverage, AWholeTextureAnswersForEveryPart) {
+  bitmap opaque_picture(40, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 40; ++x) *opaque_picture.pixel_ptr(x, y) = 0x00405060;
+  EXPECT_EQ(texel_blocks(padded_texture_pixels(opaque_picture)).cover({-100, -100, 100, 100}), texel_cover::opaque);
+  *opaque_picture.pixel_ptr(39, 23) = transparent_color;
+  const texel_blocks keyed_corner(padded_texture_pixels(opaque_picture));
+  EXPECT_EQ(keyed_corner.cover({0, 0, 8, 8}), texel_cover::opaque);
+  EXPECT_EQ(keyed_corner.cover({0, 0, 64, 32}), texel_cover::keyed);
 }
 
 }  // namespace

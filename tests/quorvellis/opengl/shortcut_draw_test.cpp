@@ -1,8 +1,9 @@
 // The OpenGL driver's shortcuts (the plain texture program, nearest sampling
-// of quads that are not minified, no blending over opaque texels) must draw
-// exactly the pixels of its general path. Seeded random scenes are drawn
-// once by a driver made with "CORVANE_OPENGL_GENERAL_PATH" set and once by
-// one without, and compared pixel for pixel.
+// of quads that are not minified, no blending over opaque texels, an alpha
+// test instead of blending over keyed ones) must draw exactly the pixels of
+// its general path. Seeded random scenes are drawn once by a driver made
+// with "CORVANE_OPENGL_GENERAL_PATH" set and once by one without, and
+// compared pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,9 +48,18 @@ bitmap atlas(std::uint32_t seed, int side) {
   return b;
 }
 
+// A colour-keyed sprite: every texel opaque or fully transparent.
+bitmap keyed_sprite(std::uint32_t seed, int side) {
+  bitmap b(side, side);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) *b.pixel_ptr(x, y) = rng() % 3 == 0 ? rng() & 0x00ffffff : transparent_color;
+  return b;
+}
+
 struct scene_pictures {
-  // A padded texture (20 x 13 in 32 x 16) and two square ones.
-  std::vector<bitmap> bitmaps{atlas(1, 64), atlas(2, 32), bitmap(20, 13)};
+  // A padded texture (20 x 13 in 32 x 16) and three square ones.
+  std::vector<bitmap> bitmaps{atlas(1, 64), atlas(2, 32), bitmap(20, 13), keyed_sprite(3, 32)};
   scene_pictures() {
     for (int y = 0; y < 13; ++y)
       for (int x = 0; x < 20; ++x) *bitmaps[2].pixel_ptr(x, y) = 0x00010203u * static_cast<color>(x + 7 * y);
@@ -110,6 +120,18 @@ void draw_random_scene(display_impl& d, const scene_pictures& pictures, std::uin
     } else {
       d.draw_quad(v, b.native(), o);
     }
+  }
+  // Keyed sprites drawn whole over all that, as a map's overlay tiles are.
+  const bitmap& sprite = pictures.bitmaps.back();
+  if (!sprite.native()) sprite.set_native(d.create_native_bitmap(sprite));
+  for (int i = 0; i < 40; ++i) {
+    render_options o;
+    o.blend_mode = rng() % 3 == 0 ? blend_mode::light_blend : blend_mode::blend;
+    const float x = float(int(rng() % 640) - 16), y = float(int(rng() % 480) - 16);
+    const float sx = float(rng() % 24), sy = float(rng() % 24), side = float(1 + rng() % 8);
+    const float scale = float(1 + rng() % 3);
+    d.draw_quad(quad_from_rects({x, y, x + side * scale, y + side * scale}, {sx, sy, sx + side, sy + side}, o),
+                sprite.native(), o);
   }
 }
 
