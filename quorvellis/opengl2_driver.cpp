@@ -168,6 +168,9 @@ opengl2_display_impl::opengl2_display_impl(const display_settings& s) : display_
     GLint framebuffer = 0;
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     screen_framebuffer = static_cast<GLuint>(framebuffer);
+    // Keyed draws turn the alpha test on: the plain program's alpha is then
+    // 0 or 1, and the opaque texels pass.
+    gl.AlphaFunc(GL_GREATER, 0.5f);
     update_viewport();
   } catch (...) {
     release_context();
@@ -353,11 +356,7 @@ void opengl2_display_impl::set_blend_state(const opengl_blend_state& state, texe
     light_map_clear = false;
   } else
     bind_screen();
-  if (cover == texel_cover::keyed) {
-    // The plain program's alpha is 0 or 1 for keyed texels.
-    gl.AlphaFunc(GL_GREATER, 0.5f);
-    gl.Enable(GL_ALPHA_TEST);
-  }
+  if (cover == texel_cover::keyed) gl.Enable(GL_ALPHA_TEST);
   if (cover != texel_cover::mixed) {
     gl.Disable(GL_BLEND);
     return;
@@ -403,8 +402,9 @@ void opengl2_display_impl::queue_quad(const quad_vertices& v, native_bitmap* b, 
 // the nearest filter as with any other, and a full-alpha draw whose texels
 // are all opaque, in a mode that blends over, gives its shader's colours as
 // they are (keyed texels: each colour or nothing): either way the pixels are
-// the general path's, drawn by a cheaper path of the rasterizer. Other plain draws take the general
-// program: the cheaper path rounds texture coordinates its own way.
+// the general path's, drawn by a cheaper path of the rasterizer. Other plain
+// draws take the general program: the cheaper path rounds texture
+// coordinates its own way.
 quad_draw_state opengl2_display_impl::draw_state(const quad_vertices& v, const opengl2_bitmap* copy,
                                                  const render_options& o, const std::optional<rect<int>>& clip) {
   quad_draw_state state{program_variant(o, true), copy ? copy->texture : white_texture(),

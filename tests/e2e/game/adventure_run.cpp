@@ -495,10 +495,7 @@ void play_through::drown_and_try_again(int pool_column, int entry_column) {
   walk_to_column(pool_column);
   script.wait_for("her drowning", scene_ticks, [] { return game::current().life == 0; });
   script.tap(action_jump);
-  script.wait_for("the choice after her death", screen_ticks, [] {
-    const menu_list* menu = menu_taking_input();
-    return menu && menu_labels(*menu).front() == "Try again";
-  });
+  script.wait_for("the choice after her death", screen_ticks, [] { return menu_starting_with("Try again"); });
   shot("try-again");
   choose("Try again");
   script.wait_for("the room again", screen_ticks, [] { return game_on_top() && heroine_standing(); });

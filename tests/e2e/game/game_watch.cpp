@@ -86,6 +86,11 @@ std::string selected_label(const menu_list& list) {
              : std::string();
 }
 
+bool menu_starting_with(const std::string& label) {
+  const menu_list* menu = menu_taking_input();
+  return menu && !menu->items.empty() && menu_labels(*menu).front() == label;
+}
+
 const KeyboardSetupInteraction* keyboard_setup_taking_input() {
   return dynamic_cast<const KeyboardSetupInteraction*>(window_taking_input());
 }

@@ -34,6 +34,8 @@ std::string item_under_cursor(const BaseInventoryMenu& window);
 // sound switches too); null while none does.
 const menu_list* menu_taking_input();
 std::vector<std::string> menu_labels(const menu_list& list);
+// A menu takes input and its first entry reads `label`.
+bool menu_starting_with(const std::string& label);
 // The text of the text box or story box menu on top once it takes input,
 // its lines joined with "\n" (a story box menu's only once its choices
 // show); empty while none does.

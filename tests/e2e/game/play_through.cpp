@@ -66,10 +66,7 @@ void play_through::to_title_menu() {
 
 void play_through::open_title_menu() {
   script.press(action_select);
-  script.wait_for("the title menu", screen_ticks, [] {
-    const menu_list* menu = menu_taking_input();
-    return menu && menu_labels(*menu).front() == "Play game";
-  });
+  script.wait_for("the title menu", screen_ticks, [] { return menu_starting_with("Play game"); });
   script.release(action_select);
 }
 
@@ -168,10 +165,7 @@ void play_through::cast_until(const std::string& name, std::function<bool()> don
 // The pause menu saves as it opens; the state is recorded there.
 void play_through::save_and_quit(const std::string& record) {
   script.tap(action_menu);
-  script.wait_for("the pause menu", screen_ticks, [] {
-    const menu_list* menu = menu_taking_input();
-    return menu && menu_labels(*menu).front() == "Save and quit";
-  });
+  wait_for_pause_menu();
   if (!record.empty()) script.then("the state as saved", [record] { write_lines(record, game_record()); });
   choose("Save and quit");
   script.wait_for("the title screen after the game", screen_ticks, title_screen_on_top);
@@ -183,10 +177,7 @@ void play_through::quit() {
 }
 
 void play_through::wait_for_pause_menu() {
-  script.wait_for("the pause menu", screen_ticks, [] {
-    const menu_list* menu = menu_taking_input();
-    return menu && menu_labels(*menu).front() == "Save and quit";
-  });
+  script.wait_for("the pause menu", screen_ticks, [] { return menu_starting_with("Save and quit"); });
 }
 
 // The window's text recorded and its frame shot, then Return: a text box

@@ -20,13 +20,9 @@ namespace corvane::vantrel::testing {
 
 namespace {
 
-bool menu_starting_with(const std::string& label) {
-  const menu_list* menu = menu_taking_input();
-  return menu && !menu->items.empty() && menu_labels(*menu).front() == label;
-}
-
-bool primary_keys_are(int jump_key, int fire_key) {
-  return Input::primary_keys[action_jump] == jump_key && Input::primary_keys[action_fire] == fire_key;
+void check_primary_keys(int jump_key, int fire_key) {
+  check(Input::primary_keys[action_jump] == jump_key && Input::primary_keys[action_fire] == fire_key,
+        "jump is on " + Input::key_name(action_jump) + ", fire on " + Input::key_name(action_fire));
 }
 
 }  // namespace
@@ -80,16 +76,10 @@ void play_through::set_up_keyboard() {
   script.wait_for("the keyboard set-up", screen_ticks, [] { return keyboard_setup_taking_input() != nullptr; });
   shot_before_input("keyboard-setup");
   redefine_key(action_jump, SDLK_LALT);
-  script.then("jump on fire's key", [] {
-    check(primary_keys_are(SDLK_LALT, SDLK_RALT), "jump is on " + Input::key_name(action_jump) + ", fire on " +
-                                                      Input::key_name(action_fire));
-  });
+  script.then("jump on fire's key", [] { check_primary_keys(SDLK_LALT, SDLK_RALT); });
   shot_before_input("keyboard-redefined");
   redefine_key(action_fire, SDLK_LALT);
-  script.then("the keys as they were", [] {
-    check(primary_keys_are(SDLK_LCTRL, SDLK_LALT), "jump is on " + Input::key_name(action_jump) + ", fire on " +
-                                                       Input::key_name(action_fire));
-  });
+  script.then("the keys as they were", [] { check_primary_keys(SDLK_LCTRL, SDLK_LALT); });
   script.tap(action_menu);
 }
 
