@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/ui/font_cache.hpp"
+#include "game/ui/sound_menu.hpp"
 #include "game/ui/window.hpp"
 
 namespace corvane::vantrel {
@@ -54,8 +55,9 @@ int run(const std::string& title, const menu_list& list, window_runner runner) {
 
 namespace seams {
 const menu_list* menu_list_of(const WindowInteraction& content) {
-  const auto* menu = dynamic_cast<const MenuInteraction*>(&content);
-  return menu ? &menu->list : nullptr;
+  if (const auto* menu = dynamic_cast<const MenuInteraction*>(&content)) return &menu->list;
+  if (const auto* switches = dynamic_cast<const ConfigMenuInteraction*>(&content)) return &switches->list;
+  return nullptr;
 }
 }  // namespace seams
 

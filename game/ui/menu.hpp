@@ -24,7 +24,8 @@ namespace seams {
 // Tests only: sees each menu as it opens, with its title ("" for a
 // pulldown) and the runner's copy of the list.
 extern std::function<void(const std::string& title, const menu_list& list)> menu_hook;
-// Tests only: the list a menu's window shows, null for any other window.
+// Tests only: the list a menu's window shows (the sound switches' too),
+// null for any other window.
 const menu_list* menu_list_of(const WindowInteraction& content);
 }  // namespace seams
 

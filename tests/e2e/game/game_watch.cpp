@@ -12,7 +12,6 @@
 #include "game/ui/input_setup.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/run_loop.hpp"
-#include "game/ui/sound_menu.hpp"
 #include "game/ui/window.hpp"
 #include "game/world/cutscene_interaction.hpp"
 #include "game/world/game_loop.hpp"
@@ -62,7 +61,6 @@ const menu_list* menu_taking_input() {
   const WindowInteraction* window = window_taking_input();
   if (const auto* box = dynamic_cast<const StoryBoxMenu*>(window))
     return box->state == StoryBox::complete ? &box->choices : nullptr;
-  if (const auto* sound = dynamic_cast<const ConfigMenuInteraction*>(window)) return &sound->list;
   return window ? seams::menu_list_of(*window) : nullptr;
 }
 
