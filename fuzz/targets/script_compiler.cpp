@@ -3,10 +3,12 @@
 // and every local slot a block reads within its local count. A block that
 // compiles is then run, as the game runs it: its built-in "spawn" runs the
 // block again, one level deeper, as a monster's "init" that creates its own
-// type does; the run must end in a value or a scripting_error, within the
-// call depth and the value sizes the interpreter enforces.
+// type does; the run must end in a value, a scripting_error or a list
+// index's std::out_of_range, within the call depth and the value sizes the
+// interpreter enforces.
 // fuzz-options: -max_len=8192
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,7 @@ void compile_with(const symbol_table& symbols, const std::vector<token>& tokens)
   try {
     host.run({1, 2, 3});
   } catch (const scripting_error&) {
+  } catch (const std::out_of_range&) {
   }
 }
 

@@ -13,9 +13,7 @@ value invoke_method(const value& target, const qstring& name, const std::vector<
   try {
     return receiver->call_method(name, args);
   } catch (const std::runtime_error& failure) {
-    // A place the method's own script named stays the one named.
-    const auto* inner = dynamic_cast<const scripting_error*>(&failure);
-    throw scripting_error(target.to_string() + "." + name.str() + ": " + failure.what(), inner && inner->located());
+    throw scripting_error(target.to_string() + "." + name.str() + ": " + failure.what());
   }
 }
 

@@ -1,7 +1,6 @@
 #include "game/script/list_object.hpp"
 
 #include <cstddef>
-#include <stdexcept>
 #include <utility>
 
 #include "game/script/deserializer.hpp"
@@ -73,9 +72,7 @@ value list_object::call_method(qstring name, const std::vector<value>& args) {
 
 value list_object::get_item(value index) const {
   // Unsigned, so a negative index is out of range like one past the end.
-  const auto i = static_cast<unsigned>(index.to_int());
-  if (i >= elements.size()) throw std::out_of_range("List index out of range");
-  return elements[i];
+  return elements.at(static_cast<unsigned>(index.to_int()));
 }
 
 std::string list_object::to_string() const {

@@ -27,9 +27,8 @@ class list_object : public object {
   // id; any other name is refused as by object.
   value call_method(qstring name, const std::vector<value>& args) override;
   // The element at index.to_int(); an index outside 0 .. count-1, negative
-  // included, throws std::out_of_range "List index out of range" (not a
-  // scripting_error; the statement of a compiled script that asked makes it
-  // one).
+  // included, throws the element vector's own std::out_of_range (not a
+  // scripting_error, so it passes the method-call wrapping unchanged).
   value get_item(value index) const override;
   // "[" the elements' texts joined by ", " "]". A list met again while its
   // own text is being built prints as "[...]", so a list that contains

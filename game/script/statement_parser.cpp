@@ -21,27 +21,6 @@ code_ptr sequence(compile_context& context, std::vector<code_ptr> statements) {
   return context.grown(boost::make_shared<MultiStatement>(std::move(statements)), child_height);
 }
 
-// The statements from the cursor on, each with its place, until the end or,
-// in an indented block, its DEDENT.
-code_ptr located_statements(compile_context& context, bool in_block) {
-  token_cursor& cursor = context.cursor;
-  std::vector<code_ptr> statements;
-  std::vector<statement_place> places;
-  qstring file_name;
-  if (!cursor.at_end()) file_name = cursor.position->file_name;
-  while (!cursor.at_end() && !(in_block && cursor.position->type == DEDENT)) {
-    places.push_back({cursor.position->line, cursor.position->column});
-    statements.push_back(parse_statement(context));
-  }
-  int child_height = 0;
-  for (const code_ptr& statement : statements) child_height = std::max(child_height, context.height(statement));
-  // Not counted in the tree's height: it is one frame per block, and the
-  // block nesting keeps its own bound.
-  return context.grown(
-      boost::make_shared<LocatedStatements>(std::move(statements), std::move(file_name), std::move(places)),
-      child_height - 1);
-}
-
 // After "if" or "elif": the condition, its ":" and block, and what follows.
 code_ptr conditional(compile_context& context) {
   code_ptr condition = parse_expression(context);
@@ -67,7 +46,9 @@ code_ptr for_statement(compile_context& context) {
 }  // namespace
 
 code_ptr parse_statements(compile_context& context) {
-  return located_statements(context, false);
+  std::vector<code_ptr> statements;
+  while (!context.cursor.at_end()) statements.push_back(parse_statement(context));
+  return sequence(context, std::move(statements));
 }
 
 code_ptr parse_statement(compile_context& context) {
@@ -89,9 +70,10 @@ code_ptr parse_block(compile_context& context) {
   if (cursor.at_end() || cursor.position->type != NEWLINE) return parse_simple_statement(context);
   cursor.advance();
   cursor.expect_indent();
-  code_ptr statements = located_statements(context, true);
+  std::vector<code_ptr> statements;
+  while (!cursor.at_end() && cursor.position->type != DEDENT) statements.push_back(parse_statement(context));
   cursor.expect_dedent();
-  return statements;
+  return sequence(context, std::move(statements));
 }
 
 code_ptr parse_else(compile_context& context) {

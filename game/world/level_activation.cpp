@@ -1,10 +1,10 @@
 // Entering a level, the map codes of cells coming into view, and the step
 // script of the overland player's cells.
+#include <stdexcept>
 #include <string>
 
 #include <boost/lexical_cast.hpp>
 
-#include "game/script/scripting_error.hpp"
 #include "game/script/wrapping_arithmetic.hpp"
 #include "game/ui/settings.hpp"
 #include "game/ui/tile_map.hpp"
@@ -49,10 +49,14 @@ void raise_max_chapter() {
 void Level::run(const code_block& code, int arg, const std::vector<value>& arguments) {
   GenericExecutionContext context(nullptr, arg);
   // A failing level script ends itself only, as a monster's event does: the
-  // level is entered and the game goes on.
+  // level is entered and the game goes on. Its failures are script errors,
+  // built-ins' plain runtime errors and the range errors of a list index or
+  // a missing argument; the program's own error kinds pass on.
   try {
     code.execute(context, arguments);
-  } catch (const scripting_error& failure) {
+  } catch (const std::runtime_error& failure) {
+    error_log("Exception in level script: %s", failure.what());
+  } catch (const std::out_of_range& failure) {
     error_log("Exception in level script: %s", failure.what());
   }
 }

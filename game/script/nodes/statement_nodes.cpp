@@ -1,13 +1,9 @@
 #include "game/script/nodes/statement_nodes.hpp"
 
-#include "game/script/execution_context.hpp"
-#include <stdexcept>
 #include <utility>
-#include <typeinfo>
 
+#include "game/script/execution_context.hpp"
 #include "game/script/invoke_method.hpp"
-#include "game/script/scripting_error.hpp"
-#include "game/script/token.hpp"
 
 namespace corvane::vantrel {
 
@@ -21,7 +17,7 @@ ForStatement::ForStatement(int slot, code_ptr iterable, code_ptr body)
     : slot(slot),
       iterable(std::move(iterable)),
       body(std::move(body)),
-      block(dynamic_cast<const LocatedStatements*>(this->body.get())) {}
+      block(dynamic_cast<const MultiStatement*>(this->body.get())) {}
 
 value ForStatement::eval(ExecutionContext& context) const {
   // Held for the whole loop, so the body cannot free what it walks; the
@@ -31,7 +27,7 @@ value ForStatement::eval(ExecutionContext& context) const {
   for (int i = 0; i < count; ++i) {
     context.locals[slot] = sequence.object_ref()->get_item(value(i));
     if (block)
-      block->LocatedStatements::eval(context);
+      block->MultiStatement::eval(context);
     else
       body->eval(context);
   }
@@ -50,31 +46,6 @@ value MultiStatement::eval(ExecutionContext& context) const {
   const std::size_t last = statements.size() - 1;
   for (std::size_t i = 0; i < last; ++i) statements[i]->eval(context);
   return statements[last]->eval(context);
-}
-
-value LocatedStatements::eval(ExecutionContext& context) const {
-  std::size_t i = 0;
-  const auto located = [&](const std::exception& failure) {
-    const statement_place& place = places[i];
-    return scripting_error(std::string(failure.what()) + " " + place_text(file_name, place.line, place.column), true);
-  };
-  if (statements.empty()) return value();
-  try {
-    const std::size_t last = statements.size() - 1;
-    for (; i < last; ++i) statements[i]->eval(context);
-    return statements[last]->eval(context);
-  } catch (const scripting_error& failure) {
-    if (failure.located()) throw;
-    throw located(failure);
-  } catch (const std::out_of_range& failure) {
-    // A list index or a built-in's missing argument: a script error like any.
-    throw located(failure);
-  } catch (const std::runtime_error& failure) {
-    // Errors of kinds of their own (files, data) keep their type for the
-    // hosts that tell them apart.
-    if (typeid(failure) != typeid(std::runtime_error)) throw;
-    throw located(failure);
-  }
 }
 
 }  // namespace corvane::vantrel

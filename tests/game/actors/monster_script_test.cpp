@@ -9,7 +9,6 @@
 #include "game/actors/inventory_object.hpp"
 #include "game/actors/missile.hpp"
 #include "game/actors/particle.hpp"
-#include "game/script/scripting_error.hpp"
 #include "game/script/string_object.hpp"
 #include "monster_fixture.hpp"
 
@@ -247,7 +246,7 @@ TEST_F(MonsterScripts, WithoutAHeroineHerBuiltInsAndMeleeGiveZero) {
                            "melee_strike(0, 0, 100, 100, 5)"})
     EXPECT_EQ(run(call), 0) << call;
   EXPECT_EQ(monster->dir, 1);
-  EXPECT_THROW(run("melee_strike(0, 0, 100, 100)"), scripting_error);
+  EXPECT_THROW(run("melee_strike(0, 0, 100, 100)"), std::out_of_range);
 }
 
 TEST_F(MonsterScripts, TheHeroineBuiltIns) {

@@ -369,7 +369,7 @@ TEST_F(Monsters, TypeNamesThatAreNoPlainNamesAreRefusedBeforeAnyRead) {
                 "monster type name '" + name + "' is not a plain name (letters, digits and '_' only)");
     }
   }
-  // From a script: the error of the event that made it, with its place.
+  // From a script: the error of the event that made it.
   const boost::intrusive_ptr<Monster> m =
       spawn("escape_maker", "on init: create_monster(0, 0, \"../escaped\", 0)\n", 100, 144);
   strings errors = log.texts(log_error);
@@ -377,7 +377,7 @@ TEST_F(Monsters, TypeNamesThatAreNoPlainNamesAreRefusedBeforeAnyRead) {
   std::erase_if(errors, [](const std::string& t) { return t.rfind("Shutdown hook", 0) == 0; });
   EXPECT_EQ(errors,
             strings{"Exception in monster 'escape_maker' event '1': monster type name '../escaped' is not a plain "
-                    "name (letters, digits and '_' only) [File: 'monsters/escape_maker.txt' Line: 1 Column: 10]"});
+                    "name (letters, digits and '_' only)"});
   EXPECT_EQ(game::object_list().size(), 1u);
 }
 

@@ -55,12 +55,8 @@ class ScriptRecursion : public testing::MonsterTest {
   void equip_equips_itself() {
     spawn("echo_equipper", "on init: player_equip(\"ECHO_CHARM\")\n");
     // Item scripts pass their errors on: the whole chain unwinds to the
-    // monster's event, which logs it with the place in the item table.
-    ASSERT_EQ(errors().size(), 1u);
-    const std::string logged = errors()[0];
-    EXPECT_EQ(logged.rfind("Exception in monster 'echo_equipper' event '1': Script recursion too deep [File: '", 0),
-              0u)
-        << logged;
+    // monster's event, which logs it.
+    EXPECT_EQ(errors(), strings{"Exception in monster 'echo_equipper' event '1': Script recursion too deep"});
     EXPECT_TRUE(inv().equipped(item("ECHO_CHARM")));
   }
 };

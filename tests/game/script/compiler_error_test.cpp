@@ -69,7 +69,7 @@ TEST(script_compiler_errors, arity_is_only_logged) {
     SCOPED_TRACE(row.text);
     corvane::testing::log_capture log;
     const code_block block = compile_text(row.text);
-    const auto& call = dynamic_cast<const FuncCall&>(*dynamic_cast<const ReturnStatement&>(*statement_tree(block.code)).result);
+    const auto& call = dynamic_cast<const FuncCall&>(*dynamic_cast<const ReturnStatement&>(*block.code).result);
     EXPECT_EQ(call.id, builtin_rand);
     EXPECT_EQ(log.texts(log_error),
               row.logged ? std::vector<std::string>{"Invalid number of arguments for 'rand'"}

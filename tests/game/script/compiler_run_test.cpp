@@ -7,6 +7,7 @@
 
 #include "script_compile_support.hpp"
 #include "support/log_capture.hpp"
+#include "support/vector_range_error.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -50,13 +51,17 @@ TEST(script_compiler_run, expressions_group_and_evaluate) {
       {"$g = 4\nreturn $g\n", "4"},
       {"l = []\nl.append(1, 2, 3)\nreturn l.length\n", "3"},
       {"l = [1, 2,]\nreturn l[1]\n", "2"},
-      {"return \"abc\".length\n", "error: abc.length: Cannot call method: length on abc [File: 'test.txt' Line: 1 Column: 1]"},
+      {"return \"abc\".length\n", "error: abc.length: Cannot call method: length on abc"},
       {"if 0:\n    return 1\nelif 0: return 2\nelse:\n    return 3\n", "3"},
       {"if 1: x = 4\nreturn x\n", "4"},
       {"return f(1, *[2, 3])\n", "3"},
       {"return f(1, *[])\n", "1"},
-      {"return f(*5)\n", "error: Scripting error [File: 'test.txt' Line: 1 Column: 1]"},
+      {"return f(*5)\n", "error: Scripting error"},
       {"return f()\n", "0"},
+      // Operator errors reach the caller with their own texts.
+      {"x = 1\nif x:\n    return \"a\" + 1\n", "error: Addition between string and other not defined"},
+      {"return -[1]\n", "error: Scripting error"},
+      {"return 1[0]\n", "error: Scripting error"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
@@ -93,17 +98,23 @@ TEST(script_compiler_run, a_list_may_hold_itself) {
   as_list(host.locals.at(0)).elements.clear();
 }
 
-TEST(script_compiler_run, an_index_out_of_range_is_a_script_error_naming_the_statement) {
-  for (const char* index : {"-1", "1", "2147483647"}) {
-    SCOPED_TRACE(index);
+TEST(script_compiler_run, an_index_out_of_range_reaches_the_caller_as_the_vectors_range_error) {
+  const struct {
+    const char* index;
+    std::size_t as_unsigned;
+  } rows[] = {{"-1", 4294967295u}, {"1", 1}, {"2147483647", 2147483647u}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.index);
     test_host host;
-    const code_block block = compile_text("l = [5]\nreturn l[" + std::string(index) + "]\n");
+    // Inside an indented block of a loop, so that every enclosing statement
+    // list lets it pass.
+    const code_block block =
+        compile_text("l = [5]\nfor i in [0]:\n    x = 1\n    return l[" + std::string(row.index) + "]\n");
     try {
       block.execute(host, {});
       ADD_FAILURE() << "no error";
-    } catch (const scripting_error& e) {
-      EXPECT_STREQ(e.what(), "List index out of range [File: 'test.txt' Line: 2 Column: 1]");
-      EXPECT_TRUE(e.located());
+    } catch (const std::out_of_range& e) {
+      EXPECT_EQ(e.what(), corvane::testing::vector_range_error(row.as_unsigned, 1));
     }
   }
 }

@@ -28,7 +28,7 @@ const Node& as(const code_ptr& node) {
 // tests may hold references into it.
 const code_ptr& tree(const std::string& text, const symbol_table& symbols = test_symbols()) {
   static std::list<code_ptr> kept;  // a list, so that references stay valid
-  return statement_tree(kept.emplace_back(compile_text(text, symbols).code));
+  return kept.emplace_back(compile_text(text, symbols).code);
 }
 
 // The tree of "return <expression>"'s expression.
@@ -147,14 +147,8 @@ TEST(script_compiler_shapes, statements_and_blocks) {
   EXPECT_FALSE(as<IfStatement>(as<IfStatement>(tree("if a: b\nelif c: d\n")).else_branch).else_branch);
 
   const auto& block = as<IfStatement>(tree("if a:\n    b\n    if c:\n        d\nelse:\n    e\n"));
-  // An indented block's statements keep their places; a one-line body is
-  // on the line of its statement and needs none of its own.
-  const auto& then_block = as<LocatedStatements>(block.then_branch);
-  ASSERT_EQ(then_block.statements.size(), 2u);
-  EXPECT_EQ(then_block.file_name, "test.txt");
-  EXPECT_EQ(then_block.places[0].line * 100 + then_block.places[0].column, 205);
-  EXPECT_EQ(then_block.places[1].line * 100 + then_block.places[1].column, 305);
-  as<LocalVariable>(statement_tree(block.else_branch));
+  EXPECT_EQ(as<MultiStatement>(block.then_branch).statements.size(), 2u);
+  as<LocalVariable>(block.else_branch);
 }
 
 TEST(script_compiler_slots, number_by_first_mention_right_side_first) {
@@ -198,7 +192,7 @@ TEST(script_compiler_slots, a_for_variable_is_a_local_found_after_the_body) {
 TEST(script_compiler_slots, parameter_i_is_slot_i) {
   corvane::testing::log_capture log;
   const code_block block = compile_text("return f(b, a, c)\n", test_symbols(), {"a", "b", "a"});
-  const auto& call = as<FuncCall>(as<ReturnStatement>(statement_tree(block.code)).result);
+  const auto& call = as<FuncCall>(as<ReturnStatement>(block.code).result);
   EXPECT_EQ(slot_of(call.args.arguments[0]), 1);
   EXPECT_EQ(slot_of(call.args.arguments[1]), 0);
   EXPECT_EQ(slot_of(call.args.arguments[2]), 3);

@@ -32,14 +32,6 @@ inline code_block compile_text(const std::string& text, const symbol_table& symb
   return compile(symbols, token_cursor(tokens), parameters);
 }
 
-// A compiled text's tree as it would be without the places: the statements
-// of a text and of an indented block are held in a LocatedStatements, whose
-// only statement this gives; any other tree is given as it is.
-inline const code_ptr& statement_tree(const code_ptr& code) {
-  const auto* block = dynamic_cast<const LocatedStatements*>(code.get());
-  return block && block->statements.size() == 1 ? block->statements.front() : code;
-}
-
 // The parse_error's message, or "<compiled>".
 inline std::string compile_error(const std::string& text, const symbol_table& symbols = test_symbols()) {
   try {

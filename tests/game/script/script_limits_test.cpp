@@ -56,13 +56,13 @@ class recursing_host : public test_host {
   std::vector<std::string> caught;  // by this level and those inside it
 };
 
-// Recursion past the limit fails at the run that would be one too deep; the
-// statement that asked for it is named; afterwards the count is back to 0.
+// Recursion past the limit fails at the run that would be one too deep;
+// afterwards the count is back to 0.
 void check_recursion_is_bounded() {
   const code_block block = compile_text("x = 1\nf()\n");
   const std::string error = "Script recursion too deep";
   recursing_host passing(block, false);
-  EXPECT_EQ(scripting_error_text([&] { passing.run(); }), error + " [File: 'test.txt' Line: 2 Column: 1]");
+  EXPECT_EQ(scripting_error_text([&] { passing.run(); }), error);
   // Only the innermost level fails; each outer one carries on.
   recursing_host catching(block, true);
   EXPECT_EQ(catching.run(), value(0));
@@ -153,10 +153,8 @@ TEST(script_limits, growth_past_the_value_limits_fails_at_the_operation) {
     std::string script;
     const char* error;
   } rows[] = {
-      {"doubled string", forty + "s = \"ab\"\nfor i in k: s = s + s\n",
-       "Script value too large [File: 'test.txt' Line: 3 Column: 1]"},
-      {"doubled list text", forty + "l = [1]\nfor i in k: l = [l, l]\nreturn \"\" == l\n",
-       "Script value too large [File: 'test.txt' Line: 4 Column: 1]"},
+      {"doubled string", forty + "s = \"ab\"\nfor i in k: s = s + s\n", "Script value too large"},
+      {"doubled list text", forty + "l = [1]\nfor i in k: l = [l, l]\nreturn \"\" == l\n", "Script value too large"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.label);

@@ -70,7 +70,7 @@ TEST_F(ActorBuiltins, ItemNamesTheTableLacksFail) {
       evaluate(script);
       ADD_FAILURE() << script;
     } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "Illegal item name: 'SWORD' [File: 'test.txt' Line: 1 Column: 1]") << script;
+      EXPECT_STREQ(e.what(), "Illegal item name: 'SWORD'") << script;
     }
   }
   EXPECT_TRUE(game::object_list().empty());

@@ -77,9 +77,7 @@ TEST_F(LevelEntry, FailuresAreLoggedAndPassedOn) {
   EXPECT_EQ(game::current().level_name, "nowhere");  // nothing rolled back
   logs.clear();
   EXPECT_THROW(game::enter_level("le_failing/r", 0), std::exception);
-  EXPECT_EQ(errors(), (strings{"Exception in level script: Scripting error [File: 'areas/le_failing.txt' Line: 4 "
-                               "Column: 9]",
-                               "Exception activating level..."}));
+  EXPECT_EQ(errors(), (strings{"Exception in level script: Scripting error", "Exception activating level..."}));
   logs.clear();
   struct throwing : testing::box_entity {
     void deactivate() override { throw std::runtime_error("no"); }
