@@ -36,16 +36,14 @@ binary_operator product_at(const token_cursor& cursor) {
   return nullptr;
 }
 
-// Digits only, 0 to 2147483647 (leading zeros allowed); no value for a word
-// that is not all digits. More digits than an int holds throw "Integer out
-// of range", naming the literal at `literal`: such a word is a number, never
-// a name.
-std::optional<int> decimal_literal(const std::string& word, const token_cursor& literal) {
-  if (word.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+// Digits only, 0 to 2147483647 (leading zeros allowed); a longer digit run
+// is no number, so it reads as a name.
+std::optional<int> decimal_literal(const std::string& word) {
   std::int64_t n = 0;
   for (const char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
     n = n * 10 + (c - '0');
-    if (n > 0x7fffffff) throw_parse_error(literal, "Integer out of range");
+    if (n > 0x7fffffff) return std::nullopt;
   }
   return static_cast<int>(n);
 }
@@ -57,16 +55,16 @@ int hex_digit(char c) {
   return -1;
 }
 
-// "0x" and hexadecimal digits, read up to the first other byte; a failure
-// names the literal at `literal`.
-int hex_literal(const std::string& word, const token_cursor& literal) {
+// "0x" and hexadecimal digits, read up to the first other byte; the word is
+// already consumed, so a failure names the token after it.
+int hex_literal(const std::string& word, const token_cursor& cursor) {
   std::int64_t n = 0;
   std::size_t i = 2;
   for (; i < word.size() && hex_digit(word[i]) >= 0; ++i) {
     n = n * 16 + hex_digit(word[i]);
-    if (n > 0x7fffffff) throw_parse_error(literal, "Illegal hex literal");
+    if (n > 0x7fffffff) throw_parse_error(cursor, "Illegal hex literal");
   }
-  if (i == 2) throw_parse_error(literal, "Illegal hex literal");
+  if (i == 2) throw_parse_error(cursor, "Illegal hex literal");
   return static_cast<int>(n);
 }
 
@@ -111,12 +109,10 @@ code_ptr list_display(compile_context& context) {
 // A word in an expression: a number, an assignment to a name, or a name.
 code_ptr word_atom(compile_context& context) {
   token_cursor& cursor = context.cursor;
-  const token_cursor literal = cursor;
   const std::string& word = cursor.expect_word();
-  if (const std::optional<int> number = decimal_literal(word, literal))
-    return boost::make_shared<Literal>(value(*number));
+  if (const std::optional<int> number = decimal_literal(word)) return boost::make_shared<Literal>(value(*number));
   if (word.size() > 2 && word.compare(0, 2, "0x") == 0)
-    return boost::make_shared<Literal>(value(hex_literal(word, literal)));
+    return boost::make_shared<Literal>(value(hex_literal(word, cursor)));
   if (cursor.is_symbol("=")) {
     cursor.advance();
     const code_ptr rhs = parse_expression(context);

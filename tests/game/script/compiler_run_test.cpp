@@ -84,6 +84,16 @@ TEST(script_compiler_run, the_largest_literal_and_names_that_merely_start_with_d
   }
 }
 
+TEST(script_compiler_run, out_of_range_literals_are_unassigned_locals) {
+  for (const char* text : {"return 2147483648\n", "return -2147483648\n"}) {
+    SCOPED_TRACE(text);
+    corvane::testing::log_capture log;
+    test_host host;
+    EXPECT_EQ(run_text(text, host), "0");
+    EXPECT_EQ(log.texts(log_error), std::vector<std::string>{"Unassigned local var: '2147483648'"});
+  }
+}
+
 TEST(script_compiler_run, or_yields_the_true_operand_itself) {
   test_host host;
   const value result = compile_text("l = [1]\nreturn l or 5\n").execute(host, {});
