@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include <boost/spirit/include/classic_position_iterator.hpp>
 
-#include "util/log_format.hpp"
+#include "util/log.hpp"
 
 namespace corvane::vantrel {
 
@@ -69,8 +72,11 @@ class lexer_run {
   }
   void emit(int type, place at) { emit(type, std::string(), at); }
 
-  void error(place at, const std::string& description) {
-    error_log(lexer_error_prefix(file_name, at.line, at.column) + ": " + description);
+  void error(place at, std::string_view description) {
+    std::string line = lexer_error_prefix(file_name, at.line, at.column);
+    line += ": ";
+    line += description;
+    log(log_error, line);
   }
 
   // Skips blank and comment lines and sets the indentation of the next code
@@ -180,21 +186,23 @@ class lexer_run {
     emit(STRING, std::move(text), at);
   }
 
-  // A byte that starts no token and that nothing between tokens skips.
-  static bool is_unrecognized(char c) {
-    return c != '\n' && c != '"' && c != ' ' && c != '#' && c != '\\' && !in(word_bytes, c) &&
-           !in(symbol_bytes, c);
-  }
-
-  // One message for a run of such bytes, naming its first: a file of tabs
-  // would otherwise log a line per byte.
+  // One message per byte, logged as it is met: nothing of a long run of
+  // such bytes is held. Written out without a format text, which would cost
+  // more than the rest of the message in a file of nothing else.
   void unrecognized(char c) {
-    // The code as a signed byte widened to int, as the message has always
-    // shown it: 0xC3 reads (0xffffffc3).
-    error(here(), format_string("Unrecognized character: %s (0x%02x)", std::string(1, c),
-                                static_cast<int>(static_cast<signed char>(c))));
-    do advance();
-    while (!at_end() && is_unrecognized(peek()));
+    // The code as a signed byte widened to int, in lower-case hexadecimal of
+    // at least two digits, as the message has always shown it: 0xC3 reads
+    // (0xffffffc3).
+    const auto code = static_cast<unsigned>(static_cast<int>(static_cast<signed char>(c)));
+    char hex[8];
+    char* const end = std::to_chars(hex, hex + sizeof hex, code, 16).ptr;
+    std::string description = "Unrecognized character: ";
+    description += c;
+    description += code < 0x10 ? " (0x0" : " (0x";
+    description.append(hex, static_cast<std::size_t>(end - hex));
+    description += ')';
+    error(here(), description);
+    advance();
   }
 
   // Spaces, comments, line continuations and, inside brackets, line feeds.

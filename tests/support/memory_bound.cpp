@@ -23,7 +23,6 @@ constexpr std::size_t sanitizer_allowance = 1;
 #endif
 
 constexpr std::size_t megabyte = 1024 * 1024;
-constexpr int cpu_seconds = 10;
 
 // Field `field` (0: address space, 1: resident) of /proc/self/statm, in bytes.
 std::size_t statm_bytes(int field) {
@@ -41,7 +40,7 @@ std::size_t peak_resident_bytes() {
 
 }  // namespace
 
-void run_within_memory(std::size_t megabytes, const std::function<void()>& body) {
+void run_within_memory(std::size_t megabytes, const std::function<void()>& body, int cpu_seconds) {
   const std::size_t bound = megabytes * megabyte * sanitizer_allowance;
   const std::size_t resident_at_start = statm_bytes(1);
   rlimit limit{};

@@ -15,9 +15,10 @@
 
 namespace corvane::testing {
 
-// In the child: caps the address space, runs the body, checks and prints
-// its peak resident growth, and exits with the test's verdict.
-[[noreturn]] void run_within_memory(std::size_t megabytes, const std::function<void()>& body);
+// In the child: caps the address space and the CPU time (`cpu_seconds`),
+// runs the body, checks and prints its peak resident growth, and exits with
+// the test's verdict.
+[[noreturn]] void run_within_memory(std::size_t megabytes, const std::function<void()>& body, int cpu_seconds = 10);
 
 }  // namespace corvane::testing
 
@@ -26,5 +27,14 @@ namespace corvane::testing {
   do {                                                                                             \
     GTEST_FLAG_SET(death_test_style, "threadsafe");                                                \
     EXPECT_EXIT(::corvane::testing::run_within_memory(megabytes, [&] { __VA_ARGS__; }),            \
+                ::testing::ExitedWithCode(0), "");                                                 \
+  } while (false)
+
+// The same with a CPU time of its own, for a body whose work is bounded but
+// large (every line it logs costs the log's own writes).
+#define CORVANE_EXPECT_WITHIN_MEMORY_AND_CPU(megabytes, cpu_seconds, ...)                          \
+  do {                                                                                             \
+    GTEST_FLAG_SET(death_test_style, "threadsafe");                                                \
+    EXPECT_EXIT(::corvane::testing::run_within_memory(megabytes, [&] { __VA_ARGS__; }, cpu_seconds), \
                 ::testing::ExitedWithCode(0), "");                                                 \
   } while (false)

@@ -10,8 +10,11 @@
 
 #include "game/script/lexer.hpp"
 #include "game/script/value_limits.hpp"
+#include "util/log.hpp"
+#include "util/platform/null_console.hpp"
 #include "script_compile_support.hpp"
 #include "support/fresh_process.hpp"
+#include "support/memory_bound.hpp"
 #include "support/log_capture.hpp"
 
 namespace corvane::vantrel {
@@ -185,16 +188,16 @@ TEST(script_limits, many_distinct_locals_get_their_slots_in_order) {
   EXPECT_EQ(host.locals.at(12345), value(12345));
 }
 
-TEST(script_limits, a_run_of_unrecognised_bytes_is_reported_once) {
+TEST(script_limits, unrecognised_bytes_are_reported_one_by_one) {
   const struct {
     const char* label;
     std::string text;
     std::vector<std::string> errors;
   } rows[] = {
-      {"2 MB of tabs", std::string(std::size_t{2} << 20, '\t'),
-       {"Lexer error in file \"t.txt\" at line 1, column 1: Unrecognized character: \t (0x09)"}},
       {"a mixed run", "x = 1 \x01\t\x02 y",
-       {"Lexer error in file \"t.txt\" at line 1, column 7: Unrecognized character: \x01 (0x01)"}},
+       {"Lexer error in file \"t.txt\" at line 1, column 7: Unrecognized character: \x01 (0x01)",
+        "Lexer error in file \"t.txt\" at line 1, column 8: Unrecognized character: \t (0x09)",
+        "Lexer error in file \"t.txt\" at line 1, column 9: Unrecognized character: \x02 (0x02)"}},
       {"runs apart", "\x01 \x02\n\x03",
        {"Lexer error in file \"t.txt\" at line 1, column 1: Unrecognized character: \x01 (0x01)",
         "Lexer error in file \"t.txt\" at line 1, column 3: Unrecognized character: \x02 (0x02)",
@@ -207,6 +210,38 @@ TEST(script_limits, a_run_of_unrecognised_bytes_is_reported_once) {
     tokenize(row.text, tokens, "t.txt");
     EXPECT_EQ(log.texts(log_error), row.errors);
   }
+}
+
+// Counts the lines logged and keeps the first and the last only.
+class counting_log : public logger {
+ public:
+  counting_log() { set_registered(true); }
+  ~counting_log() override { set_registered(false); }
+  void write(int, const std::string& line) override {
+    if (count++ == 0) first = line;
+    last = line;
+  }
+  std::size_t count = 0;
+  std::string first, last;
+};
+
+// A message per tab, each logged as it is met: the lexer holds none of
+// them, so 2 MB of tabs lex in one pass within the memory bound, the
+// console's copy sent nowhere. The CPU time is the log's: two million lines
+// each take the console's writes.
+TEST(script_limits, two_megabytes_of_tabs_lex_in_bounded_memory) {
+  CORVANE_EXPECT_WITHIN_MEMORY_AND_CPU(256, 180, {
+    constexpr std::size_t tabs = std::size_t{2} << 20;
+    const platform::null_console quiet;
+    counting_log log;
+    std::vector<token> tokens;
+    tokenize(std::string(tabs, '\t'), tokens, "t.txt");
+    EXPECT_EQ(log.count, tabs);
+    EXPECT_NE(log.first.find("at line 1, column 1: Unrecognized character: \t (0x09)"), std::string::npos);
+    EXPECT_NE(log.last.find("at line 1, column " + std::to_string(4 * tabs - 3) + ": Unrecognized character"),
+              std::string::npos);
+    EXPECT_EQ(tokens.size(), 2u);  // NEWLINE and EOF
+  });
 }
 
 }  // namespace
