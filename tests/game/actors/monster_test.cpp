@@ -9,6 +9,7 @@
 #include "monster_fixture.hpp"
 #include "support/fresh_process.hpp"
 #include "util/exception.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -360,13 +361,12 @@ TEST_F(Monsters, TypeNamesThatAreNoPlainNamesAreRefusedBeforeAnyRead) {
   // Files the refused names would reach, each a valid monster type.
   testing::monster_content().put_text("escaped.txt", "width 8\n");
   testing::monster_content().put_text("monsters/sub/nested.txt", "width 8\n");
-  for (const std::string name : {"../escaped", "sub/nested", "a.b", "", "two words"}) {
+  for (const std::string name : {"../escaped", "sub/nested", "..", ""}) {
     try {
       actors().create_monster(1, 2, name, 0);
       ADD_FAILURE() << "made a monster of type '" << name << "'";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "monster type name '" + name + "' is not a plain name (letters, digits and '_' only)");
+      EXPECT_EQ(std::string(e.what()), refused_name_message("monster type", name));
     }
   }
   // From a script: the error of the event that made it, with its place.
@@ -376,8 +376,9 @@ TEST_F(Monsters, TypeNamesThatAreNoPlainNamesAreRefusedBeforeAnyRead) {
   // Without the note of a set loaded with no SDL guard to hook into.
   std::erase_if(errors, [](const std::string& t) { return t.rfind("Shutdown hook", 0) == 0; });
   EXPECT_EQ(errors,
-            strings{"Exception in monster 'escape_maker' event '1': monster type name '../escaped' is not a plain "
-                    "name (letters, digits and '_' only) [File: 'monsters/escape_maker.txt' Line: 1 Column: 10]"});
+            strings{"Exception in monster 'escape_maker' event '1': " +
+                    refused_name_message("monster type", "../escaped") +
+                    " [File: 'monsters/escape_maker.txt' Line: 1 Column: 10]"});
   EXPECT_EQ(game::object_list().size(), 1u);
 }
 
