@@ -170,6 +170,33 @@ TEST_F(Monsters, TransitionsLeaveInnermostFirstAndEnterOutermostFirst) {
   }
 }
 
+// The leave and enter handlers run before the change is stored: they read
+// the old state and frame, and a state one of them sets gives way to the
+// change it runs in.
+TEST_F(Monsters, HandlersReadTheOldStateDuringATransition) {
+  const boost::intrusive_ptr<Monster> m = spawn("looks_back",
+                                                "state 1:\n"
+                                                "    on enter_state:\n"
+                                                "        $entered_from = state * 100 + frame\n"
+                                                "        state = 2\n"
+                                                "    on leave_state: $left_from = state * 100 + frame\n"
+                                                "state 2:\n"
+                                                "    on enter_state: $t = $t * 10 + 3\n",
+                                                100, 144);
+  game::game_variable("t") = 0;
+  m->frame = 7;
+  m->set_state(1);
+  EXPECT_EQ(variable("entered_from"), 7);
+  EXPECT_EQ(variable("t"), 3);
+  EXPECT_EQ(m->state(), 1);
+  EXPECT_EQ(m->frame, 0);
+  m->frame = 5;
+  m->set_state(0);
+  EXPECT_EQ(variable("left_from"), 105);
+  EXPECT_EQ(m->state(), 0);
+  EXPECT_EQ(m->frame, 0);
+}
+
 TEST_F(Monsters, SettingTheCurrentStateChangesNothing) {
   const boost::intrusive_ptr<Monster> m = spawn("steady", nested_states, 100, 144);
   m->frame = 7;
