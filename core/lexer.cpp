@@ -1,5 +1,6 @@
 #include "core/lexer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <ostream>
@@ -320,6 +321,10 @@ const char* kind_name(token_kind kind) {
 
 token::token(const qstring& file, std::int32_t line, std::int32_t column, token_kind kind, const qstring& text)
     : kind(kind), text(text), file(file), line(line), column(column) {}
+
+bool is_word(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return is_word_char(c); });
+}
 
 std::vector<token> tokenize(const char* text, std::size_t size, const qstring& file, const lexer_options* options) {
   std::vector<token> tokens;

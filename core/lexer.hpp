@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "names/qstring.hpp"
@@ -64,6 +65,10 @@ std::vector<scanned_token> scan_tokens(const char* text, std::size_t size, const
 // carriage return remains), named by the path's text form. A missing file
 // throws file_not_found.
 std::vector<token> tokenize_file(const fs::path& file, const lexer_options* options);
+
+// Whether `text` is a non-empty run of ASCII letters, digits and "_", which
+// the lexer reads back as one word.
+bool is_word(std::string_view text);
 
 // One line for diagnostics: kind, text, file, line and column.
 std::ostream& operator<<(std::ostream& out, const token& t);

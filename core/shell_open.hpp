@@ -5,9 +5,8 @@
 
 namespace corvane {
 
-// Starts the desktop's opener on `target` and returns at once. When no
-// opener could be started the address and the reason are logged as an
-// error; nothing else changes for the caller.
+// Starts the desktop's opener on `target` and returns at once. Failure is
+// silent: an empty or unopenable target changes nothing for the caller.
 void shell_open(const std::string& target);
 
 }  // namespace corvane

@@ -1,18 +1,16 @@
 #include "util/plain_name.hpp"
 
-#include <algorithm>
-
 namespace corvane {
 
 bool is_plain_name(std::string_view name) {
-  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-  });
+  if (name.empty() || name == "." || name.starts_with("..")) return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 std::string refused_name_message(std::string_view kind, std::string_view name) {
   std::string text(kind);
-  text.append(" name '").append(name).append("' is not a plain name (letters, digits and '_' only)");
+  text.append(" name '").append(name).append(
+      "' is not a plain name (not empty, not \".\", no leading \"..\", no \"/\", \"\\\" or NUL byte)");
   return text;
 }
 

@@ -1,7 +1,6 @@
 // Names that data files, scripts and savegames give for files the game
 // reads ("monsters/" + name + ".txt" and the like). One rule for all of
-// them: a name that passes can name no other folder and no other kind of
-// file.
+// them: a name that passes stays inside the folder it is joined to.
 #pragma once
 
 #include <string>
@@ -9,7 +8,8 @@
 
 namespace corvane {
 
-// One or more ASCII letters, digits and "_".
+// Not empty, not ".", not beginning with "..", and holding no "/", "\\" or
+// NUL byte; anything else ("fire-dart", "v1.2") is a plain name.
 bool is_plain_name(std::string_view name);
 
 // The error text for a refused name; `kind` says what the name was for

@@ -1,6 +1,6 @@
 #include "core/serialization/codec.hpp"
 
-#include "util/plain_name.hpp"
+#include "core/lexer.hpp"
 
 namespace corvane::serialization_detail {
 
@@ -19,7 +19,7 @@ int decoder::read_id_and_version(const qstring& expected_id) {
 }
 
 bool is_field_name_word(const qstring& name) {
-  return is_plain_name(name.str());
+  return is_word(name.str());
 }
 
 }  // namespace corvane::serialization_detail

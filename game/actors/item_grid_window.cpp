@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/actors/item_data.hpp"
+#include "game/ui/input_taps.hpp"
 #include "game/ui/font_cache.hpp"
 #include "game/ui/input.hpp"
 #include "game/ui/rect_drawing.hpp"
@@ -54,16 +55,15 @@ void BaseInventoryMenu::draw(int x, int y) {
 
 int BaseInventoryMenu::step() {
   ++ticks;
-  if (Input::held(action_cancel) || Input::pressed(action_inventory)) return 1;
+  if (held_or_tapped(action_cancel) || Input::pressed(action_inventory)) return 1;
   if (Input::pressed(action_fire) && selected < count()) {
     const int item = items_[static_cast<std::size_t>(selected)];
     if (is_enabled(item) && activate(item)) return 1;
   }
-  if (Input::x_axis() < 0 && Input::triggered(action_left, false)) selected = (selected > 0 ? selected : cells()) - 1;
-  if (Input::x_axis() > 0 && Input::triggered(action_right, false)) selected = (selected + 1) % cells();
-  if (Input::y_axis() < 0 && Input::triggered(action_up, false))
-    selected = selected < columns ? cells() - columns : selected - columns;
-  if (Input::y_axis() > 0 && Input::triggered(action_down, false)) selected = (selected + columns) % cells();
+  if (cursor_moves(action_left)) selected = (selected > 0 ? selected : cells()) - 1;
+  if (cursor_moves(action_right)) selected = (selected + 1) % cells();
+  if (cursor_moves(action_up)) selected = selected < columns ? cells() - columns : selected - columns;
+  if (cursor_moves(action_down)) selected = (selected + columns) % cells();
   return 0;
 }
 

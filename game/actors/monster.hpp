@@ -76,9 +76,8 @@ class Monster final : public creature {
 
   // The current state's handler for the event.
   bool fire_event(int event, const value& arg, int a = 0, int b = 0, const frame_view* view = nullptr);
-  // The "state" attribute: nothing for the current state; else v & 15 with
-  // frame 0, then the transition's events, which see the new state; a state
-  // one of them sets is the one the monster keeps.
+  // The "state" attribute: nothing for the current state; else v & 15
+  // after the transition's events, with frame 0.
   void set_state(int v);
   // One tick of falling; true when the monster stands on something or its
   // fall was blocked. dy is not reset on landing.

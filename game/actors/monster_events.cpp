@@ -43,14 +43,12 @@ bool Monster::fire_event(int event, const value& arg, int a, int b, const frame_
 void Monster::set_state(int v) {
   if (v == state_) return;
   const int next = v & (monster_state_count - 1);
-  const MonsterStateDesc& from = desc();
-  // The new state is stored before the events run, so that one a handler
-  // sets moves on from it and is the state the monster ends in; a handler
-  // that keeps switching back is ended by the script depth limit.
+  // The leave and enter handlers see the old state; one that keeps
+  // switching back and forth is ended by the script depth limit.
+  desc().transition(*type_->states[static_cast<std::size_t>(next)], *this);
   state_ = next;
-  frame = 0;
-  from.transition(desc(), *this);
   collision_changed();
+  frame = 0;
 }
 
 }  // namespace corvane::vantrel

@@ -44,8 +44,7 @@ constexpr int repeat_ticks = 16;
 constexpr std::size_t device_name_length = 28;
 
 void change_held(Input::action_state& s, int a, bool h) {
-  s.release_due[a] = !h && s.pressed[a];
-  if (s.held[a] == h || s.release_due[a]) return;
+  if (s.held[a] == h) return;
   s.held[a] = h;
   s.held_ticks[a] = 0;
   if (h) s.pressed[a] = true;
@@ -59,8 +58,6 @@ void recompute(int a) {
 void age(Input::action_state& s) {
   for (int a = 0; a < Input::all_action_count; ++a) s.held_ticks[a] = s.held[a] ? s.held_ticks[a] + 1 : 0;
   s.pressed.fill(false);
-  for (int a = 0; a < Input::action_count; ++a)
-    if (s.release_due[a]) change_held(s, a, false);
 }
 
 void derive(Input::action_state& s, int derived, int first, int last, std::initializer_list<int> from) {

@@ -43,9 +43,6 @@ class Input {
     std::array<bool, all_action_count> held{};
     // Ticks since the action last changed between held and not held.
     std::array<int, all_action_count> held_ticks{};
-    // Pressed and let go within one tick: held until the next tick starts,
-    // so that readers of the held state see the tap too.
-    std::array<bool, action_count> release_due{};
   };
 
   // Built-in keys of each action, ended by -1; they work whatever is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/ui/input_taps.hpp"
 #include "game/ui/font_cache.hpp"
 #include "game/ui/formatted_text.hpp"
 #include "game/ui/input.hpp"
@@ -103,8 +104,8 @@ int InputSetupInteraction::step() {
   if (Input::pressed(action_confirm)) do_it(selected);
   if (Input::pressed(action_cancel)) return -1;
   const int count = action_count();
-  if (Input::y_axis() == -1 && Input::triggered(action_up, false)) selected = (selected + count - 1) % count;
-  if (Input::y_axis() == 1 && Input::triggered(action_down, false)) selected = (selected + 1) % count;
+  if (cursor_moves(action_up)) selected = (selected + count - 1) % count;
+  if (cursor_moves(action_down)) selected = (selected + 1) % count;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ui/input_taps.hpp"
 #include "game/ui/font_cache.hpp"
 #include "game/ui/input.hpp"
 #include "game/ui/loop_seams.hpp"
@@ -74,8 +75,8 @@ int menu_list::step() {
   }
   if (Input::pressed(action_cancel)) return -1;
   if (count == 0) return 0;
-  if (Input::y_axis() < 0 && Input::triggered(action_up, false)) selected = (selected + count - 1) % count;
-  if (Input::y_axis() > 0 && Input::triggered(action_down, false)) selected = (selected + 1) % count;
+  if (cursor_moves(action_up)) selected = (selected + count - 1) % count;
+  if (cursor_moves(action_down)) selected = (selected + 1) % count;
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/ui/box_text.hpp"
 #include "game/ui/input.hpp"
+#include "game/ui/input_taps.hpp"
 
 namespace corvane::vantrel {
 
@@ -36,12 +37,12 @@ void StoryBox::draw(int x, int y) {
 }
 
 void StoryBox::type() {
-  if (Input::held(action_menu)) {
+  if (held_or_tapped(action_menu)) {
     skipped = true;
     state = closing;
     return;
   }
-  if (Input::held(action_fire)) {
+  if (held_or_tapped(action_fire)) {
     revealed = text.character_count();
   } else if (revealed < text.character_count()) {
     if (++revealed < text.character_count()) return;
@@ -58,7 +59,7 @@ int StoryBox::step() {
   switch (state) {
     case typing: type(); return 0;
     case complete:
-      if (Input::held(action_menu)) {
+      if (held_or_tapped(action_menu)) {
         skipped = true;
         state = closing;
       }

@@ -58,10 +58,10 @@ int water_line(int x, int y_top, int y_bottom) {
   return y_bottom;
 }
 
-void draw_tile_wrapped(const tile_ref& tile, int x, int y, int time, int flags, const stretched_part& part, int alpha) {
+void draw_tile_wrapped(const tile_ref& tile, int x, int y, int time, int flags, int src_x, int src_y, int width,
+                       int height, int alpha) {
   draw_wrapped(x, y, [&](int at_x, int at_y) {
-    tile.draw_stretched(at_x, at_y, part.width, part.height, time, flags, part.src_x, part.src_y, part.src_width,
-                        part.src_height, alpha);
+    tile.draw_fixed(at_x, at_y, time, flags, src_x, src_y, width, height, alpha);
   });
 }
 
@@ -86,50 +86,78 @@ std::optional<std::pair<int, int>> whole_tile_size(const tile_ref& tile, int fla
   return std::pair{width * 256, height * 256};
 }
 
+// A part of a tile (src_*) and the size it is stretched to.
+struct stretched_part {
+  int src_x, src_y, src_width, src_height, width, height;
+};
+
+void draw_stretched_wrapped(const tile_ref& tile, int x, int y, int time, int flags, const stretched_part& part,
+                            int alpha) {
+  draw_wrapped(x, y, [&](int at_x, int at_y) {
+    tile.draw_stretched(at_x, at_y, part.width, part.height, time, flags, part.src_x, part.src_y, part.src_width,
+                        part.src_height, alpha);
+  });
+}
+
+// Splits the span [y, y + height) of a shape at level position (x, y) at
+// the water line of its middle column and calls draw (screen_x, screen_y,
+// first_row, rows, underwater) for the rows above the line, then for those
+// below, each relative to the view; rows are in 1/256 pixel from the top.
+template <typename Draw>
+void split_at_water_line(const frame_view& view, int x, int y, int width, int height, Draw draw) {
+  const int line = water_line(x + width / 2, y, y + height);
+  const int above = line - y;
+  const int sx = x - view.view_x, sy = y - view.view_y;
+  if (above <= 0) {
+    draw(sx, sy, 0, height, true);
+  } else if (above >= height) {
+    draw(sx, sy, 0, height, false);
+  } else {
+    draw(sx, sy, 0, above, false);
+    draw(sx, line - view.view_y, above, height - above, true);
+  }
+}
+
+int underwater_flags(int flags, bool underwater) { return underwater ? flags | tile_underwater : flags; }
+
 }  // namespace
+
+void draw_tile_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags, int src_x,
+                        int src_y, int width, int height, int alpha) {
+  split_at_water_line(view, x, y, width, height, [&](int sx, int sy, int first, int rows, bool underwater) {
+    draw_tile_wrapped(tile, sx, sy, time, underwater_flags(flags, underwater), src_x, src_y + first, width, rows,
+                      alpha);
+  });
+}
 
 void draw_tile_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags, int width,
                         int height, int alpha) {
   const std::optional<std::pair<int, int>> whole = whole_tile_size(tile, flags);
   if (!whole || width <= 0 || height <= 0) return;
-  const auto [tile_width, tile_height] = *whole;
-  const int line = water_line(x + width / 2, y, y + height);
-  const int above = line - y;
-  const int sx = x - view.view_x, sy = y - view.view_y;
-  if (above <= 0) {
-    draw_tile_wrapped(tile, sx, sy, time, flags | tile_underwater, {0, 0, tile_width, tile_height, width, height},
-                      alpha);
-  } else if (above >= height) {
-    draw_tile_wrapped(tile, sx, sy, time, flags, {0, 0, tile_width, tile_height, width, height}, alpha);
-  } else {
-    // The tile's rows split where the drawn rows do: the same share of
-    // them lies above the line.
-    const int tile_above = static_cast<int>(std::int64_t{tile_height} * above / height);
-    draw_tile_wrapped(tile, sx, sy, time, flags, {0, 0, tile_width, tile_above, width, above}, alpha);
-    draw_tile_wrapped(tile, sx, line - view.view_y, time, flags | tile_underwater,
-                      {0, tile_above, tile_width, tile_height - tile_above, width, height - above}, alpha);
-  }
+  const int tile_width = whole->first, tile_height = whole->second;
+  // The tile's rows split where the drawn rows do: the same share of them
+  // lies above the line.
+  auto tile_row = [&](int row) {
+    return static_cast<int>(std::int64_t{tile_height} * row / height);
+  };
+  split_at_water_line(view, x, y, width, height, [&](int sx, int sy, int first, int rows, bool underwater) {
+    const int src_top = tile_row(first);
+    draw_stretched_wrapped(tile, sx, sy, time, underwater_flags(flags, underwater),
+                           {0, src_top, tile_width, tile_row(first + rows) - src_top, width, rows}, alpha);
+  });
 }
 
 void draw_tile_ref_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags,
                             int alpha) {
   if (const std::optional<std::pair<int, int>> whole = whole_tile_size(tile, flags))
-    draw_tile_in_water(view, tile, x, y, time, flags, whole->first, whole->second, alpha);
+    draw_tile_in_water(view, tile, x, y, time, flags, 0, 0, whole->first, whole->second, alpha);
 }
 
 void fill_rect_in_water(const frame_view& view, int x, int y, int width, int height, quorvellis::color c) {
   if (width <= 0 || height <= 0) return;
-  const int line = water_line(x + (width >> 1), y, y + height);
-  const int above = line - y;
-  const int sx = x - view.view_x, sy = y - view.view_y;
-  if (above <= 0) {
-    fill_rect_wrapped(sx, sy, width, height, underwater_color(c));
-  } else if (above >= height) {
-    fill_rect_wrapped(sx, sy, width, height, c);
-  } else {
-    fill_rect_wrapped(sx, sy, width, above, c);
-    fill_rect_wrapped(sx, line - view.view_y, width, height - above, underwater_color(c));
-  }
+  split_at_water_line(view, x, y, width, height, [&](int sx, int sy, int, int rows, bool underwater) {
+    fill_rect_wrapped(sx, sy, width, rows, underwater ? underwater_color(c) : c);
+  });
 }
 
 }  // namespace corvane::vantrel::game

@@ -17,17 +17,19 @@ int water_line(int x, int y_top, int y_bottom);
 // Relative to the view. Drawn at (x, y), and again one playfield width to
 // the left, one height up, or both, as the current level wraps; the
 // renderer clips the copies off screen. The tile reference's own flags are
-// ORed into `flags`.
-// A part of a tile (src_*) and the size it is stretched to.
-struct stretched_part {
-  int src_x, src_y, src_width, src_height, width, height;
-};
-void draw_tile_wrapped(const tile_ref& tile, int x, int y, int time, int flags, const stretched_part& part, int alpha);
+// ORed into `flags`. The tile's part from (src_x, src_y), width x height,
+// is drawn at its own size.
+void draw_tile_wrapped(const tile_ref& tile, int x, int y, int time, int flags, int src_x, int src_y, int width,
+                       int height, int alpha);
 void fill_rect_wrapped(int x, int y, int width, int height, quorvellis::color c);
 
-// The whole tile stretched to width x height at level position (x, y):
-// the part below the water line gets the underwater look. Nothing for a
-// missing tile or a size of 0 or below.
+// At level position (x, y): the part of the tile below the water line gets
+// the underwater look.
+void draw_tile_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags, int src_x,
+                        int src_y, int width, int height, int alpha);
+// The same for the whole tile stretched to width x height, its rows split
+// at the water line in the share the drawn rows are. Nothing for a missing
+// tile or a size of 0 or below.
 void draw_tile_in_water(const frame_view& view, const tile_ref& tile, int x, int y, int time, int flags, int width,
                         int height, int alpha);
 // The whole tile at its own size: its set's tile size, 32 pixels more each

@@ -8,6 +8,7 @@
 #include "game/script/serializer.hpp"
 #include "game/ui/font_cache.hpp"
 #include "game/ui/input.hpp"
+#include "game/ui/input_taps.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/world_range.hpp"
 
@@ -102,12 +103,12 @@ int speech_bubble::update() {
   const int characters = layout_.character_count();
   switch (phase_) {
     case typing:
-      if (Input::held(action_menu)) {
+      if (held_or_tapped(action_menu)) {
         cancelled_ = true;
         phase_ = closing;
         return 0;
       }
-      if (Input::held(action_fire)) {
+      if (held_or_tapped(action_fire)) {
         revealed_ = characters;
       } else if (revealed_ < characters) {
         ++revealed_;
@@ -123,7 +124,7 @@ int speech_bubble::update() {
       }
       return 0;
     case waiting:
-      if (Input::held(action_menu)) {
+      if (held_or_tapped(action_menu)) {
         cancelled_ = true;
         phase_ = closing;
       }

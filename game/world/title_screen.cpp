@@ -8,6 +8,7 @@
 #include "core/product.hpp"
 #include "game/ui/font_cache.hpp"
 #include "game/ui/input.hpp"
+#include "game/ui/input_taps.hpp"
 #include "game/ui/loop_seams.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/sound_registry.hpp"
@@ -57,7 +58,7 @@ int IntroInteraction::step() {
   play_music(get_music("main"));
   for (int key = Input::pop_event(); key != -1; key = Input::pop_event())
     if (key == SDLK_F1) show_help(0);
-  if (!Input::held(action_any)) return 0;
+  if (!held_or_tapped(action_any)) return 0;
   const int choice = run_pulldown_choice_menu(title_menu_labels, 0);
   if (choice == title_choice_quit) return 2;
   act_on_title_choice(choice);

@@ -16,23 +16,14 @@ TEST(ShellOpen, HandsTheTargetToTheOpenerAndReturns) {
   EXPECT_EQ(opener.record(), testing::recording_opener::expected_record(target));
 }
 
-// The caller goes on (the title screen ends the program next), so the log
-// is the only trace of why no page opened.
-TEST(ShellOpen, AFailureIsLoggedWithTheAddressAndTheReason) {
+TEST(ShellOpen, FailsSilently) {
   testing::recording_opener opener;
   testing::log_capture capture;
   shell_open("");
   shell_open("-v");
-  const std::string missing = (opener.folder_path() / "missing").string();
-  opener.use(missing);
+  opener.use((opener.folder_path() / "missing").string());
   shell_open("https://example.invalid");
-  EXPECT_EQ(capture.texts(log_error),
-            (std::vector<std::string>{
-                "Could not open \"\": the address is empty",
-                "Could not open \"-v\": the address begins with \"-\"",
-                "Could not open \"https://example.invalid\": " + missing +
-                    " could not be started: No such file or directory",
-            }));
+  EXPECT_TRUE(capture.lines_from().empty());
 }
 
 }  // namespace

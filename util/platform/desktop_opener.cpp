@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -45,18 +44,16 @@ class null_streams {
 
 }  // namespace
 
-opener_start start_desktop_opener(const std::string& target) {
-  if (target.empty()) return {-1, "the address is empty"};
-  if (target.front() == '-') return {-1, "the address begins with \"-\""};
+pid_t start_desktop_opener(const std::string& target) {
+  if (target.empty() || target.front() == '-') return -1;
   null_streams streams;
-  if (!streams.ready) return {-1, "the opener's streams could not be set up"};
+  if (!streams.ready) return -1;
   std::string program = opener_program();
   std::string argument = target;
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t child = -1;
-  if (const int error = ::posix_spawnp(&child, program.c_str(), &streams.actions, nullptr, argv, environ))
-    return {-1, program + " could not be started: " + std::strerror(error)};
-  return {child, ""};
+  if (::posix_spawnp(&child, program.c_str(), &streams.actions, nullptr, argv, environ) != 0) return -1;
+  return child;
 }
 
 namespace {

@@ -8,19 +8,12 @@
 
 namespace corvane::platform {
 
-// A started opener, or why none was started.
-struct opener_start {
-  // The child's process id, which the caller must reap; -1 when none runs.
-  pid_t child = -1;
-  // Empty when the opener runs.
-  std::string failure;
-};
-
 // Starts the opener with `target` as its only argument, never through a
-// shell, its standard streams on the null device. Nothing is started when
-// the target is empty or begins with "-" (the opener would read it as an
-// option) or the opener could not be started.
-opener_start start_desktop_opener(const std::string& target);
+// shell, its standard streams on the null device. Returns the child's
+// process id, which the caller must reap, or -1 when the target is empty or
+// begins with "-" (the opener would read it as an option) or the opener
+// could not be started.
+pid_t start_desktop_opener(const std::string& target);
 
 // Waits for the child on a detached thread, so that the caller goes on at
 // once and no zombie is left behind.

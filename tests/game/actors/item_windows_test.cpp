@@ -54,6 +54,25 @@ TEST_F(ItemWindows, TheCursorWrapsOverEveryCellOfTheGrid) {
   }
 }
 
+// Pressed and let go between two updates, a key is never held; the grid
+// windows (inventory, shop and free items share this step) still take it.
+TEST_F(ItemWindows, ATapWithinOneTickMovesTheCursorOnceAndATappedCancelCloses) {
+  BuyMenu window(inv(), std::vector<int>(17, item("GEM")));
+  struct move {
+    int from, key, to;
+  };
+  for (const move m : {move{0, SDLK_LEFT, 31}, move{31, SDLK_RIGHT, 0}, move{5, SDLK_UP, 16}, move{3, SDLK_DOWN, 19}}) {
+    window.selected = m.from;
+    EXPECT_EQ(step(window, {key_down(m.key), key_up(m.key)}), 0);
+    EXPECT_EQ(step(window), 0);
+    EXPECT_EQ(window.selected, m.to) << m.from << " key " << m.key;
+  }
+  for (const int cancel : {menu_key, jump_key}) {
+    EXPECT_EQ(step(window, {key_down(cancel), key_up(cancel)}), 1) << cancel;
+    EXPECT_EQ(step(window), 0) << cancel;
+  }
+}
+
 TEST_F(ItemWindows, AnEmptyGridIsFortyPixelsHighAndItsCursorStaysInOneRow) {
   BuyMenu window(inv(), {});
   EXPECT_EQ(window.rows(), 0);

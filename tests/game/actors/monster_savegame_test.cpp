@@ -105,7 +105,7 @@ TEST_F(MonsterRecords, StreamsBeforeVersionSevenHoldTheBreathBetweenTwoIgnoredIn
             std::vector<int>({5, 31, 32, 17, 15}));
 }
 
-TEST_F(MonsterRecords, AStateOutsideTheTableOrATypeNameThatIsNoWordIsRefused) {
+TEST_F(MonsterRecords, AStateOutsideTheTableOrATypeNameThatIsNoPlainNameIsRefused) {
   const auto record = [](const std::string& type, int state) {
     return old_record(20, [&](serializer& out) {
       out.write_int(0).write_int(0).write_int(0);
@@ -119,7 +119,7 @@ TEST_F(MonsterRecords, AStateOutsideTheTableOrATypeNameThatIsNoWordIsRefused) {
   };
   EXPECT_NO_THROW(testing::read_back(record("saved", 15)));
   for (const auto& [type, state] : std::vector<std::pair<std::string, int>>{
-           {"saved", 16}, {"saved", -1}, {"../x", 0}, {"", 0}, {"sa ved", 0}, {"saved.txt", 0}})
+           {"saved", 16}, {"saved", -1}, {"../x", 0}, {"", 0}, {"..", 0}, {"sub\\saved", 0}})
     EXPECT_EQ(failure_of(record(type, state)), deserializer::value_out_of_range) << type << " " << state;
 }
 

@@ -9,6 +9,7 @@
 #include "monster_fixture.hpp"
 #include "support/fresh_process.hpp"
 #include "util/exception.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -167,6 +168,33 @@ TEST_F(Monsters, TransitionsLeaveInnermostFirstAndEnterOutermostFirst) {
     EXPECT_EQ(m->state(), s.to);
     EXPECT_EQ(m->frame, 0);
   }
+}
+
+// The leave and enter handlers run before the change is stored: they read
+// the old state and frame, and a state one of them sets gives way to the
+// change it runs in.
+TEST_F(Monsters, HandlersReadTheOldStateDuringATransition) {
+  const boost::intrusive_ptr<Monster> m = spawn("looks_back",
+                                                "state 1:\n"
+                                                "    on enter_state:\n"
+                                                "        $entered_from = state * 100 + frame\n"
+                                                "        state = 2\n"
+                                                "    on leave_state: $left_from = state * 100 + frame\n"
+                                                "state 2:\n"
+                                                "    on enter_state: $t = $t * 10 + 3\n",
+                                                100, 144);
+  game::game_variable("t") = 0;
+  m->frame = 7;
+  m->set_state(1);
+  EXPECT_EQ(variable("entered_from"), 7);
+  EXPECT_EQ(variable("t"), 3);
+  EXPECT_EQ(m->state(), 1);
+  EXPECT_EQ(m->frame, 0);
+  m->frame = 5;
+  m->set_state(0);
+  EXPECT_EQ(variable("left_from"), 105);
+  EXPECT_EQ(m->state(), 0);
+  EXPECT_EQ(m->frame, 0);
 }
 
 TEST_F(Monsters, SettingTheCurrentStateChangesNothing) {
@@ -360,13 +388,12 @@ TEST_F(Monsters, TypeNamesThatAreNoPlainNamesAreRefusedBeforeAnyRead) {
   // Files the refused names would reach, each a valid monster type.
   testing::monster_content().put_text("escaped.txt", "width 8\n");
   testing::monster_content().put_text("monsters/sub/nested.txt", "width 8\n");
-  for (const std::string name : {"../escaped", "sub/nested", "a.b", "", "two words"}) {
+  for (const std::string name : {"../escaped", "sub/nested", "..", ""}) {
     try {
       actors().create_monster(1, 2, name, 0);
       ADD_FAILURE() << "made a monster of type '" << name << "'";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "monster type name '" + name + "' is not a plain name (letters, digits and '_' only)");
+      EXPECT_EQ(std::string(e.what()), refused_name_message("monster type", name));
     }
   }
   // From a script: the error of the event that made it.
@@ -376,8 +403,8 @@ TEST_F(Monsters, TypeNamesThatAreNoPlainNamesAreRefusedBeforeAnyRead) {
   // Without the note of a set loaded with no SDL guard to hook into.
   std::erase_if(errors, [](const std::string& t) { return t.rfind("Shutdown hook", 0) == 0; });
   EXPECT_EQ(errors,
-            strings{"Exception in monster 'escape_maker' event '1': monster type name '../escaped' is not a plain "
-                    "name (letters, digits and '_' only)"});
+            strings{"Exception in monster 'escape_maker' event '1': " +
+                    refused_name_message("monster type", "../escaped")});
   EXPECT_EQ(game::object_list().size(), 1u);
 }
 

@@ -117,26 +117,25 @@ std::vector<tick_case> tick_cases() {
          EXPECT_EQ(Input::x_axis(), t == 0 ? 0 : 1);
          EXPECT_EQ(Input::y_axis(), 0);
        }},
-      {"Space down and up in one tick is a press held for that tick only",
+      {"Space down and up in one tick is a press without a hold",
        {},
        {{0, {key_down(SDLK_SPACE), key_up(SDLK_SPACE)}}},
-       3,
+       2,
        [](int t, const key_sink&) {
          EXPECT_EQ(Input::pressed(action_inventory), t == 0);
          EXPECT_EQ(Input::pressed(action_confirm), t == 0);
          EXPECT_EQ(Input::pressed(action_any), t == 0);
-         EXPECT_EQ(Input::held(action_inventory), t == 0);
-         EXPECT_EQ(Input::held(action_confirm), t == 0);
-         EXPECT_EQ(Input::held_ticks(action_inventory), 0);
+         EXPECT_FALSE(Input::held(action_inventory));
+         EXPECT_FALSE(Input::held(action_confirm));
        }},
-      {"a tap, then a key-down in the next tick, holds on",
+      {"a tap, then a key-down in the next tick, is pressed twice and held from the second",
        {},
        {{0, {key_down(SDLK_UP), key_up(SDLK_UP)}}, {1, {key_down(SDLK_UP)}}},
        3,
        [](int t, const key_sink&) {
          EXPECT_EQ(Input::pressed(action_up), t < 2);
-         EXPECT_TRUE(Input::held(action_up));
-         EXPECT_EQ(Input::y_axis(), -1);
+         EXPECT_EQ(Input::held(action_up), t > 0);
+         EXPECT_EQ(Input::y_axis(), t > 0 ? -1 : 0);
        }},
       {"down, up and down again in one tick stays held",
        {},
@@ -147,14 +146,15 @@ std::vector<tick_case> tick_cases() {
          EXPECT_TRUE(Input::held(action_up));
          EXPECT_EQ(Input::held_ticks(action_up), t);
        }},
-      {"a button tapped in one tick holds both sets for that tick",
+      {"a button tapped in one tick is pressed in both sets, held in neither",
        {},
        {{0, {joy_button(0, true), joy_button(0, false)}}},
        2,
        [](int t, const key_sink&) {
-         EXPECT_EQ(Input::joystick_state.held[action_fire], t == 0);
+         EXPECT_FALSE(Input::joystick_state.held[action_fire]);
          EXPECT_EQ(Input::triggered(action_fire, true), t == 0);
-         EXPECT_EQ(Input::held(action_fire), t == 0);
+         EXPECT_EQ(Input::pressed(action_fire), t == 0);
+         EXPECT_FALSE(Input::held(action_fire));
        }},
       {"releasing the Left arrow while A holds left keeps it held",
        {},

@@ -93,6 +93,21 @@ TEST_F(MenuListStep, HeldDownMovesAtThePressAndEvery16Ticks) {
   EXPECT_EQ(list.selected, 3);
 }
 
+// Pressed and let go between two updates: the key is never held in any
+// tick, and the cursor still moves one entry.
+TEST_F(MenuListStep, ATapWithinOneTickMovesTheCursorOneEntry) {
+  struct tap_case {
+    int key, selected;
+  };
+  for (const tap_case& c : {tap_case{SDLK_DOWN, 1}, tap_case{SDLK_UP, 2}}) {
+    list.selected = 0;
+    EXPECT_EQ(tick({key_down(c.key), key_up(c.key)}), 0);
+    EXPECT_EQ(list.selected, c.selected) << SDL_GetKeyName(c.key);
+    tick();
+    EXPECT_EQ(list.selected, c.selected) << SDL_GetKeyName(c.key);
+  }
+}
+
 TEST_F(MenuListStep, ConfirmReportsTheSelectedEnabledEntryAndCancelGivesMinusOne) {
   EXPECT_EQ(press(SDLK_SPACE), 1);
   EXPECT_EQ(press(SDLK_ESCAPE), -1);

@@ -14,6 +14,7 @@
 #include "support/log_capture.hpp"
 #include "util/exception.hpp"
 #include "util/log.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -114,14 +115,15 @@ TEST_F(SoundRegistry, ANameThatIsNoPlainNameFailsThePlayBeforeAnyRead) {
   testing::sound_files().put("escaped.opus", testing::opus_tone());
   testing::sound_files().put("escaped.it", content::impulse_tracker_module());
   for (const auto& [sound, kind] : std::vector<std::pair<boost::shared_ptr<Sound>, std::string>>{
-           {get_sound("../escaped"), "Sound"}, {get_music("../escaped"), "Sound"}, {get_sound("a.b"), "Sound"}}) {
+           {get_sound("../escaped"), "Sound"},
+           {get_music("../escaped"), "Sound"},
+           {get_sound("sub\\escaped"), "Sound"}}) {
     const std::size_t before = stream_count();
     try {
       sound->play(255, 255);
       ADD_FAILURE() << "played " << sound->name;
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()),
-                kind + " name '" + sound->name + "' is not a plain name (letters, digits and '_' only)");
+      EXPECT_EQ(std::string(e.what()), refused_name_message(kind, sound->name));
     }
     EXPECT_EQ(stream_count(), before) << sound->name;
   }

@@ -172,6 +172,21 @@ TEST_F(StoryBoxStep, TheMenuActionSkipsTheBoxOnceEveryActionIsUp) {
   }
 }
 
+// Keys pressed and let go between two updates, never held in any tick.
+TEST_F(StoryBoxStep, ATapWithinOneTickSkipsTheBoxOrShowsTheRest) {
+  for (const int ticks_before : {4, 25}) {  // while typing, once complete
+    StoryBox box(twenty, 0xff8000, false, nullptr);
+    for (int t = 0; t < ticks_before; ++t) tick(box);
+    EXPECT_EQ(tick(box, {key_down(SDLK_ESCAPE), key_up(SDLK_ESCAPE)}), 0) << ticks_before;
+    EXPECT_TRUE(box.skipped) << ticks_before;
+    EXPECT_EQ(tick(box), StoryBox::skipped_by_menu) << ticks_before;
+  }
+  StoryBox box(twenty, 0xff8000, false, nullptr);
+  tick(box);
+  EXPECT_EQ(tick(box, {key_down(SDLK_LALT), key_up(SDLK_LALT)}), 0);
+  EXPECT_EQ(box.state, StoryBox::complete);
+}
+
 TEST_F(StoryBoxStep, QuotationsAreDrawnInTheColourAndTheRestInYellow) {
   const std::string said = "He said ";
   StoryBox box(said + "\"hi\"", 0xff8000, false, nullptr);

@@ -15,6 +15,7 @@
 #include "support/bitmap_region_recorder.hpp"
 #include "support/log_capture.hpp"
 #include "support/tile_content.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -258,27 +259,17 @@ TEST_F(TileMapTest, NamesThatAreNoPlainNamesReadNoFile) {
                    tile_map_file("map_tiles", {"a"}, {{'a', cell_of({0, -1, -1, -1})}}).bytes());
   files.folder.put("escaped_tiles.vantrel_tileset", numbered_set(2).bytes());
   files.put_map("names_escaped_set", tile_map_file("../escaped_tiles", {"a"}, {{'a', cell_of({0, -1, -1, -1})}}));
-  struct name_case {
-    const char* name;
-    const char* logged;
-  };
-  for (const name_case& c : std::vector<name_case>{
-           {"../escaped_map", "Tile map name '../escaped_map' is not a plain name (letters, digits and '_' only)."},
-           {"sub/map", "Tile map name 'sub/map' is not a plain name (letters, digits and '_' only)."},
-           {"a.b", "Tile map name 'a.b' is not a plain name (letters, digits and '_' only)."},
-           {"", "Tile map name '' is not a plain name (letters, digits and '_' only)."},
-       }) {
+  for (const char* name : {"../escaped_map", "sub/map", "sub\\map", "..", ""}) {
     corvane::testing::log_capture log;
-    const auto map = get_tilemap(c.name);
-    EXPECT_EQ(log.texts(log_error), std::vector<std::string>{c.logged});
-    EXPECT_EQ(map->width(), 0) << c.name;
+    const auto map = get_tilemap(name);
+    EXPECT_EQ(log.texts(log_error), std::vector<std::string>{refused_name_message("Tile map", name) + "."});
+    EXPECT_EQ(map->width(), 0) << name;
   }
   sdl_guard sdl;
   corvane::testing::log_capture log;
   const auto map = get_tilemap("names_escaped_set");
   EXPECT_EQ(log.texts(log_error),
-            std::vector<std::string>{
-                "Tile set name '../escaped_tiles' is not a plain name (letters, digits and '_' only)."});
+            std::vector<std::string>{refused_name_message("Tile set", "../escaped_tiles") + "."});
   ASSERT_NE(map->tileset(), nullptr);
   EXPECT_EQ(map->tileset()->tile_slots(), 0);
   map->draw(0, 0, 0, 0);

@@ -75,6 +75,17 @@ TEST_F(ActorDrawing, AHalfSubmergedTileIsSplitAtTheWaterLine) {
             (std::vector<part>{{-256, cell - 512, 0, cell, cell, true}}));
 }
 
+// A part from inside the tile keeps its source row on both sides of the
+// line: the lower piece starts as much further down the tile as the upper
+// one is tall.
+TEST_F(ActorDrawing, APartOfATileIsSplitFromItsOwnSourceRow) {
+  use_map(grid(2, 3, {{0, 1, 'w'}, {0, 2, 'w'}}));
+  const std::vector<part> drawn =
+      parts([&] { game::draw_tile_in_water(view, sprite, 0, 24 * 256, 0, 0, 0, 4 * 256, cell, 16 * 256, 255); });
+  EXPECT_EQ(drawn, (std::vector<part>{{-256, 24 * 256 - 512, 4 * 256, cell, 8 * 256, false},
+                                      {-256, cell - 512, 12 * 256, cell, 8 * 256, true}}));
+}
+
 TEST_F(ActorDrawing, NothingIsUnderWaterInAnOverlandLevel) {
   use_map(grid(2, 3, {{0, 1, 'w'}, {0, 2, 'w'}}), Level::overland);
   EXPECT_EQ(parts([&] { game::draw_tile_ref_in_water(view, sprite, 0, 16 * 256, 0, 0, 255); }),

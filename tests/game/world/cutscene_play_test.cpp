@@ -16,6 +16,7 @@
 #include "game/world/play_cutscene.hpp"
 #include "game/world/speech_bubble.hpp"
 #include "util/exception.hpp"
+#include "util/plain_name.hpp"
 #include "cutscene_fixture.hpp"
 
 namespace corvane::vantrel {
@@ -352,13 +353,12 @@ TEST_F(CutsceneAround, NamesThatAreNoPlainNamesReadNoFile) {
   content.put_text("areas/...txt", "room r:\n    layer cs_map primary\n");
   struct name_case {
     std::function<void()> run;
-    const char* error;
+    std::string error;
   };
   for (const name_case& c : std::vector<name_case>{
-           {[] { play_cutscene("../escaped", false); },
-            "Cutscene name '../escaped' is not a plain name (letters, digits and '_' only)"},
+           {[] { play_cutscene("../escaped", false); }, refused_name_message("Cutscene", "../escaped")},
            // As a cutscene's "level" command names a level.
-           {[] { find_level("../r"); }, "Area name '..' is not a plain name (letters, digits and '_' only)"},
+           {[] { find_level("../r"); }, refused_name_message("Area", "..")},
        }) {
     try {
       c.run();

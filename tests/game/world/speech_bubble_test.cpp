@@ -88,6 +88,23 @@ TEST_F(SpeechBubble, TheMenuKeyCancelsAndTheListenerHearsMinusOne) {
   }
 }
 
+// Keys pressed and let go between two updates, never held in any tick.
+TEST_F(SpeechBubble, ATapWithinOneTickCancelsOrShowsTheRest) {
+  for (const int typed : {3, 11}) {  // while typing, once waiting
+    SCOPED_TRACE(typed);
+    const boost::intrusive_ptr<listening_entity> listener(new listening_entity);
+    const auto bubble = add_bubble("abcdefghij", {}, listener);
+    for (int t = 1; t < typed; ++t) tick(bubble);
+    tick(bubble, {key_down(menu_key), key_up(menu_key)});
+    EXPECT_EQ(bubble->phase(), speech_bubble::closing);
+    EXPECT_EQ(tick(bubble), 1);
+    EXPECT_EQ(listener->told, (std::vector<answer>{{7, -1}}));
+  }
+  const auto bubble = add_bubble("abcdefghij");
+  tick(bubble, {key_down(fire_key), key_up(fire_key)});
+  EXPECT_EQ(bubble->phase(), speech_bubble::waiting);
+}
+
 TEST_F(SpeechBubble, AnswersAreTakenOnceTypedOut) {
   struct case_ {
     std::vector<int> keys;

@@ -104,6 +104,17 @@ TEST_F(TitleScreen, AHeldKeyOpensTheMenuAndQuitEndsTheScreenWithTwo) {
   EXPECT_EQ(songs(), strings{"main"});
 }
 
+// Pressed and let go between two updates: never held, still a key.
+TEST_F(TitleScreen, AKeyTappedWithinOneTickOpensTheMenu) {
+  menus.answers = {{SDLK_UP, SDLK_RETURN}};
+  const int tick = input.events.update_now() + 2;
+  input.event(tick, testing::key_down(SDLK_c));
+  input.event(tick, testing::key_up(SDLK_c));
+  close_window(200);
+  EXPECT_EQ(run_title(), 2);
+  EXPECT_EQ(menus.menus.size(), 1u);
+}
+
 TEST_F(TitleScreen, ACancelledMenuStartsNothingAndTheScreenGoesOn) {
   menus.answers = {testing::cancel_menu()};
   open_menu();

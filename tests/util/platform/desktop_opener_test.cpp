@@ -15,7 +15,7 @@ namespace {
 
 // Starts the opener and reaps it here; true when it ran and exited with 0.
 bool open_and_wait(const std::string& target) {
-  const pid_t child = start_desktop_opener(target).child;
+  const pid_t child = start_desktop_opener(target);
   if (child <= 0) return false;
   int status = 0;
   return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -38,25 +38,17 @@ TEST(DesktopOpener, PassesTheTargetUnchangedAsOneArgumentWithStreamsOnTheNullDev
 
 TEST(DesktopOpener, RefusesAnEmptyTargetAndOneThatReadsAsAnOption) {
   testing::recording_opener opener;
-  for (const char* target : {"", "-", "--help", "-x https://example.invalid"}) {
-    const opener_start refused = start_desktop_opener(target);
-    EXPECT_EQ(refused.child, -1) << "'" << target << "'";
-    EXPECT_EQ(refused.failure, *target ? "the address begins with \"-\"" : "the address is empty");
-  }
+  for (const char* target : {"", "-", "--help", "-x https://example.invalid"})
+    EXPECT_EQ(start_desktop_opener(target), -1) << "'" << target << "'";
   EXPECT_FALSE(boost::filesystem::exists(opener.record_path()));
 }
 
 TEST(DesktopOpener, AnOpenerThatCannotStartGivesNoChild) {
   testing::recording_opener opener;
-  const std::string missing = (opener.folder_path() / "missing").string();
-  opener.use(missing);
-  const opener_start by_path = start_desktop_opener("https://example.invalid");
-  EXPECT_EQ(by_path.child, -1);
-  EXPECT_EQ(by_path.failure, missing + " could not be started: No such file or directory");
+  opener.use((opener.folder_path() / "missing").string());
+  EXPECT_EQ(start_desktop_opener("https://example.invalid"), -1);
   opener.use("corvane-no-such-opener");
-  const opener_start by_name = start_desktop_opener("https://example.invalid");
-  EXPECT_EQ(by_name.child, -1);
-  EXPECT_EQ(by_name.failure, "corvane-no-such-opener could not be started: No such file or directory");
+  EXPECT_EQ(start_desktop_opener("https://example.invalid"), -1);
 }
 
 // Sets an environment variable for one test and puts the old value back.
