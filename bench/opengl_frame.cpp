@@ -3,8 +3,9 @@
 // window (a framed box over a fill) and seven lines of text (about 90 glyph
 // quads), through our "opengl2" driver against SDL's OpenGL renderer given
 // the same triangles with SDL_RenderGeometry, each in a window of its own in
-// this process. SDL's side runs twice: one call per quad, as the game hands
-// our driver its quads, and one call per texture, batched by the caller.
+// this process. SDL's side, with its batching on, runs twice: one call per
+// quad, as the game hands our driver its quads, and one call per texture,
+// batched by the caller.
 // Each frame ends with its present; the swap interval is 0 on both sides.
 //
 // Every picture is keyed (transparency 0 or full), so both sides blend to
@@ -224,6 +225,9 @@ class peer {
     window = SDL_CreateWindow("peer", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, screen_w, screen_h,
                               SDL_WINDOW_OPENGL);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    // Naming a backend turns SDL's batching off unless it is asked for; the
+    // game's own driver batches, so the peer does too, in both its cases.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info{};
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) != "opengl") std::abort();

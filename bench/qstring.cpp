@@ -1,7 +1,8 @@
-// Interned names against the usual alternatives: interning and looking up
-// texts against std::unordered_set<std::string>, copying handles against
-// std::shared_ptr, and a table keyed by names (hashed by their stored hash,
-// compared by identity) against one keyed by their texts.
+// Interned names against the usual alternatives: interning new texts and
+// looking up live ones against std::unordered_set<std::string>, copying
+// handles against std::shared_ptr, and a table keyed by names (hashed by
+// their stored hash, compared by identity) against one keyed by their texts.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -29,23 +30,29 @@ const std::vector<std::string>& texts() {
   return all;
 }
 
-// Makes 10,000 new names and drops them again.
+// Makes 10,000 names, new because none of their texts is alive, and drops
+// them again: every node is made and then freed.
+void intern_and_release(std::vector<corvane::qstring>& names) {
+  for (const std::string& text : texts()) names.emplace_back(text);
+  names.clear();
+}
+
 void BM_ours_intern_new(benchmark::State& state) {
   std::vector<corvane::qstring> names;
   names.reserve(name_count);
-  for (auto _ : state) {
-    for (const std::string& text : texts()) names.emplace_back(text);
-    names.clear();
-  }
+  for (auto _ : state) intern_and_release(names);
   state.SetItemsProcessed(state.iterations() * name_count);
+}
+
+// Inserts the same 10,000 texts and erases them again, one by one.
+void insert_and_erase(std::unordered_set<std::string>& set) {
+  for (const std::string& text : texts()) set.insert(text);
+  for (const std::string& text : texts()) set.erase(text);
 }
 
 void BM_peer_intern_new__unordered_set(benchmark::State& state) {
   std::unordered_set<std::string> set;
-  for (auto _ : state) {
-    for (const std::string& text : texts()) set.insert(text);
-    set.clear();
-  }
+  for (auto _ : state) insert_and_erase(set);
   state.SetItemsProcessed(state.iterations() * name_count);
 }
 
@@ -109,22 +116,57 @@ BENCHMARK(BM_peer_keyed_look_up__string_map);
 BENCHMARK(BM_ours_copy_handles);
 BENCHMARK(BM_peer_copy_handles__shared_ptr);
 
+// Both sides find the same texts; the names made here die before the timing.
+bool look_ups_agree() {
+  const std::unordered_set<std::string> set(texts().begin(), texts().end());
+  const std::vector<corvane::qstring> alive(texts().begin(), texts().end());
+  if (set.size() != texts().size()) {
+    std::fprintf(stderr, "the texts repeat\n");
+    return false;
+  }
+  for (const std::string& text : texts()) {
+    const auto found = set.find(text);
+    if (found == set.end() || *found != corvane::qstring(text).str()) {
+      std::fprintf(stderr, "look-ups differ at '%s'\n", text.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Ids count the nodes made: a pass that makes each of its names anew moves
+// the counter on by the name count, one that finds a name alive by less.
+// Two passes in a row, so the second also shows that the first freed all.
+// The peer's set, empty before, is empty after each pass.
+bool both_sides_make_new_names() {
+  std::vector<corvane::qstring> names;
+  std::int32_t previous = corvane::qstring("intern_new_mark_0").id();
+  std::unordered_set<std::string> set;
+  for (int pass = 1; pass <= 2; ++pass) {
+    intern_and_release(names);
+    const std::int32_t mark = corvane::qstring("intern_new_mark_" + std::to_string(pass)).id();
+    if (mark - previous != name_count + 1) {
+      std::fprintf(stderr, "pass %d made %d names, not %d\n", pass, mark - previous - 1, name_count);
+      return false;
+    }
+    previous = mark;
+    insert_and_erase(set);
+    if (!set.empty()) {
+      std::fprintf(stderr, "the set kept %zu texts\n", set.size());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // The program always runs other threads (audio, file writer). Once a thread
   // has existed, std::shared_ptr counts atomically as our handles always do.
   std::thread([] {}).join();
-  // Both sides must find the same texts.
-  const std::unordered_set<std::string> set(texts().begin(), texts().end());
-  const std::vector<corvane::qstring> alive(texts().begin(), texts().end());
-  for (const std::string& text : texts()) {
-    const auto found = set.find(text);
-    if (found == set.end() || *found != corvane::qstring(text).str()) {
-      std::fprintf(stderr, "look-ups differ at '%s'\n", text.c_str());
-      return 1;
-    }
-  }
+  if (!look_ups_agree() || !both_sides_make_new_names()) return 1;
   // All cases run on this thread: CPU time is the steadier measure.
-  return corvane::bench::compare_main(argc, argv, {.cpu_time = true, .targets = {{"look_up", 0.8}, {"keyed_look_up", 3.0}}});
+  return corvane::bench::compare_main(
+      argc, argv, {.cpu_time = true, .targets = {{"intern_new", 0.8}, {"look_up", 0.8}, {"keyed_look_up", 3.0}}});
 }

@@ -1,6 +1,6 @@
-// The script compiler and interpreter against Lua 5.4 on the same work: loops
-// over lists with arithmetic, a host built-in called per pass, string and
-// list operations, and compiling a 3 MB area file.
+// The script interpreter against Lua 5.4 on the same work: loops over lists
+// with arithmetic, a host built-in called per pass, and string and list
+// operations. Compiling area files is bench/script_compile_area.cpp.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,7 +15,6 @@
 #include "game/script/lexer.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/parse_error.hpp"
-#include "support/area_script_texts.hpp"
 #include "support/compare_main.hpp"
 #include "support/lua_load.hpp"
 
@@ -154,93 +153,6 @@ void BM_peer_list_length__lua(benchmark::State& state) {
           push_pass_table);
 }
 
-const corvane::bench::area_script_texts& area_texts() {
-  static const corvane::bench::area_script_texts generated = corvane::bench::make_area_script_texts(3u << 20);
-  return generated;
-}
-
-// The built-ins the area's scripts name; they run on the room, with self.
-symbol_table area_symbols() {
-  symbol_table symbols(empty_symbol_table, true);
-  for (const char* name : {"level", "spawn", "spawn_monster", "say", "play_sound"}) symbols.add(name, false, 0, 10);
-  symbols.add("ticks", true, 0, 0);
-  return symbols;
-}
-
-// As the area reader goes: an "on" statement's body is a script, compiled
-// (map-code handlers with their parameters); another statement's block is
-// walked for more; other lines are skipped.
-int compile_bodies(token_cursor cursor, const symbol_table& symbols, const std::vector<corvane::qstring>& parameters) {
-  int compiled = 0;
-  while (!cursor.at_end()) {
-    const bool script = cursor.is_keyword("on");
-    while (!cursor.at_end() && cursor.position->type != NEWLINE && !cursor.is_symbol(":")) cursor.advance();
-    if (!cursor.is_symbol(":")) {
-      cursor.advance();
-      continue;
-    }
-    cursor.advance();
-    const token_cursor block = cursor.take_block();
-    if (script) {
-      benchmark::DoNotOptimize(compile(symbols, block, parameters).code.get());
-      ++compiled;
-    } else {
-      compiled += compile_bodies(block, symbols, parameters);
-    }
-  }
-  return compiled;
-}
-
-// Lexing included, as in Lua's load. The token vector keeps its capacity
-// from one pass to the next, as Lua's allocations come back from a warm heap.
-void BM_ours_compile_area(benchmark::State& state) {
-  const std::string& text = area_texts().script;
-  const symbol_table symbols = area_symbols();
-  const std::vector<corvane::qstring> parameters = {"x", "y", "flag_id"};
-  // Grown once before the timing, as a warm heap is.
-  std::vector<token> tokens;
-  tokenize(text, tokens, "areas/forest_east.txt");
-  int compiled = 0;
-  for (auto _ : state) {
-    tokens.clear();
-    tokenize(text, tokens, "areas/forest_east.txt");
-    compiled = compile_bodies(token_cursor(tokens), symbols, parameters);
-  }
-  state.counters["bodies"] = static_cast<double>(compiled);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-
-// The same with a new token vector per pass, as the area reader makes one per
-// file. No peer: at 3 MB the vector (56 bytes a token) is past the size that
-// glibc serves from its heap, so every pass maps fresh pages and pays their
-// faults; smaller files reuse the heap as above.
-void BM_compile_area_new_token_vector(benchmark::State& state) {
-  const std::string& text = area_texts().script;
-  const symbol_table symbols = area_symbols();
-  const std::vector<corvane::qstring> parameters = {"x", "y", "flag_id"};
-  for (auto _ : state) {
-    std::vector<token> tokens;
-    tokenize(text, tokens, "areas/forest_east.txt");
-    benchmark::DoNotOptimize(compile_bodies(token_cursor(tokens), symbols, parameters));
-  }
-}
-
-// The compiler's part alone: the bodies cut from tokens made once, and
-// compiled. No peer: Lua's load cannot be split so.
-void BM_compile_area_from_tokens(benchmark::State& state) {
-  const std::string& text = area_texts().script;
-  const symbol_table symbols = area_symbols();
-  const std::vector<corvane::qstring> parameters = {"x", "y", "flag_id"};
-  std::vector<token> tokens;
-  tokenize(text, tokens, "areas/forest_east.txt");
-  for (auto _ : state) benchmark::DoNotOptimize(compile_bodies(token_cursor(tokens), symbols, parameters));
-  state.counters["tokens"] = static_cast<double>(tokens.size());
-}
-
-void BM_peer_compile_area__lua(benchmark::State& state) {
-  corvane::bench::time_lua_load(state, area_texts().lua);
-}
-
 BENCHMARK(BM_ours_arithmetic_loops)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_peer_arithmetic_loops__lua)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_builtin_call_loops)->Unit(benchmark::kMillisecond);
@@ -249,18 +161,13 @@ BENCHMARK(BM_ours_string_concatenation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_peer_string_concatenation__lua)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_list_length)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_peer_list_length__lua)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ours_compile_area)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_peer_compile_area__lua)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_compile_area_new_token_vector)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_compile_area_from_tokens)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  area_texts();
   corvane::bench::compare_options options;
   options.cpu_time = true;
-  for (const char* name : {"arithmetic_loops", "builtin_call_loops", "string_concatenation", "list_length", "compile_area"})
+  for (const char* name : {"arithmetic_loops", "builtin_call_loops", "string_concatenation", "list_length"})
     options.targets[name] = 1.0;
   return corvane::bench::compare_main(argc, argv, options);
 }

@@ -53,12 +53,18 @@ qstring qstring_registry::intern(std::string_view text) {
   {
     std::shared_lock<read_mostly_lock> lock(mutex);
     if (qstring_node* node = find_live(key, text)) return qstring(node);
+    // Biased to this thread, the hold keeps every other thread out already.
+    if (mutex.in_owner_section()) return add_node(key, text, qstring_hash(text.data(), text.size()));
   }
   // Only a new node needs the stored hash; computed before the lock is held.
   const std::uint32_t hash = qstring_hash(text.data(), text.size());
   std::unique_lock<read_mostly_lock> lock(mutex);
   // Another thread may have made the node between the two locks.
   if (qstring_node* node = find_live(key, text)) return qstring(node);
+  return add_node(key, text, hash);
+}
+
+qstring qstring_registry::add_node(std::uint32_t key, std::string_view text, std::uint32_t hash) {
   // Room first: once the node exists nothing below can fail.
   table.reserve_one();
   auto* node = new qstring_node(text, hash);

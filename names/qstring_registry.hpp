@@ -32,13 +32,17 @@ class qstring_registry {
   // A new reference to a live node of this text, or null; the caller holds
   // the lock, shared or exclusive.
   qstring_node* find_live(std::uint32_t key, std::string_view text) const;
+  // A new node of this text, entered in the table; the caller holds the lock
+  // exclusively, or shared inside the lock's owner section.
+  qstring add_node(std::uint32_t key, std::string_view text, std::uint32_t hash);
 
   // The registry once its construction has begun; null if that failed.
   static qstring_registry* constructed;
 
   // Names are made and dropped off the main thread too (the scripted-music
   // source on the audio thread). Finding a live node takes the lock shared;
-  // adding a node and unlinking a dying one take it exclusively. A dying
+  // adding a node and unlinking a dying one take it exclusively, or add
+  // under the shared hold while that is the owner's biased one. A dying
   // node's storage is freed only after its unlink, so a node found under
   // the shared lock stays readable while the lock is held.
   read_mostly_lock mutex;

@@ -74,8 +74,7 @@ void read_mostly_lock::end_bias() noexcept {
   while (owner_reading.load(std::memory_order_acquire)) std::this_thread::yield();
 }
 
-void read_mostly_lock::lock() {
-  if (flag_index() != owner && !shared.load(std::memory_order_acquire)) end_bias();
+void read_mostly_lock::lock_unbiased() {
   writer.lock();
   writing.store(true, std::memory_order_seq_cst);
   for (padded_flag& flag : flags)

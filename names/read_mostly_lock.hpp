@@ -8,12 +8,14 @@
 // meanwhile lower theirs and wait on that mutex.
 //
 // Until a second thread takes it, the lock is biased to the thread that
-// made it: that thread reads with plain stores only, no atomic
-// read-modify-write and no fence. The first other thread to take the lock
-// ends the bias for good: it forces a memory barrier on every thread of the
-// process (Linux's membarrier), after which the first thread sees the bias
-// gone, and waits for the first thread's running read to end. Where the
-// kernel offers no such barrier the lock is never biased.
+// made it: that thread takes it, shared or exclusive, with plain stores
+// only, no atomic read-modify-write and no fence; its hold, either way,
+// keeps every other thread out, so it may change the table under a shared
+// hold too while in_owner_section says so. The first other thread to take
+// the lock ends the bias for good: it forces a memory barrier on every
+// thread of the process (Linux's membarrier), after which the first thread
+// sees the bias gone, and waits for the first thread's running hold to end.
+// Where the kernel offers no such barrier the lock is never biased.
 //
 // The bias can cover more than the table: data that its users change only
 // inside owner sections (enter_owner_section) while the bias holds, with
@@ -86,9 +88,17 @@ class read_mostly_lock {
     lower(flags[index].readers, index);
   }
 
-  void lock();
+  // While the lock is biased to the calling thread, an owner section is
+  // already exclusive: every other thread waits in end_bias until it ends.
+  void lock() {
+    if (!enter_owner_section()) lock_unbiased();
+  }
 
   void unlock() noexcept {
+    if (in_owner_section()) {
+      leave_owner_section();
+      return;
+    }
     writing.store(false, std::memory_order_release);
     writer.unlock();
   }
@@ -144,6 +154,8 @@ class read_mostly_lock {
 
   // Called by a thread other than the owner while the lock is biased.
   void end_bias() noexcept;
+  // lock() once the bias has ended, or on a thread other than the owner.
+  void lock_unbiased();
 
   std::array<padded_flag, own_flags + 1> flags;
   std::atomic<bool> writing{false};

@@ -1,6 +1,5 @@
 #include "game/script/lexer.hpp"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include <boost/spirit/include/classic_position_iterator.hpp>
 
+#include "game/script/token_storage.hpp"
 #include "util/log.hpp"
 
 namespace corvane::vantrel {
@@ -257,10 +257,8 @@ class lexer_run {
 
 void tokenize(const std::string& text, std::vector<token>& tokens, const std::string& file_name) {
   // Script text runs at about one token per four bytes: room for that up
-  // front spares the moves of repeated growth. Growth stays geometric for
-  // callers that append many texts to one vector.
-  const std::size_t expected = tokens.size() + text.size() / 4 + 16;
-  if (expected > tokens.capacity()) tokens.reserve(std::max(expected, 2 * tokens.capacity()));
+  // front spares the moves of repeated growth.
+  reserve_tokens(tokens, text.size() / 4 + 16);
   lexer_run(text, tokens, file_name).run();
 }
 

@@ -48,8 +48,7 @@ void list_object::serialize(serializer& out) const {
 
 void list_object::deserialize(deserializer& in) {
   object::deserialize(in);
-  elements.clear();
-  in.read_each([&] { in.read_value(elements.emplace_back()); });
+  in.read_each_into(elements, [&] { in.read_value(elements.emplace_back()); });
 }
 
 value list_object::call_method(qstring name, const std::vector<value>& args) {

@@ -1,7 +1,8 @@
 // Counts that claim what the bytes left could hold, nested: each container
 // costs what it has read, not what its count promises, so a stream that
 // lies at every level of nesting is refused within a small multiple of its
-// size. Each case runs in a child process whose memory is bounded.
+// size; that case runs in a child process whose memory is bounded. Counts
+// that hold get their room at once.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "game/script/deserializer.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/script_test_values.hpp"
+#include "game/script/serializer.hpp"
 #include "game/script/stream_test_support.hpp"
 #include "game/script/value.hpp"
 #include "support/memory_bound.hpp"
@@ -83,6 +85,26 @@ TEST(game_state_stream_limits, nested_lists_whose_counts_hold_read_back_whole) {
   }
   ASSERT_EQ(testing::as_list(v).elements.size(), 10u);
   EXPECT_EQ(testing::as_list(v).elements[9].to_int(), 9);
+}
+
+TEST(game_state_stream_limits, a_list_whose_count_holds_gets_room_for_it_at_once) {
+  // Lists of 1,000 integers each, one inside the other: every count holds,
+  // so each vector is sized once to its count rather than grown.
+  std::vector<value> inner(1000, value(7));
+  std::vector<value> outer(inner);
+  outer.push_back(object_ptr(new list_object(inner)));
+  std::string stream;
+  serializer(stream, "savegame").write_value(object_ptr(new list_object(outer)));
+  deserializer d(stream, "savegame");
+  value root;
+  d.read_value(root);
+  const std::vector<value>& read_outer = testing::as_list(root).elements;
+  ASSERT_EQ(read_outer.size(), 1001u);
+  EXPECT_EQ(read_outer.capacity(), 1001u);
+  const std::vector<value>& read_inner = testing::as_list(read_outer.back()).elements;
+  ASSERT_EQ(read_inner.size(), 1000u);
+  EXPECT_EQ(read_inner.capacity(), 1000u);
+  EXPECT_EQ(read_inner[999].to_int(), 7);
 }
 
 }  // namespace
