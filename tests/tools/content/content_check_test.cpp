@@ -102,6 +102,8 @@ TEST(ContentCheck, ASeededMistakeIsNamedWithItsFileAndLine) {
        "'player_receive' takes 1 to 2 arguments, not 3"},
       // A syntax error's place said once.
       {"monsters/walker.txt", "    speed = 1", "    speed = = 1", "Parse error on SYMBOL ('='): expected word"},
+      {"monsters/walker.txt", "    speed = 1", "    speed = 1 `",
+       "Lexer error at column 15: Unrecognized character: ` (0x60)"},
   };
   for (const mistake& m : table) {
     const temp_folder folder;
