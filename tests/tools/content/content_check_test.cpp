@@ -42,19 +42,23 @@ std::string copy_of_the_sample(const temp_folder& folder) {
   return to.string();
 }
 
+// Replaces the first `text` of the file at `path`: the line it stood on, 0
+// when the file lacks it.
+long replace_first(const std::string& path, const std::string& text, const std::string& replacement) {
+  std::string content = read_input_file(path);
+  const std::size_t at = content.find(text);
+  if (at == std::string::npos) return 0;
+  content.replace(at, text.size(), replacement);
+  write_output_file(path, content);
+  return 1 + std::count(content.begin(), content.begin() + static_cast<long>(at), '\n');
+}
+
 // A copy of the sample whose `file` has its first `text` replaced; `line`
-// is the line it stood on, 0 when the file lacks it.
+// as replace_first's.
 std::string seeded_copy(const temp_folder& folder, const std::string& file, const std::string& text,
                         const std::string& replacement, long& line) {
   const std::string resources = copy_of_the_sample(folder);
-  const std::string path = resources + "/" + file;
-  std::string content = read_input_file(path);
-  const std::size_t at = content.find(text);
-  line = 0;
-  if (at == std::string::npos) return resources;
-  line = 1 + std::count(content.begin(), content.begin() + static_cast<long>(at), '\n');
-  content.replace(at, text.size(), replacement);
-  write_output_file(path, content);
+  line = replace_first(resources + "/" + file, text, replacement);
   return resources;
 }
 
@@ -150,13 +154,8 @@ std::string seeded_map(const temp_folder& folder, const std::string& resources, 
   for (const auto& entry : boost::filesystem::directory_iterator(from))
     boost::filesystem::copy_file(entry.path(), maps / entry.path().filename());
   const std::string path = maps + "/" + map + ".map";
-  std::string content = read_input_file(path);
-  const std::size_t at = content.find(text);
-  line = 0;
-  if (at == std::string::npos) return maps;
-  line = 1 + std::count(content.begin(), content.begin() + static_cast<long>(at), '\n');
-  content.replace(at, text.size(), replacement);
-  write_output_file(path, content);
+  line = replace_first(path, text, replacement);
+  if (line == 0) return maps;
   const std::string built = resources + "/maps/" + map + ".vantrel_map";
   EXPECT_EQ(corvane::testing::run_program({std::string(CONTENT_TOOLS_DIR) + "/mkmap", path, built}, "/dev/null",
                                           (folder / "mkmap said").string()),
