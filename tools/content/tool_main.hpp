@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/output_file.hpp"
+
 namespace corvane::content {
 
 struct tool_description {
@@ -28,23 +30,14 @@ class input_error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The input_error for `error` met while reading `path`.
+input_error input_error_in(const std::string& path, const std::exception& error);
+
 // Reads the file `path` names and returns what `parse` makes of its bytes.
 // An error in parsing comes out as an input_error "PATH:LINE: message", or
 // "PATH: message" where no one line is to blame, PATH as given (as on the
 // command line, so that an editor can jump there); a file that cannot be
 // read is read_input_file's error, which names it.
-template <class Parse>
-auto parse_input_file(const std::string& path, Parse&& parse) -> decltype(parse(std::string()));
-
-// The input_error for `error` met while reading `path`.
-input_error input_error_in(const std::string& path, const std::exception& error);
-
-}  // namespace corvane::content
-
-#include "tools/content/output_file.hpp"
-
-namespace corvane::content {
-
 template <class Parse>
 auto parse_input_file(const std::string& path, Parse&& parse) -> decltype(parse(std::string())) {
   const std::string bytes = read_input_file(path);
