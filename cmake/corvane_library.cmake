@@ -71,8 +71,24 @@ function(corvane_test target folder)
       list(APPEND properties ${property} "${ARG_${property}}")
     endif()
   endforeach()
-  if(properties)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  corvane_add_gtest(${target} ${properties})
+endfunction()
+
+# corvane_add_gtest(<target> [<property> <value>]...)
+#
+# Registers a GoogleTest executable with CTest: one test per GoogleTest test,
+# each in a process of its own; or, with CORVANE_WHOLE_TEST_PROGRAMS, the
+# program as one test that runs all its tests in one process in a shuffled
+# order (the seed is in its output), which shows a test that passes only
+# alone or only after another.
+function(corvane_add_gtest target)
+  if(CORVANE_WHOLE_TEST_PROGRAMS)
+    add_test(NAME ${target} COMMAND ${target} --gtest_shuffle)
+    if(ARGN)
+      set_tests_properties(${target} PROPERTIES ${ARGN})
+    endif()
+  elseif(ARGN)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARGN})
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
   endif()

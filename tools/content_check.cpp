@@ -2,7 +2,8 @@
 // game's own readers, every name it uses looked up
 // (tools/content/check/content_check.hpp). The first fault goes to standard
 // error as "file:line: message", with status 1; file names start with
-// SOURCES (where the files came from) when it is given.
+// SOURCES (where the files came from) when it is given, and a map's mistakes
+// are named in its text source "NAME.map" in MAP_SOURCES when that is given.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace content = corvane::content;
 int main(int argc, char** argv) {
   int status = 0;
   const int usage_status = content::run_tool(
-      {"content_check", "FOLDER_OR_ARCHIVE [SOURCES]", 1, 2}, argc, argv,
+      {"content_check", "FOLDER_OR_ARCHIVE [SOURCES [MAP_SOURCES]]", 1, 3}, argc, argv,
       [&](const std::vector<std::string>& arguments) {
         if (std::filesystem::is_directory(arguments[0])) {
           corvane::vantrel::resource_archive.add_directory(arguments[0]);
@@ -36,10 +37,10 @@ int main(int argc, char** argv) {
           ::setenv("SDL_VIDEODRIVER", "dummy", 1);
           ::setenv("SDL_AUDIODRIVER", "dummy", 1);
           const corvane::vantrel::sdl_guard sdl;
-          error = content::check_content();
+          error = content::check_content(arguments.size() == 3 ? arguments[2] : std::string());
         }
         if (error) {
-          if (arguments.size() == 2) error->file = (std::filesystem::path(arguments[1]) / error->file).string();
+          if (arguments.size() >= 2 && !error->named_in_full) error->file = (std::filesystem::path(arguments[1]) / error->file).string();
           std::cerr << content::content_error_text(*error) << "\n";
           status = 1;
         }

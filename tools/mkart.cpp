@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
                                  content::rasterize_font(content::read_input_file(content::default_font_source));
                              corvane::freetype_face lettering(content::read_input_file(content::lettering_font_source));
                              const corvane::pixel_array sheet =
-                                 content::draw_art_sheet(content::read_input_file(arguments[0]), glyphs, &lettering);
+                                 content::parse_input_file(arguments[0], [&](const std::string& text) {
+                                   return content::draw_art_sheet(text, glyphs, &lettering);
+                                 });
                              content::write_output_file(arguments[1], content::art_sheet_png(sheet));
                            });
 }

@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
                              const std::string source =
                                  arguments.size() > 1 ? arguments[1] : content::default_font_source;
                              const content::bitmap_font_glyphs glyphs =
-                                 content::rasterize_font(content::read_input_file(source));
+                                 content::parse_input_file(source, [](const std::string& font) {
+                                   return content::rasterize_font(font);
+                                 });
                              content::write_output_file(arguments[0], glyphs.fnt_bytes());
                            });
 }

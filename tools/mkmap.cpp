@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   return content::run_tool({"mkmap", "MAP.txt OUTPUT.vantrel_map", 2, 2}, argc, argv,
                            [](const std::vector<std::string>& arguments) {
                              const content::tile_map_file map =
-                                 content::parse_map_text(content::read_input_file(arguments[0]));
+                                 content::parse_input_file(arguments[0], content::parse_map_text);
                              content::write_output_file(arguments[1], map.bytes());
                            });
 }

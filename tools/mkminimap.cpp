@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   return content::run_tool({"mkminimap", "ROOMS.txt OUTPUT.bmp OUTPUT.txt", 3, 3}, argc, argv,
                            [](const std::vector<std::string>& arguments) {
                              const content::minimap_files files =
-                                 content::minimap_from_text(content::read_input_file(arguments[0]));
+                                 content::parse_input_file(arguments[0], content::minimap_from_text);
                              content::write_output_file(arguments[1], files.bmp);
                              content::write_output_file(arguments[2], files.room_list);
                            });

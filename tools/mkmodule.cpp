@@ -9,8 +9,11 @@ namespace content = corvane::content;
 int main(int argc, char** argv) {
   return content::run_tool({"mkmodule", "TUNE.txt OUTPUT.it", 2, 2}, argc, argv,
                            [](const std::vector<std::string>& arguments) {
-                             const content::tracker_tune tune =
-                                 content::parse_tracker_tune(content::read_input_file(arguments[0]));
-                             content::write_output_file(arguments[1], content::impulse_tracker_module(tune));
+                             // A tune the module cannot hold is the tune's mistake.
+                             const std::string module =
+                                 content::parse_input_file(arguments[0], [](const std::string& text) {
+                                   return content::impulse_tracker_module(content::parse_tracker_tune(text));
+                                 });
+                             content::write_output_file(arguments[1], module);
                            });
 }

@@ -52,10 +52,9 @@ void bind_contexts(quorvellis::display& d) {
   screen_context = window_context;
   const quorvellis::rect<int> area = screen_context.get_clip_rect();
   const screen_fit fit = fit_game_screen(area.x1 - area.x0, area.y1 - area.y0);
-  screen_context.clip(fit.left, fit.top, fit.left + game_screen_width * fit.scale,
-                      fit.top + game_screen_height * fit.scale);
+  screen_context.clip(fit.left, fit.top, fit.left + fit.width, fit.top + fit.height);
   screen_context.translate(fit.left, fit.top);
-  screen_context.scale(static_cast<float>(fit.scale));
+  screen_context.scale(fit.scale);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <boost/filesystem.hpp>
 
 #include "core/product.hpp"
+#include "support/fresh_process.hpp"
 #include "support/temp_folder.hpp"
 #include "util/command_line.hpp"
 
@@ -52,8 +53,8 @@ TEST(FindConfigDir, TheFirstValuedOptionOrElseSdlsFolder) {
   EXPECT_FALSE(bfs::exists(d1));
 }
 
-// The cases below decide the process-wide folder: each runs in its own
-// process under CTest.
+// The cases below decide the process-wide folder: each runs in a fresh
+// process.
 void set_arguments(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "program");
   std::vector<char*> argv;
@@ -63,50 +64,60 @@ void set_arguments(std::vector<std::string> arguments) {
 }
 
 TEST(ConfigDir, TheOptionsFolderJoinedWithTheTitleIsCreated) {
-  temp_folder folder;
-  set_arguments({"--config-dir=" + (folder / "d").string()});
-  const path_t& dir = get_config_dir();
-  EXPECT_EQ(dir, folder / "d" / title);
-  EXPECT_TRUE(bfs::is_directory(dir));
-  EXPECT_EQ(&get_config_dir(), &dir);
-  EXPECT_EQ(get_config_path().to_string(), folder.root_name() + "/d/" + title);
-  EXPECT_EQ(get_shared_path().to_string(), folder.root_name() + "/d/" + title + "/shared");
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    temp_folder folder;
+    set_arguments({"--config-dir=" + (folder / "d").string()});
+    const path_t& dir = get_config_dir();
+    EXPECT_EQ(dir, folder / "d" / title);
+    EXPECT_TRUE(bfs::is_directory(dir));
+    EXPECT_EQ(&get_config_dir(), &dir);
+    EXPECT_EQ(get_config_path().to_string(), folder.root_name() + "/d/" + title);
+    EXPECT_EQ(get_shared_path().to_string(), folder.root_name() + "/d/" + title + "/shared");
+  });
 }
 
 TEST(ConfigDir, WithoutTheOptionSdlsFolderKeepsItsSeparatorOnlyNatively) {
-  set_arguments({});
-  EXPECT_EQ(get_config_dir().string(), preferences_of(title));
-  EXPECT_TRUE(bfs::is_directory(get_config_dir()));
-  const std::string folder = preferences_of(title);
-  EXPECT_EQ(get_config_path().to_string(), "ROOT" + folder.substr(0, folder.size() - 1));
-  EXPECT_EQ((get_config_path() / "config").to_string(), "ROOT" + folder + "config");
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    set_arguments({});
+    EXPECT_EQ(get_config_dir().string(), preferences_of(title));
+    EXPECT_TRUE(bfs::is_directory(get_config_dir()));
+    const std::string folder = preferences_of(title);
+    EXPECT_EQ(get_config_path().to_string(), "ROOT" + folder.substr(0, folder.size() - 1));
+    EXPECT_EQ((get_config_path() / "config").to_string(), "ROOT" + folder + "config");
+  });
 }
 
 TEST(ConfigDir, AFileInTheWayGivesTheStartingFolderForGood) {
-  temp_folder folder;
-  folder.put("d/" + title, "a file");
-  set_arguments({"--config-dir=" + (folder / "d").string()});
-  EXPECT_EQ(get_config_dir(), bfs::initial_path());
-  init_config_dir(product_identifier, "Another");
-  EXPECT_EQ(get_config_dir(), bfs::initial_path());
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    temp_folder folder;
+    folder.put("d/" + title, "a file");
+    set_arguments({"--config-dir=" + (folder / "d").string()});
+    EXPECT_EQ(get_config_dir(), bfs::initial_path());
+    init_config_dir(product_identifier, "Another");
+    EXPECT_EQ(get_config_dir(), bfs::initial_path());
+  });
 }
 
 TEST(ConfigDir, APathMadeBeforeTheFolderNamesTheStartingFolder) {
-  temp_folder folder;
-  set_arguments({"--config-dir=" + (folder / "d").string()});
-  const fs::path& early = get_config_path();
-  EXPECT_EQ(early.to_string(), fs::path(bfs::initial_path()).to_string());
-  EXPECT_EQ(get_config_dir(), folder / "d" / title);
-  EXPECT_EQ(&get_config_path(), &early);
-  EXPECT_EQ(get_config_path().to_string(), fs::path(bfs::initial_path()).to_string());
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    temp_folder folder;
+    set_arguments({"--config-dir=" + (folder / "d").string()});
+    const fs::path& early = get_config_path();
+    EXPECT_EQ(early.to_string(), fs::path(bfs::initial_path()).to_string());
+    EXPECT_EQ(get_config_dir(), folder / "d" / title);
+    EXPECT_EQ(&get_config_path(), &early);
+    EXPECT_EQ(get_config_path().to_string(), fs::path(bfs::initial_path()).to_string());
+  });
 }
 
 TEST(ConfigDir, AnotherTitlesFolderIsComputedOnce) {
-  set_arguments({});
-  const fs::path& other = get_config_path_for("Other Title");
-  EXPECT_EQ(other.to_string(), fs::path(path_t(preferences_of("Other Title"))).to_string());
-  EXPECT_EQ(&get_config_path_for("Other Title"), &other);
-  EXPECT_NE(&get_config_path_for("Third"), &other);
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    set_arguments({});
+    const fs::path& other = get_config_path_for("Other Title");
+    EXPECT_EQ(other.to_string(), fs::path(path_t(preferences_of("Other Title"))).to_string());
+    EXPECT_EQ(&get_config_path_for("Other Title"), &other);
+    EXPECT_NE(&get_config_path_for("Third"), &other);
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fresh_process.hpp"
 #include "support/log_capture.hpp"
 #include "support/run_program.hpp"
 #include "support/temp_folder.hpp"
@@ -24,8 +25,8 @@ namespace {
 
 using testing::lines_of;
 
-// Each case runs in its own process under CTest, so the once-only command
-// line and date option start fresh in every test.
+// The cases of run_main each run in a fresh process, so the once-only
+// command line and date option start fresh in every test.
 int run(std::vector<std::string> args, int (*entry)()) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -34,30 +35,38 @@ int run(std::vector<std::string> args, int (*entry)()) {
 }
 
 TEST(Runner, ReturnsTheEntryStatusAfterTheServicesStop) {
-  testing::log_capture captured;
-  EXPECT_EQ(run({"game"}, [] { return 7; }), 7);
-  EXPECT_TRUE(captured.contains(2, "All systems initialized."));
-  EXPECT_TRUE(captured.contains(2, "All systems shut down."));
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    testing::log_capture captured;
+    EXPECT_EQ(run({"game"}, [] { return 7; }), 7);
+    EXPECT_TRUE(captured.contains(2, "All systems initialized."));
+    EXPECT_TRUE(captured.contains(2, "All systems shut down."));
+  });
 }
 
 TEST(Runner, AReportedErrorEndsWithStatusOneAndAQuitWithZero) {
-  testing::log_capture captured;
-  EXPECT_EQ(run({"game"}, []() -> int { BOOST_THROW_EXCEPTION(data_error("Invalid sha512 checksum on file a")); }),
-            1);
-  // The report's what() line names the failure, not the bare base class.
-  EXPECT_TRUE(captured.contains(4, "std::exception::what: Invalid sha512 checksum on file a"));
-  EXPECT_EQ(run({"game"}, []() -> int { BOOST_THROW_EXCEPTION(quit_exception()); }), 0);
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    testing::log_capture captured;
+    EXPECT_EQ(run({"game"}, []() -> int { BOOST_THROW_EXCEPTION(data_error("Invalid sha512 checksum on file a")); }),
+              1);
+    // The report's what() line names the failure, not the bare base class.
+    EXPECT_TRUE(captured.contains(4, "std::exception::what: Invalid sha512 checksum on file a"));
+    EXPECT_EQ(run({"game"}, []() -> int { BOOST_THROW_EXCEPTION(quit_exception()); }), 0);
+  });
 }
 
 TEST(Runner, InvalidDatesAreLoggedAndStartUpGoesOn) {
-  testing::log_capture captured;
-  EXPECT_EQ(run({"game", "--date=2000-02-30", "--date="}, [] { return 3; }), 3);
-  EXPECT_EQ(captured.count("Invalid date: '"), 2u);
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    testing::log_capture captured;
+    EXPECT_EQ(run({"game", "--date=2000-02-30", "--date="}, [] { return 3; }), 3);
+    EXPECT_EQ(captured.count("Invalid date: '"), 2u);
+  });
 }
 
 TEST(Runner, ADateMovesTheClock) {
-  run({"game", "--date=2000-01-01"}, [] { return 0; });
-  EXPECT_EQ(local_time_now().date(), boost::gregorian::date(2000, 1, 1));
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    run({"game", "--date=2000-01-01"}, [] { return 0; });
+    EXPECT_EQ(local_time_now().date(), boost::gregorian::date(2000, 1, 1));
+  });
 }
 
 std::string slurp(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "names/qstring.hpp"
+#include "support/fresh_process.hpp"
 
 namespace corvane {
 namespace {
@@ -135,35 +136,37 @@ TEST(RegistryThreads, AThreadJoiningInLateSeesTheFirstThreadsNamesAndItsSeeTheir
 // The first thread also counts handles with plain stores until another
 // thread takes part. Here the other thread's first act is a copy, not a
 // look-up, while the first thread copies and drops the same name: no count
-// may be lost on either side. Run as a process of its own by ctest, so the
-// copy is the first act of any other thread.
+// may be lost on either side. In a fresh process, so that the copy is the
+// first act of any other thread.
 TEST(RegistryThreads, CountsStayExactWhenAnotherThreadsFirstActIsACopy) {
-  constexpr int rounds = 20000;
-  const std::string text = "name counted on two threads";
-  std::optional<qstring> held(std::in_place, text);
-  const int id = held->id();
-  std::atomic<bool> started{false};
-  std::atomic<int> failures{0};
-  std::thread other([&] {
-    while (!started.load()) std::this_thread::yield();
-    for (int round = 0; round < rounds / 4; ++round) {
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    constexpr int rounds = 20000;
+    const std::string text = "name counted on two threads";
+    std::optional<qstring> held(std::in_place, text);
+    const int id = held->id();
+    std::atomic<bool> started{false};
+    std::atomic<int> failures{0};
+    std::thread other([&] {
+      while (!started.load()) std::this_thread::yield();
+      for (int round = 0; round < rounds / 4; ++round) {
+        const qstring copy(*held);
+        const std::vector<qstring> more(3, copy);
+        if (more.back() != *held) ++failures;
+      }
+    });
+    for (int round = 0; round < rounds; ++round) {
+      if (round == 100) started.store(true);
       const qstring copy(*held);
       const std::vector<qstring> more(3, copy);
-      if (more.back() != *held) ++failures;
+      if (more.back().id() != id) ++failures;
     }
+    other.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(qstring(text).id(), id);
+    // With the last handle gone the node died: the text makes a new one.
+    held.reset();
+    EXPECT_GT(qstring(text).id(), id);
   });
-  for (int round = 0; round < rounds; ++round) {
-    if (round == 100) started.store(true);
-    const qstring copy(*held);
-    const std::vector<qstring> more(3, copy);
-    if (more.back().id() != id) ++failures;
-  }
-  other.join();
-  EXPECT_EQ(failures.load(), 0);
-  EXPECT_EQ(qstring(text).id(), id);
-  // With the last handle gone the node died: the text makes a new one.
-  held.reset();
-  EXPECT_GT(qstring(text).id(), id);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ class SampleCutscene : public ::testing::TestWithParam<std::string> {
     EXPECT_EQ(log.lines_from(4), std::vector<std::string>{});
     game::clear_objects();
     game::set_current_level(nullptr);
+    // The level's map dies with the tile caches when SDL shuts down.
+    game::current().level_map = nullptr;
     game::current().speech_bubbles.clear();
     game::enable_auto_save();
   }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,15 @@ std::size_t statm_bytes(int field) {
   return pages[field] * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// The resident high-water mark of this program image ("VmHWM" of
+// /proc/self/status). Not getrusage's ru_maxrss: Linux keeps that across
+// exec, so a fresh run started from a test program that had grown large
+// would report the parent's peak.
 std::size_t peak_resident_bytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // Linux counts kilobytes
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("VmHWM:")) return std::strtoull(line.c_str() + 6, nullptr, 10) * 1024;  // in kB
+  return 0;
 }
 
 }  // namespace

@@ -25,8 +25,11 @@ std::vector<description_line> description_lines(std::string_view text) {
   return lines;
 }
 
+line_error::line_error(int line, const std::string& message)
+    : std::invalid_argument("line " + std::to_string(line) + ": " + message), line_(line), message_(message) {}
+
 void throw_line_error(const description_line& line, const std::string& message) {
-  throw std::invalid_argument("line " + std::to_string(line.number) + ": " + message);
+  throw line_error(line.number, message);
 }
 
 int int_word(const description_line& line, const std::string& word) {

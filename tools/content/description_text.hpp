@@ -1,8 +1,9 @@
 // The plain text the content tools read: lines of space-separated words,
 // a line whose first word starts with "#" being a comment. Errors name the
-// line: "line 3: ...", as std::invalid_argument.
+// line: "line 3: ...", as a line_error.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,18 @@ struct description_line {
 };
 
 std::vector<description_line> description_lines(std::string_view text);
+
+// A mistake on one line of a description; what() is "line N: message".
+class line_error : public std::invalid_argument {
+ public:
+  line_error(int line, const std::string& message);
+  int line() const { return line_; }
+  const std::string& message() const { return message_; }
+
+ private:
+  int line_;
+  std::string message_;
+};
 
 [[noreturn]] void throw_line_error(const description_line& line, const std::string& message);
 

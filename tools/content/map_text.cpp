@@ -79,4 +79,26 @@ tile_map_file parse_map_text(const std::string& text) {
   return tile_map_file(tileset, std::move(rows), std::move(legend));
 }
 
+map_text_places map_text_places_of(const std::string& text) {
+  map_text_places places;
+  for (const description_line& line : description_lines(text)) {
+    const std::vector<std::string>& w = line.words;
+    if (w.empty()) continue;
+    if (w[0] == "grid") break;
+    if (w[0] == "tileset" && w.size() == 2) {
+      places.tileset = w[1];
+      places.tileset_line = line.number;
+    }
+    for (std::size_t i = 6; w[0] == "legend" && i + 1 < w.size(); i += 2) {
+      if (w[i] != "code") continue;
+      try {
+        places.code_lines.emplace(int_word(line, w[i + 1]), line.number);
+      } catch (const line_error&) {
+        // Not a number: the map tool refuses the line.
+      }
+    }
+  }
+  return places;
+}
+
 }  // namespace corvane::content

@@ -10,6 +10,7 @@
 // as it is (a "#" there is a cell); blank lines at the end are dropped.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "tools/content/tile_map_writer.hpp"
@@ -20,5 +21,15 @@ namespace corvane::content {
 // character given twice or without a legend, ragged rows, a missing grid
 // or tile set, and values out of their byte's range.
 tile_map_file parse_map_text(const std::string& text);
+
+// Where a map text names its tile set and its legend's codes, for the
+// messages about the built map. Never throws: what parse_map_text would
+// refuse is left out.
+struct map_text_places {
+  std::string tileset;
+  int tileset_line = 0;
+  std::map<int, int> code_lines;  // a legend's code: the first legend line giving it
+};
+map_text_places map_text_places_of(const std::string& text);
 
 }  // namespace corvane::content

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "tools/content/description_text.hpp"
+
 namespace corvane::content {
 
 int run_tool(const tool_description& tool, int argc, char** argv,
@@ -15,10 +17,19 @@ int run_tool(const tool_description& tool, int argc, char** argv,
   try {
     work(arguments);
     return 0;
+  } catch (const input_error& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", tool.name, e.what());
     return 1;
   }
+}
+
+input_error input_error_in(const std::string& path, const std::exception& error) {
+  if (const auto* on_line = dynamic_cast<const line_error*>(&error))
+    return input_error(path + ":" + std::to_string(on_line->line()) + ": " + on_line->message());
+  return input_error(path + ": " + error.what());
 }
 
 }  // namespace corvane::content

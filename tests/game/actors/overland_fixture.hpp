@@ -17,6 +17,8 @@
 #include "game/actors/overland_player.hpp"
 #include "game/script/compile.hpp"
 #include "game/script/lexer.hpp"
+#include "game/ui/tile_map.hpp"
+#include "game/ui/tile_set.hpp"
 #include "game/world/area.hpp"
 #include "game/world/level.hpp"
 #include "player_fixture.hpp"
@@ -103,6 +105,10 @@ class OverlandTest : public PlayerTest {
   }
 
   void SetUp() override {
+    // A test without an SDL guard keeps what it loaded, a missing set too:
+    // the sets are read again from the folder below.
+    clear_tilemap_cache();
+    clear_tileset_cache();
     PlayerTest::SetUp();
     overland_content();
   }

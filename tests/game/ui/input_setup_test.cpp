@@ -35,7 +35,9 @@ class InputSetup : public testing::SoftwareScreenTest {
   void TearDown() override {
     Input::shutdown();
     pads.detach_all();
-    idle();
+    // The bindings are the process's: the next test gets the defaults, not
+    // what this one bound.
+    apply("");
     SoftwareScreenTest::TearDown();
   }
 

@@ -4,6 +4,7 @@
 
 #include "game/world/game_script.hpp"
 #include "game_script_fixture.hpp"
+#include "support/fresh_process.hpp"
 #include "support/log_capture.hpp"
 #include "support/world/world_harness.hpp"
 #include "util/exception.hpp"
@@ -69,14 +70,17 @@ TEST(GameScript, TheNewGameBlockRunsAgainstTheGameBuiltins) {
 }
 
 TEST(GameScript, TheFileIsReadOnFirstUseAndAMissingOneIsTriedAgain) {
-  EXPECT_THROW(game::script(), file_not_found);
-  testing::world_content content;
-  content.put_text("game.txt", "on new_game:\n    return 9\n");
-  const game_script& script = game::script();
-  EXPECT_EQ(new_game_result(script), 9);
-  content.put_text("game.txt", "on new_game:\n    return 10\n");
-  EXPECT_EQ(&game::script(), &script);
-  EXPECT_EQ(new_game_result(game::script()), 9);
+  // The script is kept for the run: the first use is a process's own.
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    EXPECT_THROW(game::script(), file_not_found);
+    testing::world_content content;
+    content.put_text("game.txt", "on new_game:\n    return 9\n");
+    const game_script& script = game::script();
+    EXPECT_EQ(new_game_result(script), 9);
+    content.put_text("game.txt", "on new_game:\n    return 10\n");
+    EXPECT_EQ(&game::script(), &script);
+    EXPECT_EQ(new_game_result(game::script()), 9);
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <boost/random/mersenne_twister.hpp>
 
 #include "recording_actors.hpp"
+#include "support/fresh_process.hpp"
 #include "support/log_capture.hpp"
 #include "world_fixture.hpp"
 
@@ -14,17 +15,15 @@ namespace {
 class GameState : public testing::WorldTest {};
 
 TEST(GameRandom, FollowsTheMt11213bEngineWithItsDefaultSeed) {
-  // Other tests may have drawn before: find the game's place in the
-  // reference stream by its next raw output, then compare reductions.
-  boost::random::mt11213b reference(5489u);
-  const unsigned first = game::random(0);
-  unsigned skipped = 0;
-  while (reference() != first) ASSERT_LT(++skipped, 100000u);
-  for (unsigned n : {0u, 7u, 1000u, 0u}) {
-    const unsigned x = static_cast<unsigned>(reference());
-    EXPECT_EQ(game::random(n), n == 0 ? x : x % n);
-  }
-  for (int i = 0; i < 50; ++i) EXPECT_EQ(game::random(1), 0u);
+  // The default seed shows only before any other test draws or reseeds.
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    boost::random::mt11213b reference(5489u);
+    for (unsigned n : {0u, 7u, 1000u, 0u}) {
+      const unsigned x = static_cast<unsigned>(reference());
+      EXPECT_EQ(game::random(n), n == 0 ? x : x % n);
+    }
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(game::random(1), 0u);
+  });
 }
 
 TEST_F(GameState, LevelFlagsLiveInTheCurrentLevelsSetAndReadsCreateIt) {

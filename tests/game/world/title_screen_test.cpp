@@ -34,16 +34,13 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-// The title's pictures, a version, the help's first pictures, and cutscenes that only change the
+// The title's pictures, a version, and cutscenes that only change the
 // music, for every test of the process.
 const testing::world_content& title_content() {
   static const testing::world_content* const files = [] {
     auto* f = new testing::world_content;
     for (const content::archive_entry& e : testing::title_screen_files()) f->put_text(e.name, e.content);
     f->put_text("version.txt", "5.0\n");
-    // The pictures of the help's first page.
-    for (const char* set : {"doziz_ilvar_walk", "doziz_ilvar_crouch", "doziz_ilvar_stand", "doziz_ilvar_jump"})
-      f->put_plain_tileset(set, 48, 64, 5);
     f->put_text("cutscenes/intro.txt", "no_level\nplay_music intro_song\n");
     f->put_text("cutscenes/chapter1a.txt", "no_level\nplay_music guild\n");
     f->put_text("cutscenes/chapter1b.txt", "no_level\nplay_music tunnels\n");
@@ -63,11 +60,17 @@ class TitleScreen : public testing::CutsceneTest {
   void SetUp() override {
     CutsceneTest::SetUp();
     title_content();
+    // The pictures of the help's first page, the test's own: a folder kept
+    // for the process would hide other tests' sets of the game's names.
+    for (const char* set : {"doziz_ilvar_walk", "doziz_ilvar_crouch", "doziz_ilvar_stand", "doziz_ilvar_jump"})
+      help_pictures.put_plain_tileset(set, 48, 64, 5);
   }
   void TearDown() override {
     stop_music();
     CutsceneTest::TearDown();
   }
+
+  testing::world_content help_pictures;
 
   // A tap of the select key `after` updates from now: any held action
   // opens the title menu.

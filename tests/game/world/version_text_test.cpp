@@ -7,6 +7,7 @@
 
 #include "core/product.hpp"
 #include "game/ui/resource_archive.hpp"
+#include "support/fresh_process.hpp"
 #include "support/temp_folder.hpp"
 #include "util/exception.hpp"
 #include "util/fs/dir_archive.hpp"
@@ -56,11 +57,15 @@ TEST_F(VersionText, AMissingFileIsNotFound) {
 }
 
 TEST_F(VersionText, TheGamesTextComesFromTheResourcesAndNamesTheWindow) {
+  // The text and the title are kept for the run, and the folder stays
+  // mounted: a process of their own.
   folder.put("version.txt", "1.4.2\r\n");
-  resource_archive.add_directory(folder.path().string());
-  EXPECT_EQ(version_text(), "1.4.2");
-  EXPECT_EQ(window_title(), std::string(product_title) + " v1.4.2");
-  EXPECT_EQ(window_title(), "Ilvar's Doziz v1.4.2");
+  CORVANE_EXPECT_IN_FRESH_PROCESS({
+    resource_archive.add_directory(folder.path().string());
+    EXPECT_EQ(version_text(), "1.4.2");
+    EXPECT_EQ(window_title(), std::string(product_title) + " v1.4.2");
+    EXPECT_EQ(window_title(), "Ilvar's Doziz v1.4.2");
+  });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <boost/filesystem.hpp>
 
@@ -41,26 +42,31 @@ std::string copy_of_the_sample(const temp_folder& folder) {
   return to.string();
 }
 
+// Replaces the first `text` of the file at `path`: the line it stood on, 0
+// when the file lacks it.
+long replace_first(const std::string& path, const std::string& text, const std::string& replacement) {
+  std::string content = read_input_file(path);
+  const std::size_t at = content.find(text);
+  if (at == std::string::npos) return 0;
+  content.replace(at, text.size(), replacement);
+  write_output_file(path, content);
+  return 1 + std::count(content.begin(), content.begin() + static_cast<long>(at), '\n');
+}
+
 // A copy of the sample whose `file` has its first `text` replaced; `line`
-// is the line it stood on, 0 when the file lacks it.
+// as replace_first's.
 std::string seeded_copy(const temp_folder& folder, const std::string& file, const std::string& text,
                         const std::string& replacement, long& line) {
   const std::string resources = copy_of_the_sample(folder);
-  const std::string path = resources + "/" + file;
-  std::string content = read_input_file(path);
-  const std::size_t at = content.find(text);
-  line = 0;
-  if (at == std::string::npos) return resources;
-  line = 1 + std::count(content.begin(), content.begin() + static_cast<long>(at), '\n');
-  content.replace(at, text.size(), replacement);
-  write_output_file(path, content);
+  line = replace_first(resources + "/" + file, text, replacement);
   return resources;
 }
 
 TEST(ContentCheck, TheSamplePasses) {
   const temp_folder folder;
   std::string said;
-  EXPECT_EQ(run_check(folder, {CORVANE_SAMPLE_STAGE}, said), 0) << said;
+  const std::string maps = std::string(std::getenv("CORVANE_SOURCE_DIR")) + "/sample/maps";
+  EXPECT_EQ(run_check(folder, {CORVANE_SAMPLE_STAGE, "src/data", maps}, said), 0) << said;
   EXPECT_EQ(said, "");
 }
 
@@ -89,6 +95,19 @@ TEST(ContentCheck, ASeededMistakeIsNamedWithItsFileAndLine) {
       {"areas/caverns.txt", "set_room(\"caverns\"", "set_room(\"no_such_minimap\"",
        "unknown minimap 'no_such_minimap'"},
       {"cutscenes/intro.txt", "young_ilvar_walk", "no_such_set", "unknown tile set 'no_such_set'"},
+      // The compiler's mistakes that name a word alone, at the word's line.
+      {"monsters/bat.txt", "face_player()", "face_playr()", "no built-in or variable named 'face_playr'"},
+      {"game.txt", "player_receive(\"ICE_MAGIC\")", "player_recieve(\"ICE_MAGIC\")",
+       "no built-in or variable named 'player_recieve'"},
+      {"monsters/bat.txt", "face_player()", "face_player(1)", "'face_player' takes 0 arguments, not 1"},
+      {"areas/caverns.txt", "set_room(\"caverns\", 1)", "set_room(\"caverns\")",
+       "'set_room' takes 2 arguments, not 1"},
+      {"game.txt", "player_receive(\"ICE_MAGIC\")", "player_receive(\"ICE_MAGIC\", 1, 2)",
+       "'player_receive' takes 1 to 2 arguments, not 3"},
+      // A syntax error's place said once.
+      {"monsters/walker.txt", "    speed = 1", "    speed = = 1", "Parse error on SYMBOL ('='): expected word"},
+      {"monsters/walker.txt", "    speed = 1", "    speed = 1 `",
+       "Lexer error at column 15: Unrecognized character: ` (0x60)"},
   };
   for (const mistake& m : table) {
     const temp_folder folder;
@@ -121,6 +140,49 @@ TEST(ContentCheck, AScriptTheGameCannotReadIsNamedWithItsFileAndLine) {
     std::string said;
     EXPECT_EQ(run_check(folder, {resources}, said), 1) << m.replacement;
     EXPECT_EQ(said.substr(0, said.find(' ')), std::string(m.file) + ":" + std::to_string(line) + ":") << said;
+  }
+}
+
+// A copy of the sample's map sources below `folder`/maps, with the first
+// `text` of `map` replaced and the map built again into `resources`; `line`
+// as seeded_copy's.
+std::string seeded_map(const temp_folder& folder, const std::string& resources, const std::string& map,
+                       const std::string& text, const std::string& replacement, long& line) {
+  const boost::filesystem::path from = boost::filesystem::path(std::getenv("CORVANE_SOURCE_DIR")) / "sample/maps";
+  const std::string maps = (folder / "maps").string();
+  boost::filesystem::create_directories(maps);
+  for (const auto& entry : boost::filesystem::directory_iterator(from))
+    boost::filesystem::copy_file(entry.path(), maps / entry.path().filename());
+  const std::string path = maps + "/" + map + ".map";
+  line = replace_first(path, text, replacement);
+  if (line == 0) return maps;
+  const std::string built = resources + "/maps/" + map + ".vantrel_map";
+  EXPECT_EQ(corvane::testing::run_program({std::string(CONTENT_TOOLS_DIR) + "/mkmap", path, built}, "/dev/null",
+                                          (folder / "mkmap said").string()),
+            0);
+  return maps;
+}
+
+TEST(ContentCheck, AMapsMistakeIsNamedAtItsOwnSourceLine) {
+  const struct {
+    const char* map;
+    const char* text;
+    const char* replacement;
+    const char* message;  // after "file:line: "
+  } table[] = {
+      {"caverns_entrance", "tileset cave", "tileset deeep", "unknown tile set 'deeep'"},
+      // The coin's code, which no area the map is laid out in handles.
+      {"caverns_entrance", "code 0x21", "code 0x77", "map code 0x77 has no handler in area 'caverns'"},
+  };
+  for (const auto& m : table) {
+    const temp_folder folder;
+    const std::string resources = copy_of_the_sample(folder);
+    long line = 0;
+    const std::string maps = seeded_map(folder, resources, m.map, m.text, m.replacement, line);
+    ASSERT_GT(line, 0) << m.map << ": " << m.text;
+    std::string said;
+    EXPECT_EQ(run_check(folder, {resources, "src/data", maps}, said), 1) << m.replacement;
+    EXPECT_EQ(said, maps + "/" + m.map + ".map:" + std::to_string(line) + ": " + m.message + "\n") << m.replacement;
   }
 }
 

@@ -1,17 +1,22 @@
 #include "tools/content/check/content_check.hpp"
 
+#include <cstdio>
 #include <exception>
 #include <regex>
+#include <set>
 #include <vector>
 
 #include "game/actors/monster_desc.hpp"
 #include "game/actors/particle_types.hpp"
 #include "game/script/lexer.hpp"
 #include "game/ui/resource_archive.hpp"
+#include "game/ui/tile_map.hpp"
 #include "game/world/area.hpp"
 #include "game/world/game_script.hpp"
 #include "game/world/level.hpp"
+#include "tools/content/check/compiler_places.hpp"
 #include "tools/content/check/content_references.hpp"
+#include "tools/content/check/map_sources.hpp"
 #include "util/log.hpp"
 
 namespace corvane::content {
@@ -32,16 +37,20 @@ class first_logged_error : public logger {
     if (level >= log_error && !first) first = line;
   }
 
-  // The error with the place its text names, else `file` and `line`.
+  // The error with the place its text names, else `file` and `line`. The
+  // place leaves the text, which the error's own place says once.
   std::optional<content_error> error(const std::string& file, int line) const {
     if (!first) return std::nullopt;
     std::string text = first->substr(first->find("] ") == std::string::npos ? 0 : first->find("] ") + 2);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    static const std::regex parse_place(R"re(\[File: '([^']*)' Line: (\d+))re");
-    static const std::regex lexer_place(R"re(Lexer error in file "([^"]*)" at line (\d+))re");
+    static const std::regex parse_place(R"re( \[File: '([^']*)' Line: (\d+) Column: (\d+)\])re");
+    static const std::regex lexer_place(R"re(Lexer error in file "([^"]*)" at line (\d+), column (\d+))re");
     std::smatch place;
-    if (std::regex_search(text, place, parse_place) || std::regex_search(text, place, lexer_place))
-      return content_error{place[1], std::stoi(place[2]), text};
+    if (std::regex_search(text, place, parse_place))
+      return content_error{place[1], std::stoi(place[2]), place.prefix().str() + place.suffix().str()};
+    if (std::regex_search(text, place, lexer_place))
+      return content_error{place[1], std::stoi(place[2]),
+                           place.prefix().str() + "Lexer error at column " + place[3].str() + place.suffix().str()};
     return content_error{file, line, text};
   }
 
@@ -64,16 +73,27 @@ std::vector<std::string> files_below(const std::string& folder, const std::strin
 
 std::string area_of(const std::string& path) { return path.substr(6, path.size() - 6 - 4); }
 
+std::string map_code_text(int code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02x", code);
+  return text;
+}
+
 class checker {
  public:
+  explicit checker(const std::string& map_sources) : map_sources(map_sources) {}
+
   std::optional<content_error> run() {
     for (const char* table : {"game.txt", "items.txt", "missiles.txt", "particles.txt"})
       if (!resource_archive.exists(table)) return content_error{table, 0, "the file is missing"};
     if (auto failed = read_scripts()) return failed;
+    if (auto failed = read_areas()) return failed;
     if (auto failed = guarded("items.txt", [&] { names.emplace(); })) return failed;
     if (auto failed = references()) return failed;
+    if (auto failed = map_tile_sets()) return failed;
     if (auto failed = load_scripts()) return failed;
-    return entry_points();
+    if (auto failed = entry_points()) return failed;
+    return map_codes();
   }
 
  private:
@@ -90,6 +110,20 @@ class checker {
     return log.error(file, line);
   }
 
+  // guarded over a script, whose compiler's mistakes named by a word alone
+  // are placed at the word.
+  template <class step_function>
+  std::optional<content_error> guarded(const script_file& file, step_function step, int line = 0) {
+    std::optional<content_error> failed = guarded(file.path, step, line);
+    if (failed) {
+      vantrel::extend_monster_symbol_table();
+      const vantrel::symbol_table& symbols =
+          file.path.starts_with("monsters/") ? vantrel::monster_symbol_table() : vantrel::area_symbols();
+      if (auto placed = compiler_error_at_word(failed->message, file.tokens, symbols, line)) return placed;
+    }
+    return failed;
+  }
+
   std::optional<content_error> read_scripts() {
     std::vector<std::string> paths = files_below("areas/", ".txt");
     for (const std::string& path : files_below("monsters/", ".txt")) paths.push_back(path);
@@ -101,6 +135,15 @@ class checker {
       if (auto failed = guarded(path, [&] { vantrel::tokenize(resource_archive.read_text(path), file.tokens, path); }))
         return failed;
     }
+    return std::nullopt;
+  }
+
+  // The areas' own scripts (their map-code handlers), before anything reads
+  // an area for its rooms.
+  std::optional<content_error> read_areas() {
+    for (const script_file& file : scripts)
+      if (!file.area.empty())
+        if (auto failed = guarded(file, [&] { vantrel::get_area(file.area); })) return failed;
     return std::nullopt;
   }
 
@@ -126,15 +169,15 @@ class checker {
       std::optional<content_error> failed;
       if (!file.area.empty()) {
         for (const auto& [room, range] : vantrel::get_area(file.area)->rooms) {
-          failed = guarded(file.path, [&] { vantrel::find_level(file.area + "/" + room); }, range.current().line);
+          failed = guarded(file, [&] { vantrel::find_level(file.area + "/" + room); }, range.current().line);
           if (failed) return failed;
         }
       } else if (file.path.starts_with("monsters/")) {
-        failed = guarded(file.path, [&] { vantrel::parse_monster_desc(text, file.path); });
+        failed = guarded(file, [&] { vantrel::parse_monster_desc(text, file.path); });
       } else if (file.path == "particles.txt") {
-        failed = guarded(file.path, [&] { vantrel::particle_types{text}; });
+        failed = guarded(file, [&] { vantrel::particle_types{text}; });
       } else if (file.path == "game.txt") {
-        failed = guarded(file.path, [&] { vantrel::parse_game_script(text); });
+        failed = guarded(file, [&] { vantrel::parse_game_script(text); });
       }
       if (failed) return failed;
     }
@@ -154,6 +197,53 @@ class checker {
     return std::nullopt;
   }
 
+  // A map's tile set, looked up at the source's line before a room's layer
+  // loads the map (whose error would name the layer).
+  std::optional<content_error> map_tile_sets() {
+    if (map_sources.empty()) return std::nullopt;
+    for (const std::string& path : files_below("maps/", ".vantrel_map")) {
+      const auto source = read_map_source(map_sources, path.substr(5, path.size() - 5 - 12));
+      if (source && !names->has(content_kind::tile_set, source->places.tileset))
+        return content_error{source->path, source->places.tileset_line,
+                             "unknown tile set '" + source->places.tileset + "'", true};
+    }
+    return std::nullopt;
+  }
+
+  // Every code of a room's map from 32 on runs its area's handler when the
+  // view reaches it; one without a handler leaves a hole in the room. Side-view rooms run the hard-only codes' (0xc0 and up)
+  // handlers of 64 below.
+  std::optional<content_error> map_codes() {
+    for (const script_file& file : scripts) {
+      if (file.area.empty()) continue;
+      for (const auto& [room, range] : vantrel::get_area(file.area)->rooms) {
+        const auto level = vantrel::find_level(file.area + "/" + room);
+        std::set<int> codes;
+        for (int y = 0; y < level->map->height(); ++y)
+          for (int x = 0; x < level->map->width(); ++x) codes.insert(level->map->code_at(x, y));
+        for (const int code : codes) {
+          const bool side_view_hard = (code & 0xc0) == 0xc0 && !(level->flags & vantrel::Level::overland);
+          const int handler = side_view_hard ? code - 64 : code;
+          if (code < first_handled_code || level->handlers[static_cast<std::size_t>(handler)].code) continue;
+          content_error error{"maps/" + level->map->name() + ".vantrel_map", 0,
+                              "map code " + map_code_text(code) + " has no handler in area '" + file.area + "'"};
+          if (const auto source = map_sources.empty() ? std::nullopt : read_map_source(map_sources, level->map->name())) {
+            error.file = source->path;
+            error.named_in_full = true;
+            if (const auto line = source->places.code_lines.find(code); line != source->places.code_lines.end())
+              error.line = line->second;
+          }
+          return error;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+
+  // Below: none, then the entry points, which need no handler.
+  static constexpr int first_handled_code = 32;
+
+  std::string map_sources;
   first_logged_error log;
   std::vector<script_file> scripts;
   std::optional<content_names> names;
@@ -162,7 +252,7 @@ class checker {
 
 }  // namespace
 
-std::optional<content_error> check_content() { return checker().run(); }
+std::optional<content_error> check_content(const std::string& map_sources) { return checker(map_sources).run(); }
 
 std::string content_error_text(const content_error& error) {
   return error.file + ":" + std::to_string(error.line) + ": " + error.message;
