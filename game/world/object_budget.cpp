@@ -10,8 +10,12 @@ bool refusal_logged = false;
 
 }  // namespace
 
+namespace seams {
+std::size_t object_budget = max_live_objects;
+}  // namespace seams
+
 void check_object_budget(std::size_t live) {
-  if (live < max_live_objects) return;
+  if (live < seams::object_budget) return;
   if (!refusal_logged) {
     refusal_logged = true;
     log(log_error, too_many_objects_text);

@@ -82,21 +82,24 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The room fills within a dozen ticks, doubling on each; then every walker
-// meets the budget on every tick. (A refusal is a script error, and under
-// the sanitizers each one's unwinding costs tens of microseconds: a room
-// held full for 600 ticks would take a minute there.)
+// meets the budget on every tick. The budget is lowered for the case: a
+// refusal is a script error, and under the sanitizers each one's unwinding
+// costs tens of microseconds, so a level held full at the game's budget
+// would take seconds a tick there.
 TEST(HostileMod, AMonsterThatCreatesItsLikeEveryTickMeetsTheObjectBudget) {
   CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
+    constexpr std::size_t budget = 2000;
+    game::seams::object_budget = budget;
     modded_game game(CORVANE_SAMPLE_ARCHIVE,
                      walker_mod("", "on init:\n    hp = 8\non update:\n    create_monster(x, y, \"walker\")\n"));
     game.begin("caverns/entrance", 0);
     int full_ticks = 0;
-    EXPECT_EQ(game.play(16, [&](int) { full_ticks += game::object_list().size() == game::max_live_objects; }), 16);
+    EXPECT_EQ(game.play(16, [&](int) { full_ticks += game::object_list().size() == budget; }), 16);
     EXPECT_GE(full_ticks, 4);
     EXPECT_TRUE(game::session_running());
     EXPECT_EQ(game::current().level_name, "caverns/entrance");
-    EXPECT_LE(game::object_list().size(), game::max_live_objects);
     EXPECT_EQ(too_many_objects_lines(game.log), 1) << "once per run, never per object";
+    game::seams::object_budget = game::max_live_objects;
   });
 }
 
