@@ -3,6 +3,7 @@
 // target or a writer changes; its output is kept in fuzz/corpus/.
 //   fuzz_seed_writer fuzz/corpus
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "game/script/list_object.hpp"
 #include "game/script/serializer.hpp"
 #include "game/world/minimap_state.hpp"
+#include "game/world/object_budget.hpp"
 #include "game/script/string_object.hpp"
 #include "game/script/value.hpp"
 #include "support/mo_catalogue.hpp"
@@ -448,9 +450,15 @@ seed_list minimap_seeds() {
           {"no_picture", std::string("0 0 1 1") + '\0'}};
 }
 
+// Life, its maximum, mana and its maximum.
+using vitals = std::array<int, 4>;
+constexpr vitals small_vitals{5, 10, 2, 8};
+
 // A savegame file around a state without objects: the blob's length, then
-// the stream with every item of the newest version and an empty snapshot.
-std::string savegame_file(const std::string& level_name, int flag_id, const std::string& inventory_item) {
+// the stream with every item of the newest version (`bubbles` speech
+// bubbles, centred and silent) and an empty snapshot.
+std::string savegame_file(const std::string& level_name, int flag_id, const std::string& inventory_item,
+                          const vitals& life_and_mana = small_vitals, int bubbles = 0) {
   std::string stream;
   {
     vantrel::serializer out(stream, "savegame");
@@ -461,14 +469,21 @@ std::string savegame_file(const std::string& level_name, int flag_id, const std:
     out.write_uint(1).write_string(level_name).write_uint(1).write_int(flag_id);
     out.write_uint(1).write_string("gold").write_int(12);
     for (int door = 0; door < 16; ++door) out.write_int(door == 3 ? 20 : 0);
-    out.write_int(5).write_int(10).write_int(2).write_int(8);
+    for (int v : life_and_mana) out.write_int(v);
     out.write_object(nullptr);
     out.write_uint(1).write_int(2).write_int(3);
     out.write_string("").write_int(0).write_string("land");
     vantrel::minimap_state minimap;
     minimap.set_room("north", 3);
     vantrel::write_minimap_state(out, minimap);
-    out.write_uint(0);
+    out.write_uint(static_cast<unsigned>(bubbles));
+    for (int i = 0; i < bubbles; ++i) {
+      out.write_string("Hush.");
+      out.write_object(nullptr);
+      out.write_object(nullptr);
+      out.write_int(0).write_int(0).write_int(0).write_int(0).write_int(0).write_int(0xffffff);
+      out.write_byte(0).write_byte(0).write_uint(0).write_int(0);
+    }
     out.write_string("");
   }
   std::ostringstream file;
@@ -479,7 +494,10 @@ std::string savegame_file(const std::string& level_name, int flag_id, const std:
 seed_list savegame_file_seeds() {
   return {{"empty_state", savegame_file("a/r", 4, "")},
           {"with_item", savegame_file("", 0, "POTION")},
-          {"unknown_item", savegame_file("x/y", 1, "SWORD")}};
+          {"unknown_item", savegame_file("x/y", 1, "SWORD")},
+          // Bars as long as an int reaches, and more bubbles than a level may hold.
+          {"huge_vitals", savegame_file("a/r", 4, "", {INT_MAX, INT_MAX, INT_MAX, INT_MAX})},
+          {"too_many_bubbles", savegame_file("a/r", 4, "", small_vitals, static_cast<int>(vantrel::game::max_live_objects) + 1)}};
 }
 
 // One object in a stream marked as written by that version (an old one

@@ -21,7 +21,9 @@ void object::set_attribute(qstring, value) { throw scripting_error("Cannot set a
 
 value object::get_item(value) const { throw scripting_error("Not a sequence"); }
 
-std::string object::to_string() const {
+std::string object::to_string() const { return class_text(); }
+
+std::string object::class_text() const {
   return std::string("<object of class ") + raw_type_name(typeid(*this)) + ">";
 }
 

@@ -41,8 +41,11 @@ class object {
   virtual void set_attribute(qstring name, value v);
   // Throws "Not a sequence".
   virtual value get_item(value index) const;
-  // "<object of class <raw type name of the dynamic class>>".
+  // class_text().
   virtual std::string to_string() const;
+  // "<object of class <raw type name of the dynamic class>>": short
+  // whatever the object holds.
+  std::string class_text() const;
   // Throws "Addition not defined".
   virtual value add(value other) const;
   // An object is not equal to anything by itself; value equality already

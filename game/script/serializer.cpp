@@ -1,7 +1,9 @@
 #include "game/script/serializer.hpp"
 
+#include <limits>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "game/script/class_registration.hpp"
 #include "game/script/value.hpp"
@@ -56,6 +58,8 @@ serializer& serializer::write_uint16(std::uint16_t v) { return write_unsigned(st
 serializer& serializer::write_uint64(std::uint64_t v) { return write_unsigned(v); }
 
 serializer& serializer::write_string(const std::string& text) {
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    throw serialization_failed("serialization value too large");
   write_unsigned(text.size());
   out_->append(text);
   return *this;
@@ -71,11 +75,11 @@ void serializer::write_object(const object_ptr& p) {
   if (!added) return;
   objects_written_.push_back(p);
   try {
-    if (nesting_ == max_object_nesting) throw std::runtime_error("serialization nesting too deep");
+    if (nesting_ == max_object_nesting) throw serialization_failed("serialization nesting too deep");
     const stream_nesting_level level(nesting_);
     p->serialize(*this);
   } catch (...) {
-    error_log("Error occurred while serializing object %s", p->to_string());
+    if (!std::exchange(failure_logged_, true)) error_log("Error occurred while serializing object %s", p->class_text());
     throw;
   }
 }
@@ -85,7 +89,10 @@ void serializer::write_value(const value& v) {
     write_object(v.object_ref());
     if (!v.object_ref()) write_int(v.to_int());
   } catch (...) {
-    error_log("Error occurred while serializing value %s", v.to_string());
+    if (!std::exchange(failure_logged_, true)) {
+      const object_ptr& held = v.object_ref();
+      error_log("Error occurred while serializing value %s", held ? held->class_text() : v.to_string());
+    }
     throw;
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,13 @@
 namespace corvane::vantrel {
 
 class value;
+
+// A stream the writer cannot write: objects nested too deep, or a string
+// too long for the reader's length. what() is the reason, one line.
+class serialization_failed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The header every stream starts with, and the version this program writes.
 inline constexpr char stream_magic[] = "ilvars_doziz";
@@ -44,18 +52,22 @@ class serializer {
   serializer& write_uint16(std::uint16_t v);
   serializer& write_uint64(std::uint64_t v);
 
-  // The length (unsigned), then the bytes.
+  // The length (unsigned), then the bytes. A string longer than the
+  // reader's signed 32-bit length throws serialization_failed
+  // "serialization value too large" before anything is written.
   serializer& write_string(const std::string& text);
 
   // 0 for null, the number of an object written before, or a new number
-  // followed by the object's serialize. When serialize throws, logs "Error
-  // occurred while serializing object <text>" and rethrows; more than
-  // max_object_nesting new objects inside one another throw
-  // std::runtime_error "serialization nesting too deep".
+  // followed by the object's serialize. More than max_object_nesting new
+  // objects inside one another throw serialization_failed "serialization
+  // nesting too deep". A failure is logged once, by the innermost object
+  // it passes: "Error occurred while serializing object <class text>" (the
+  // class, not the whole text, which for a deep list would be enormous),
+  // and rethrown.
   void write_object(const object_ptr& p);
   // The object reference; for an integer value the null reference and the
-  // integer. Failures are logged "Error occurred while serializing value
-  // <text>" and rethrown.
+  // integer. A failure not logged yet is logged "Error occurred while
+  // serializing value <class text>"; then it is rethrown.
   void write_value(const value& v);
   // The name the dynamic class of obj is registered under, as a string.
   // Throws std::runtime_error for an unregistered class.
@@ -77,6 +89,8 @@ class serializer {
   std::unordered_map<const object*, int> numbers_;
   // New objects currently being serialized inside one another.
   int nesting_ = 0;
+  // A failure was logged: the enclosing writes pass it on silently.
+  bool failure_logged_ = false;
 };
 
 }  // namespace corvane::vantrel

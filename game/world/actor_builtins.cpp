@@ -4,13 +4,19 @@
 #include "game/ui/tile_ref.hpp"
 #include "game/world/actor_services.hpp"
 #include "game/world/entity.hpp"
+#include "game/world/object_budget.hpp"
 #include "game/world/object_lists.hpp"
 
 namespace corvane::vantrel::builtins {
 
 namespace {
 
-value added_to_world(const object_ptr& obj) {
+// A level at the object budget refuses before anything is built: a
+// refused monster's init would run for nothing.
+template <typename Make>
+value added_to_world(Make&& make) {
+  game::check_object_budget(game::object_list().size());
+  const object_ptr obj = make();
   game::add_object(obj);
   return obj;
 }
@@ -23,31 +29,36 @@ int item_argument(const std::vector<value>& args) { return item_index(text_argum
 }  // namespace
 
 value create_monster(const std::vector<value>& args) {
-  return added_to_world(actors().create_monster(int_argument(args, 0), int_argument(args, 1), text_argument(args, 2),
-                                                optional_argument(args, 3)));
+  return added_to_world([&] {
+    return actors().create_monster(int_argument(args, 0), int_argument(args, 1), text_argument(args, 2),
+                                   optional_argument(args, 3));
+  });
 }
 
 value create_monster_with_id(const std::vector<value>& args) {
-  return added_to_world(actors().create_monster_with_id(int_argument(args, 0), int_argument(args, 1),
-                                                        int_argument(args, 2), text_argument(args, 3),
-                                                        optional_argument(args, 4)));
+  return added_to_world([&] {
+    return actors().create_monster_with_id(int_argument(args, 0), int_argument(args, 1), int_argument(args, 2),
+                                           text_argument(args, 3), optional_argument(args, 4));
+  });
 }
 
 value create_corpse(const std::vector<value>& args) {
   const int x = int_argument(args, 0), y = int_argument(args, 1), flag_id = int_argument(args, 2);
   const int dx = int_argument(args, 3), dy = int_argument(args, 4);
   const tile_ref appearance(text_argument(args, 5), int_argument(args, 6), 0);
-  return added_to_world(actors().create_corpse(x, y, dx, dy, appearance, flag_id));
+  return added_to_world([&] { return actors().create_corpse(x, y, dx, dy, appearance, flag_id); });
 }
 
 value create_item(const std::vector<value>& args) {
-  const int flag_id = int_argument(args, 2);
-  const object_ptr item =
-      actors().create_item(int_argument(args, 0), int_argument(args, 1), flag_id, text_argument(args, 3),
-                           int_argument_or(args, 4, 1), int_argument_or(args, 5, 0), int_argument_or(args, 6, 0));
-  // The script's id holds, whatever the item made of it.
-  static_cast<entity&>(*item).set_flag_id(flag_id);
-  return added_to_world(item);
+  return added_to_world([&] {
+    const int flag_id = int_argument(args, 2);
+    const object_ptr item =
+        actors().create_item(int_argument(args, 0), int_argument(args, 1), flag_id, text_argument(args, 3),
+                             int_argument_or(args, 4, 1), int_argument_or(args, 5, 0), int_argument_or(args, 6, 0));
+    // The script's id holds, whatever the item made of it.
+    static_cast<entity&>(*item).set_flag_id(flag_id);
+    return item;
+  });
 }
 
 value player_has(const std::vector<value>& args) { return actors().inventory_count(item_argument(args)); }

@@ -14,6 +14,7 @@
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/logged_step.hpp"
+#include "game/world/object_budget.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/object_music.hpp"
 #include "game/world/save_windows.hpp"
@@ -55,6 +56,9 @@ void count_down_doors() {
 void update_entity(entity& e) {
   try {
     e.update();
+  } catch (const too_many_objects&) {
+    // What the object made past the budget is not made; logged once where
+    // it was refused, and the tick goes on.
   } catch (...) {
     error_log("Exception while updating entity %s of type %s...", static_cast<const void*>(&e),
               raw_type_name(typeid(e)));

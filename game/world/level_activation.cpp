@@ -13,6 +13,7 @@
 #include "game/world/game_state.hpp"
 #include "game/world/generic_execution_context.hpp"
 #include "game/world/hud.hpp"
+#include "game/world/object_budget.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel {
@@ -58,6 +59,8 @@ void Level::run(const code_block& code, int arg, const std::vector<value>& argum
     error_log("Exception in level script: %s", failure.what());
   } catch (const std::out_of_range& failure) {
     error_log("Exception in level script: %s", failure.what());
+  } catch (const game::too_many_objects&) {
+    // Logged once where it was raised.
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/world/entity.hpp"
+#include "game/world/object_budget.hpp"
 #include "game/world/object_index.hpp"
 #include "game/world/z_order_places.hpp"
 #include "util/log.hpp"
@@ -77,6 +78,7 @@ void add_object(const object_ptr& obj) {
   const auto* e = dynamic_cast<const entity*>(obj.get());
   if (e == nullptr) throw std::invalid_argument("add_object: not an entity");
   lists& l = storage();
+  check_object_budget(l.objects.size());
   if (!e->alive()) l.may_hold_dead = true;
   const int z = e->z_order();
   const auto listed = l.objects.insert(l.object_places.insertion_point(l.objects, z), obj);

@@ -26,7 +26,8 @@ const object_list_type& object_list();
 const object_list_type& query_list();
 
 // Into both lists, after every object of lower or equal z-order. The
-// object must be an entity.
+// object must be an entity; a level holding max_live_objects already
+// refuses it with too_many_objects (object_budget.hpp).
 void add_object(const object_ptr& obj);
 // Drops the dead objects of both lists, keeping the order of the rest.
 // Walks them only when an object died or came in dead since the last time.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "game/script/serializer.hpp"
 #include "game/ui/story_box.hpp"
 #include "game/ui/text_box.hpp"
 #include "game/world/game_state.hpp"
@@ -36,6 +37,16 @@ void explain_unreadable(const std::string& save_name, const std::string& reason)
     show_text_box(text);
 }
 
+// The writer's own failures (a state nested too deep, a value too large
+// for the stream) fail the save as the file's do; the game goes on.
+void write_or_fail(const std::function<void()>& save) {
+  try {
+    save();
+  } catch (const serialization_failed& e) {
+    throw save_failed(e.what());
+  }
+}
+
 }  // namespace
 
 void load_chosen_save(const std::string& save_name) {
@@ -56,7 +67,7 @@ void load_save_file(const std::string& file_name) {
 
 bool save_or_explain(const std::function<void()>& save) {
   try {
-    save();
+    write_or_fail(save);
     return true;
   } catch (const save_failed& e) {
     show_text_box(explained(unsaved_game_text, e.what()));
@@ -66,7 +77,7 @@ bool save_or_explain(const std::function<void()>& save) {
 
 bool save_or_notify(const std::function<void()>& save) {
   try {
-    save();
+    write_or_fail(save);
     return true;
   } catch (const save_failed&) {
     set_overlay_text(unsaved_game_text, notice_ticks);

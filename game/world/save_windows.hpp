@@ -19,11 +19,12 @@ void load_chosen_save(const std::string& save_name);
 // The same for a savegame file named on the command line.
 void load_save_file(const std::string& file_name);
 
-// Runs save; true when it wrote the game. A failed write shows the window
-// with the reason.
+// Runs save; true when it wrote the game. A failed write (save_failed, or
+// serialization_failed from the state's writer) shows the window with the
+// reason.
 bool save_or_explain(const std::function<void()>& save);
-// Runs save; true when it wrote the game. A failed write shows the
-// one-line overlay notice for a while and the game goes on.
+// Runs save; true when it wrote the game. A failed write, as above, shows
+// the one-line overlay notice for a while and the game goes on.
 bool save_or_notify(const std::function<void()>& save);
 
 }  // namespace corvane::vantrel::game

@@ -1,11 +1,14 @@
 #include "game/world/state_stream.hpp"
 
+#include <boost/make_shared.hpp>
+
 #include "game/script/deserializer.hpp"
 #include "game/script/serializer.hpp"
 #include "game/world/actor_services.hpp"
 #include "game/world/entity.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/hud.hpp"
+#include "game/world/object_budget.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/savegame_file.hpp"
 #include "game/world/speech_bubble.hpp"
@@ -83,8 +86,10 @@ void load_state(deserializer& in) {
   object_list_type objects;
   // A null entry has nothing to update or draw; keeping it would break
   // every walk of the lists. Dropped as it is read, so that a list of
-  // nulls costs nothing beyond its bytes.
+  // nulls costs nothing beyond its bytes. More objects than a level may
+  // hold are refused before the first too many is built.
   in.read_each([&] {
+    check_object_budget(objects.size());
     entity_ptr e;
     in.read_entity_ref(e);
     if (e) objects.push_back(e);
@@ -143,10 +148,13 @@ void load_state(deserializer& in) {
     read_minimap_state(in, s.minimap);
   else
     s.minimap = minimap_state{};
+  s.speech_bubbles.clear();
+  // Each bubble is laid out as it is read: too many are refused first.
   if (v >= bubbles_version)
-    in.read_shared_vector(s.speech_bubbles);
-  else
-    s.speech_bubbles.clear();
+    in.read_each([&] {
+      check_object_budget(s.speech_bubbles.size());
+      s.speech_bubbles.push_back(boost::make_shared<speech_bubble>(in));
+    });
   set_current_level(find_level(s.level_name));
   s.spawn_rect = view_tile_rect(320, 240);
   s.active_area = view_tile_rect(640, 480);

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdint>
 
+#include "game/ui/screen_fit.hpp"
 #include "game/ui/tile_set.hpp"
 #include "game/world/hud.hpp"
 
@@ -17,29 +19,43 @@ tileset_handle& bar_tiles() {
   return handle;
 }
 
-void draw_whole(int index, int x, int y) {
-  if (const auto tile = bar_tiles().tile(index)) tile->draw(x, y, 0, 0, 255);
+// A piece from x over width pixels shows on the screen. Positions are 64-bit:
+// a bar may be as long as any int, and reach far off the screen.
+bool on_screen(std::int64_t x, std::int64_t width) { return x < game_screen_width && x + width > 0; }
+
+void draw_whole(int index, std::int64_t x, int y) {
+  if (!on_screen(x, segment)) return;
+  if (const auto tile = bar_tiles().tile(index)) tile->draw(static_cast<int>(x), y, 0, 0, 255);
 }
 
-void draw_part(int index, int x, int y, int width) {
-  if (const auto tile = bar_tiles().tile(index)) tile->draw_part(x, y, 0, 0, 0, 0, width, segment, 255);
+void draw_part(int index, std::int64_t x, int y, int width) {
+  if (!on_screen(x, width)) return;
+  if (const auto tile = bar_tiles().tile(index))
+    tile->draw_part(static_cast<int>(x), y, 0, 0, 0, 0, width, segment, 255);
 }
 
 }  // namespace
 
+// Only the segments on the screen are drawn, so a bar costs at most a
+// screen's width of them whatever its length.
 void draw_status_bar(int x, int y, int kind, bool right_aligned, int length, int value) {
-  const int x0 = right_aligned ? x - (length + 17) : x;
+  if (y >= game_screen_height || y + segment <= 0) return;
+  const std::int64_t l = length, v = value;
+  const std::int64_t x0 = right_aligned ? x - (l + 17) : x;
   const int cap = 3 * kind + 3, fill = cap + 1, end_fill = cap + 2;
   draw_whole(cap, x0, y);
-  const int middle = length - end_pixels;
-  for (int o = 0; o < middle; o += segment) {
-    const int w = std::min(segment, middle - o);
-    const int at = x0 + segment + o;
-    if (o < value) draw_part(fill, at, y, std::min(value - o, w));
+  const std::int64_t middle = l - end_pixels;
+  // The segments wholly left of the screen are passed over.
+  const std::int64_t first = x0 + segment + segment <= 0 ? -(x0 + segment) / segment * segment : 0;
+  for (std::int64_t o = first; o < middle && x0 + segment + o < game_screen_width; o += segment) {
+    const int w = static_cast<int>(std::min<std::int64_t>(segment, middle - o));
+    const std::int64_t at = x0 + segment + o;
+    if (o < v) draw_part(fill, at, y, static_cast<int>(std::min<std::int64_t>(v - o, w)));
     draw_part(o == 0 ? first_frame_tile : middle_frame_tile, at, y, w);
   }
-  const int end_x = x0 + length + 1;
-  if (value >= length - 14) draw_part(end_fill, end_x, y, std::min(value - length + end_pixels, end_pixels));
+  const std::int64_t end_x = x0 + l + 1;
+  if (v >= l - 14)
+    draw_part(end_fill, end_x, y, static_cast<int>(std::min<std::int64_t>(v - l + end_pixels, end_pixels)));
   draw_whole(end_frame_tile, end_x, y);
 }
 

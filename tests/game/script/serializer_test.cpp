@@ -138,7 +138,7 @@ TEST(game_state_stream, an_object_met_again_is_written_as_its_number) {
   testing::as_list(self).elements.clear();
 }
 
-TEST(game_state_stream, an_unregistered_class_fails_after_its_code_and_every_level_logs) {
+TEST(game_state_stream, an_unregistered_class_fails_after_its_code_and_is_logged_once) {
   corvane::testing::log_capture log;
   const object_ptr stranger(new testing::unregistered_object);
   const value list = make_list({stranger});
@@ -152,14 +152,9 @@ TEST(game_state_stream, an_unregistered_class_fails_after_its_code_and_every_lev
                                          raw_type_name(typeid(testing::unregistered_object)) + "'");
   }
   EXPECT_EQ(out.substr(header().size()), bytes({0x01, 0x0B}) + "list_object" + bytes({0x01, 0x02}));
-  const std::string inner = stranger->to_string();
-  const std::string outer = list.to_string();
-  EXPECT_EQ(log.texts(log_error), (std::vector<std::string>{
-                                      "Error occurred while serializing object " + inner,
-                                      "Error occurred while serializing value " + inner,
-                                      "Error occurred while serializing object " + outer,
-                                      "Error occurred while serializing value " + outer,
-                                  }));
+  // By the innermost object only: the enclosing ones pass it on.
+  EXPECT_EQ(log.texts(log_error),
+            std::vector<std::string>{"Error occurred while serializing object " + stranger->class_text()});
 }
 
 // `depth` lists, each inside the next.
@@ -173,15 +168,18 @@ TEST(game_state_stream, writer_refuses_objects_nested_beyond_a_thousand) {
   const value fits = nested_lists(max_object_nesting);
   EXPECT_NO_THROW(written([&](serializer& s) { s.write_value(fits); }));
 
-  const value too_deep = nested_lists(max_object_nesting + 1);
-  // Every level logs the failure with the text of its list.
-  const corvane::testing::stderr_capture quiet;
+  // Beside the lists, a string that no log line may hold.
+  const value too_deep = make_list({nested_lists(max_object_nesting), make_string(std::string(1 << 20, 'x'))});
+  corvane::testing::log_capture log;
   try {
     written([&](serializer& s) { s.write_value(too_deep); });
     FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
+  } catch (const serialization_failed& e) {
     EXPECT_STREQ(e.what(), "serialization nesting too deep");
   }
+  // One line, naming the class of the list that went too deep.
+  EXPECT_EQ(log.texts(log_error), std::vector<std::string>{"Error occurred while serializing object " +
+                                                           testing::as_list(too_deep).class_text()});
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "game/world/object_budget.hpp"
 #include "names/predefined_ids.hpp"
+#include "support/log_capture.hpp"
 #include "world_fixture.hpp"
 
 namespace corvane::vantrel {
@@ -43,6 +46,25 @@ TEST_F(ObjectLists, InsertsAfterEveryObjectOfLowerOrEqualZInBothLists) {
   game::erase_dead();
   EXPECT_EQ(raw(game::object_list()), (std::vector<object*>{made[2].get(), made[0].get(), made[3].get()}));
   EXPECT_EQ(raw(game::query_list()), raw(game::object_list()));
+}
+
+TEST_F(ObjectLists, ALevelAtTheBudgetRefusesEveryFurtherObjectAndLogsItOnce) {
+  game::seams::forget_object_budget_log();
+  const corvane::testing::log_capture log;
+  std::vector<boost::intrusive_ptr<box_entity>> made;
+  for (std::size_t i = 0; i < game::max_live_objects; ++i) {
+    made.push_back(make_box(0, 0));
+    game::add_object(made.back());
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) EXPECT_THROW(game::add_object(make_box(0, 0)), game::too_many_objects);
+  EXPECT_EQ(game::object_list().size(), game::max_live_objects);
+  EXPECT_EQ(game::query_list().size(), game::max_live_objects);
+  EXPECT_EQ(log.texts(log_error), std::vector<std::string>{game::too_many_objects_text});
+  // One erased makes room for one.
+  made.front()->mark_dead();
+  game::erase_dead();
+  EXPECT_NO_THROW(game::add_object(make_box(0, 0)));
+  EXPECT_THROW(game::add_object(make_box(0, 0)), game::too_many_objects);
 }
 
 TEST_F(ObjectLists, ClearObjectsEmptiesBothListsAndKeepsThePlayer) {

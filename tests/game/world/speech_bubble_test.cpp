@@ -154,6 +154,42 @@ TEST_F(SpeechBubble, ADeadSpeakersBubbleLeavesTheListTellingNobody) {
   EXPECT_TRUE(speaker->told.empty());
 }
 
+// Replaces the game's bubbles with its own when told, as a listener that
+// speaks again does.
+class speaking_listener : public testing::box_entity {
+ public:
+  void notify(int, int) override { game::current().speech_bubbles = {next}; }
+  boost::shared_ptr<speech_bubble> next;
+};
+
+TEST_F(SpeechBubble, TheListsUpdateSkipsBubblesThatLeftAndLeavesNewOnesForTheNextTick) {
+  const boost::intrusive_ptr<speaking_listener> listener(new speaking_listener);
+  const boost::intrusive_ptr<listening_entity> dying(new listening_entity);
+  const auto gone = add_bubble("speaker gone", dying);
+  const auto closing = add_bubble("a", {}, listener);
+  const auto dropped = add_bubble("dropped by the listener");
+  listener->next = boost::make_shared<speech_bubble>(entity_ptr(), 0, 0, "new", 0xffffff, false, entity_ptr(), 0,
+                                                     std::vector<std::string>{});
+  const auto typing = add_bubble("typing");
+  game::current().speech_bubbles = {gone, typing};
+  game::update_speech_bubbles();
+  EXPECT_EQ(typing->revealed(), 1) << "an open bubble after one that left";
+  EXPECT_EQ(gone->revealed(), 1);
+
+  // The menu key closes the bubble, which then tells the listener.
+  input_tick({key_down(menu_key)});
+  closing->update();
+  input_tick({key_up(menu_key)});
+  ASSERT_EQ(closing->phase(), speech_bubble::closing);
+  dying->mark_dead();
+  game::current().speech_bubbles = {gone, closing, dropped, typing};
+  game::update_speech_bubbles();
+  EXPECT_EQ(game::current().speech_bubbles, std::vector<boost::shared_ptr<speech_bubble>>{listener->next});
+  EXPECT_EQ(dropped->revealed(), 0) << "left the list before its turn";
+  EXPECT_EQ(typing->revealed(), 1);
+  EXPECT_EQ(listener->next->revealed(), 0) << "opened during the update";
+}
+
 // The stream after its header.
 std::string record_of(const speech_bubble& bubble) {
   std::string stream;

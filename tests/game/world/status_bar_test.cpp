@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,6 +93,38 @@ TEST(StatusBarLayout, ARightAlignedBossBarEndsLeftOfItsX) {
 
 TEST(StatusBarLayout, ABarNoLongerThanItsEndHasNoMiddle) {
   EXPECT_EQ(bar(0, 0, game::life_bar, false, 15, 15), (std::vector<piece>{{3, 0, 16}, {5, 16, 15}, {2, 16, 16}}));
+}
+
+// Lengths and values as far as an int reaches (a save takes them as they
+// are): only the pieces on the 640-pixel screen are drawn, so a frame costs
+// a screen's width of segments whatever the bar.
+TEST(StatusBarLayout, ABarAsLongAsAnIntDrawsOnlyWhatTheScreenShows) {
+  const struct {
+    int x;
+    bool right_aligned;
+    int length, value;
+  } rows[] = {{16, false, INT_MAX, INT_MAX}, {16, false, INT_MAX, 20},     {624, true, INT_MAX, INT_MAX},
+              {624, true, INT_MAX, 0},       {16, false, INT_MIN, INT_MAX}, {624, true, INT_MIN, INT_MIN}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.x << " " << row.right_aligned << " " << row.length << " " << row.value);
+    const std::vector<piece> drawn = bar(row.x, 16, game::monster_bar, row.right_aligned, row.length, row.value);
+    EXPECT_LE(drawn.size(), 2u * 640 / 16 + 4);
+    for (const piece& p : drawn) EXPECT_TRUE(p.x < 640 && p.x + p.width > 0) << p;
+  }
+  // Full from the left edge to the right; a boss's ends where a short one's does.
+  const std::vector<piece> life = bar(16, 16, game::life_bar, false, INT_MAX, INT_MAX);
+  EXPECT_EQ(life.front(), (piece{3, 16, 16}));
+  EXPECT_EQ(life.back(), (piece{1, 624, 16}));
+  const std::vector<piece> boss = bar(624, 16, game::monster_bar, true, INT_MAX, INT_MAX);
+  ASSERT_GE(boss.size(), 2u);
+  EXPECT_EQ(boss[0], (piece{10, 0, 16})) << "the fill of the segment reaching the left edge";
+  EXPECT_EQ(boss[boss.size() - 2], (piece{11, 608, 15}));
+  EXPECT_EQ(boss.back(), (piece{2, 608, 16}));
+}
+
+TEST(StatusBarLayout, ABarBelowOrAboveTheScreenDrawsNothing) {
+  EXPECT_EQ(bar(624, 480, game::monster_bar, true, 200, 200), std::vector<piece>{});
+  EXPECT_EQ(bar(16, -16, game::life_bar, false, 100, 100), std::vector<piece>{});
 }
 
 }  // namespace
