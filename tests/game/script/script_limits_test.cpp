@@ -230,7 +230,8 @@ class counting_log : public logger {
 // console's copy sent nowhere. The CPU time is the log's: two million lines
 // each take the console's writes.
 TEST(script_limits, two_megabytes_of_tabs_lex_in_bounded_memory) {
-  CORVANE_EXPECT_WITHIN_MEMORY_AND_CPU(256, 180, {
+  constexpr testing::child_limits limits{.megabytes = 256, .cpu_seconds = 180};
+  CORVANE_EXPECT_WITHIN_LIMITS(limits, {
     constexpr std::size_t tabs = std::size_t{2} << 20;
     const platform::null_console quiet;
     counting_log log;
