@@ -41,8 +41,8 @@ std::size_t peak_resident_bytes() {
 
 }  // namespace
 
-void run_within_memory(std::size_t megabytes, const std::function<void()>& body) {
-  const std::size_t bound = megabytes * megabyte * sanitizer_allowance;
+void run_within_limits(const child_limits& limits, const std::function<void()>& body) {
+  const std::size_t bound = limits.megabytes * megabyte * sanitizer_allowance;
   const std::size_t resident_at_start = statm_bytes(1);
   rlimit limit{};
   getrlimit(RLIMIT_AS, &limit);
@@ -54,6 +54,14 @@ void run_within_memory(std::size_t megabytes, const std::function<void()>& body)
   const rlimit cpu_limit{static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1 + cpu_seconds),
                          RLIM_INFINITY};
   if (setrlimit(RLIMIT_CPU, &cpu_limit) != 0) ADD_FAILURE() << "the CPU time cannot be limited";
+  if (limits.stack_megabytes != 0) {
+    // The main thread's stack grows on demand up to the limit in force then.
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    stack.rlim_cur = static_cast<rlim_t>(limits.stack_megabytes * megabyte);
+    if (setrlimit(RLIMIT_STACK, &stack) != 0) ADD_FAILURE() << "the stack cannot be limited";
+  }
+  if (limits.alarm_seconds != 0) alarm(limits.alarm_seconds);
   const auto start = std::chrono::steady_clock::now();
   body();
   const auto elapsed = std::chrono::steady_clock::now() - start;

@@ -6,6 +6,11 @@
 // same bound; it and the time taken are printed for the record (no timing
 // is checked). Under the sanitizers, whose allocator keeps freed memory
 // quarantined and shadowed, the bound is four times larger.
+//
+// The limits may also bound the child's stack, so that runaway recursion
+// ends in a stack overflow rather than in the machine's memory, and end a
+// child that hangs without using CPU time (or ignores SIGTERM) with an
+// alarm.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,16 +20,31 @@
 
 namespace corvane::testing {
 
-// In the child: caps the address space, runs the body, checks and prints
-// its peak resident growth, and exits with the test's verdict.
-[[noreturn]] void run_within_memory(std::size_t megabytes, const std::function<void()>& body);
+struct child_limits {
+  // Address-space growth allowed (before the sanitizers' factor).
+  std::size_t megabytes = 0;
+  // The stack's size limit; 0 keeps the inherited one.
+  std::size_t stack_megabytes = 0;
+  // SIGALRM ends the child after so many seconds of wall-clock time from
+  // the body's start; 0 sets no alarm.
+  unsigned alarm_seconds = 0;
+};
+
+// In the child: sets the limits, runs the body, checks and prints its peak
+// resident growth, and exits with the test's verdict.
+[[noreturn]] void run_within_limits(const child_limits& limits, const std::function<void()>& body);
+[[noreturn]] inline void run_within_memory(std::size_t megabytes, const std::function<void()>& body) {
+  run_within_limits({megabytes}, body);
+}
 
 }  // namespace corvane::testing
 
 // The body may hold commas.
-#define CORVANE_EXPECT_WITHIN_MEMORY(megabytes, ...)                                               \
+#define CORVANE_EXPECT_WITHIN_LIMITS(limits, ...)                                                  \
   do {                                                                                             \
     GTEST_FLAG_SET(death_test_style, "threadsafe");                                                \
-    EXPECT_EXIT(::corvane::testing::run_within_memory(megabytes, [&] { __VA_ARGS__; }),            \
+    EXPECT_EXIT(::corvane::testing::run_within_limits(limits, [&] { __VA_ARGS__; }),               \
                 ::testing::ExitedWithCode(0), "");                                                 \
   } while (false)
+#define CORVANE_EXPECT_WITHIN_MEMORY(megabytes, ...) \
+  CORVANE_EXPECT_WITHIN_LIMITS(::corvane::testing::child_limits{megabytes}, __VA_ARGS__)
