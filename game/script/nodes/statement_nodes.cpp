@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "game/script/invoke_method.hpp"
+#include "game/script/run_budget.hpp"
 #include "game/script/scripting_error.hpp"
 #include "game/script/token.hpp"
 
@@ -29,6 +30,7 @@ value ForStatement::eval(ExecutionContext& context) const {
   const value sequence = iterable->eval(context);
   const int count = sequence_length(sequence);
   for (int i = 0; i < count; ++i) {
+    take_steps(1);
     context.locals[slot] = sequence.object_ref()->get_item(value(i));
     if (block)
       block->LocatedStatements::eval(context);
@@ -47,6 +49,7 @@ value MultiStatement::eval(ExecutionContext& context) const {
   // The values before the last are dropped where they are made: a loop's
   // body runs here on every pass.
   if (statements.empty()) return value();
+  take_steps(static_cast<long long>(statements.size()));
   const std::size_t last = statements.size() - 1;
   for (std::size_t i = 0; i < last; ++i) statements[i]->eval(context);
   return statements[last]->eval(context);
@@ -59,6 +62,7 @@ value LocatedStatements::eval(ExecutionContext& context) const {
     return scripting_error(std::string(failure.what()) + " " + place_text(file_name, place.line, place.column), true);
   };
   if (statements.empty()) return value();
+  take_steps(static_cast<long long>(statements.size()));
   try {
     const std::size_t last = statements.size() - 1;
     for (; i < last; ++i) statements[i]->eval(context);
