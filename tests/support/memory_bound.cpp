@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,14 @@ std::size_t statm_bytes(int field) {
   return pages[field] * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// The peak of this program's own memory, from /proc/self/status: the
+// rusage figure keeps the peak of the test program the child was forked
+// from, which a long run of tests raises past any child's bound.
 std::size_t peak_resident_bytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;  // Linux counts kilobytes
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;  // in kilobytes
+  return 0;
 }
 
 }  // namespace
