@@ -30,12 +30,15 @@ value ForStatement::eval(ExecutionContext& context) const {
   const value sequence = iterable->eval(context);
   const int count = sequence_length(sequence);
   for (int i = 0; i < count; ++i) {
-    take_steps(1);
     context.locals[slot] = sequence.object_ref()->get_item(value(i));
-    if (block)
+    // A block takes a step per statement itself; a pass of anything else is
+    // one.
+    if (block) {
       block->LocatedStatements::eval(context);
-    else
+    } else {
+      take_steps(1);
       body->eval(context);
+    }
   }
   return value();
 }
