@@ -38,7 +38,7 @@ TEST(script_budgets, a_run_past_its_steps_ends_and_the_next_starts_afresh) {
   } rows[] = {
       {"three nested loops of 2,048",
        doubled_list("k", 11) + "for a in k:\n for b in k:\n  for c in k:\n   x = 1\nreturn 1\n", true},
-      // 2,048 x 16 passes of two steps each: in budget.
+      // 2,048 x 16 passes: well within the budget.
       {"loops in budget", doubled_list("k", 11) + doubled_list("m", 4) + "for a in k:\n for b in m:\n  x = 1\nreturn 1\n",
        false},
   };
