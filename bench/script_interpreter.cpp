@@ -48,11 +48,11 @@ code_block compile_script(const std::string& text, const std::vector<corvane::qs
   return compile(host_symbols(), token_cursor(tokens), parameters);
 }
 
-// Seven loops over [0, ..., 9], the two innermost named a and b, around one
-// statement: 10^7 passes.
+// Six loops over [0, ..., 9], the two innermost named a and b, around one
+// statement: 10^6 passes, within the steps one run may take.
 std::string nested_loops(const std::string& statement) {
   std::string text = "l = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]\ns = 0\n";
-  const char* const variables[] = {"i", "j", "k", "m", "n", "a", "b"};
+  const char* const variables[] = {"j", "k", "m", "n", "a", "b"};
   std::string indent;
   for (const char* variable : variables) {
     text += indent + "for " + variable + " in l:\n";
@@ -63,10 +63,10 @@ std::string nested_loops(const std::string& statement) {
 
 std::string lua_nested_loops(const std::string& statement) {
   std::string text = "local abs = abs\nlocal l = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}\nlocal s = 0\n";
-  const char* const variables[] = {"i", "j", "k", "m", "n", "a", "b"};
+  const char* const variables[] = {"j", "k", "m", "n", "a", "b"};
   for (const char* variable : variables) text += std::string("for _, ") + variable + " in ipairs(l) do\n";
   text += statement + "\n";
-  for (int i = 0; i < 7; ++i) text += "end\n";
+  for (int i = 0; i < 6; ++i) text += "end\n";
   return text + "return s\n";
 }
 
@@ -106,18 +106,18 @@ void run_lua(benchmark::State& state, const std::string& text, int expected, int
 }
 
 void BM_ours_arithmetic_loops(benchmark::State& state) {
-  run_ours(state, nested_loops("s = s + a * b % 7"), 108000000);
+  run_ours(state, nested_loops("s = s + a * b % 7"), 10800000);
 }
 void BM_peer_arithmetic_loops__lua(benchmark::State& state) {
   // Lua groups a * b % 7 to the left; ours groups it to the right.
-  run_lua(state, lua_nested_loops("s = s + a * (b % 7)"), 108000000);
+  run_lua(state, lua_nested_loops("s = s + a * (b % 7)"), 10800000);
 }
 
 void BM_ours_builtin_call_loops(benchmark::State& state) {
-  run_ours(state, nested_loops("s = s + abs(a - b)"), 33000000);
+  run_ours(state, nested_loops("s = s + abs(a - b)"), 3300000);
 }
 void BM_peer_builtin_call_loops__lua(benchmark::State& state) {
-  run_lua(state, lua_nested_loops("s = s + abs(a - b)"), 33000000);
+  run_lua(state, lua_nested_loops("s = s + abs(a - b)"), 3300000);
 }
 
 constexpr int passes = 1000000;

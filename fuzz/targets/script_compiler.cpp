@@ -4,7 +4,7 @@
 // compiles is then run, as the game runs it: its built-in "spawn" runs the
 // block again, one level deeper, as a monster's "init" that creates its own
 // type does; the run must end in a value, a scripting_error or a list
-// index's std::out_of_range, within the call depth and the value sizes the
+// index's std::out_of_range, within the stack, step and value budgets the
 // interpreter enforces.
 // fuzz-options: -max_len=8192
 #include <algorithm>
@@ -67,16 +67,13 @@ std::ptrdiff_t count_words(const std::vector<token>& tokens, const char* word) {
   return std::count_if(tokens.begin(), tokens.end(), [&](const token& t) { return t.type == WORD && t.text == word; });
 }
 
-// How many runs of the block an input gets; 0 for none. Loops nest in time
-// as well as in depth: three loops over a few thousand elements would run
-// for hours, so texts with more loops are not run, and a text with loops
-// runs once. "append" is the one way to a list that holds itself, which
+// How many runs of the block an input gets; 0 for none. A run with loops
+// may take the interpreter's whole step budget, so a text with loops runs
+// once. "append" is the one way to a list that holds itself, which
 // counting never frees and the leak check would report.
 int runs_for(const std::vector<token>& tokens) {
   if (count_words(tokens, "append") != 0) return 0;
-  const std::ptrdiff_t loops = count_words(tokens, "for");
-  if (loops > 2) return 0;
-  return loops == 0 ? 1000 : 1;
+  return count_words(tokens, "for") == 0 ? 1000 : 1;
 }
 
 void compile_with(const symbol_table& symbols, const std::vector<token>& tokens) {

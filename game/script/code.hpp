@@ -21,6 +21,9 @@ class Code {
   // and share subtrees. Errors leave as exceptions; a return throws its value.
   virtual value eval(ExecutionContext& context) const = 0;
 
+  // How deep evaluation may recurse inside the node, itself included.
+  int tree_height() const { return height; }
+
  private:
   friend class compile_context;
   // The height of the tree under the node, 1 for a leaf; set once, by the

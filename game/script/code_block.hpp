@@ -11,18 +11,15 @@ namespace corvane::vantrel {
 
 class ExecutionContext;
 
-// How many runs of code blocks may be open inside one another (a script
-// calling a built-in or method that runs a script, and so on). Events that
-// fire themselves would otherwise recurse until the stack is gone.
-inline constexpr int max_script_call_depth = 200;
-
 struct code_block {
   // Loads the arguments into the context's locals, sized to local_count
   // (missing slots 0, extra arguments dropped), and runs the tree. Yields
   // the value of a return, else 0 (a last expression is not the result).
   // Every other exception passes; the locals keep the state they reached.
-  // A run that would open more than max_script_call_depth runs throws
-  // scripting_error "Script recursion too deep" before touching the locals.
+  // A run that would take the open runs past max_script_stack_levels
+  // (run_budget.hpp) throws scripting_error "Script recursion too deep"
+  // before touching the locals; one past max_script_steps ends in "Script
+  // ran too long".
   value execute(ExecutionContext& context, const std::vector<value>& arguments) const;
 
   // Copies share the tree, which nothing changes after compiling. Null in a

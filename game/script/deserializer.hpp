@@ -79,14 +79,13 @@ class deserializer {
   // before the stream runs out, however deep the containers nest.
   template <typename ReadElement>
   void read_each(ReadElement&& read_element);
-  // read_each into a vector it empties first, with room for the count taken
-  // up front while the counts given room so far add up to no more than the
-  // stream's bytes, as they always do where the counts hold (each element
-  // takes a byte of its own). Past that the vector grows with the elements
-  // read: counts that lie, nested, get room for one element per byte of
-  // input in all.
-  template <typename Element, typename ReadElement>
-  void read_each_into(std::vector<Element>& elements, ReadElement&& read_element);
+  // read_each, first giving `reserve` the count to make room for while the
+  // counts given room so far add up to no more than the stream's bytes, as
+  // they always do where the counts hold (each element takes a byte of its
+  // own). Past that the elements grow as they are read: counts that lie,
+  // nested, get room for one element per byte of input in all.
+  template <typename Reserve, typename ReadElement>
+  void read_each_reserving(Reserve&& reserve, ReadElement&& read_element);
   void read_string(std::string& s);
 
   // Null, an object read before, or a new one built by its class's factory.
@@ -138,7 +137,7 @@ class deserializer {
   std::vector<object_ptr> objects_read_;
   // New objects currently being read inside one another.
   int nesting_ = 0;
-  // The elements read_each_into has given room for so far.
+  // The elements read_each_reserving has given room for so far.
   std::size_t elements_with_room_ = 0;
 };
 
@@ -156,13 +155,12 @@ void deserializer::read_each(ReadElement&& read_element) {
   for (std::size_t n = read_count(); n > 0; --n) read_element();
 }
 
-template <typename Element, typename ReadElement>
-void deserializer::read_each_into(std::vector<Element>& elements, ReadElement&& read_element) {
-  elements.clear();
+template <typename Reserve, typename ReadElement>
+void deserializer::read_each_reserving(Reserve&& reserve, ReadElement&& read_element) {
   std::size_t n = read_count();
   if (n <= data_->size() - elements_with_room_) {
     elements_with_room_ += n;
-    elements.reserve(n);
+    reserve(n);
   }
   for (; n > 0; --n) read_element();
 }

@@ -1,5 +1,6 @@
 #include "game/script/list_object.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -20,6 +21,7 @@ std::vector<object_ptr>* elements_to_release = nullptr;
 
 list_object::list_object(const std::vector<value>& elements) : elements(elements) {
   check_list_length(elements.size());
+  take_value_bytes(this->elements.capacity() * sizeof(value));
 }
 
 list_object::~list_object() {
@@ -31,6 +33,7 @@ list_object::~list_object() {
   for (const value& element : elements)
     if (element.object_ref()) pending.push_back(element.object_ref());
   elements.clear();
+  return_value_bytes(elements.capacity() * sizeof(value));
   if (elements_to_release) return;
   elements_to_release = &own;
   while (!own.empty()) {
@@ -48,7 +51,12 @@ void list_object::serialize(serializer& out) const {
 
 void list_object::deserialize(deserializer& in) {
   object::deserialize(in);
-  in.read_each_into(elements, [&] { in.read_value(elements.emplace_back()); });
+  elements.clear();
+  in.read_each_reserving([&](std::size_t count) { make_room(count); },
+                         [&] {
+                           make_room(1);
+                           in.read_value(elements.emplace_back());
+                         });
 }
 
 value list_object::call_method(qstring name, const std::vector<value>& args) {
@@ -59,14 +67,28 @@ value list_object::call_method(qstring name, const std::vector<value>& args) {
       // Room first, so that a failure appends nothing and the copies below
       // cannot reallocate under an argument vector that is this list's own.
       const std::size_t count = args.size();
-      check_list_length(elements.size() + count);
-      elements.reserve(elements.size() + count);
+      make_room(count);
       for (std::size_t i = 0; i < count; ++i) elements.push_back(args[i]);
       return value();
     }
     default:
       return object::call_method(std::move(name), args);
   }
+}
+
+void list_object::make_room(std::size_t added) {
+  const std::size_t needed = elements.size() + added;
+  check_list_length(needed);
+  const std::size_t held = elements.capacity();
+  if (needed <= held) return;
+  // Doubling keeps appending one at a time linear overall; where the doubled
+  // storage would not fit the budget, exactly what is needed may still.
+  std::size_t capacity = std::min(std::max(needed, 2 * held), max_list_length);
+  if ((capacity - held) * sizeof(value) > max_script_value_bytes - value_bytes_in_use()) capacity = needed;
+  const std::size_t added_bytes = (capacity - held) * sizeof(value);
+  check_value_room(added_bytes);
+  elements.reserve(capacity);
+  take_value_bytes(added_bytes);
 }
 
 value list_object::get_item(value index) const {

@@ -11,6 +11,8 @@ namespace corvane::vantrel {
 
 class list_object : public object {
  public:
+  // The element storage counts among the live values' bytes: past their
+  // budget throws "Script value too large".
   explicit list_object(const std::vector<value>& elements = {});
   // Frees nested lists one after another, not inside one another, so a list
   // nested a million deep does not exhaust the stack.
@@ -18,12 +20,14 @@ class list_object : public object {
 
   // The element count (unsigned), then every element as a value.
   void serialize(serializer& out) const override;
-  // The count, which must not exceed the bytes left, then the elements.
+  // The count, which must not exceed the bytes left, then the elements;
+  // storage past the live values' budget throws "Script value too large".
   void deserialize(deserializer& in) override;
 
   // "length" (ignores its arguments) and "append" (adds every argument in
-  // order, returns the null value; past max_list_length elements it throws
-  // "Script value too large" and appends nothing), told apart by the name's
+  // order, returns the null value; past max_list_length elements or the live
+  // values' budget it throws "Script value too large" and appends nothing;
+  // the storage grows geometrically), told apart by the name's
   // id; any other name is refused as by object.
   value call_method(qstring name, const std::vector<value>& args) override;
   // The element at index.to_int(); an index outside 0 .. count-1, negative
@@ -38,12 +42,17 @@ class list_object : public object {
   std::string to_string() const override;
 
   // Index 0 first, held by value: an element object lives at least as long
-  // as the list. Scripts only ever append. A list that contains itself,
+  // as the list. Scripts only ever append; it grows only through append and
+  // the reader, which count its capacity among the live values' bytes. A list that contains itself,
   // directly or through other lists, is never freed by counting; whoever
   // made such a cycle on purpose clears the elements to break it.
   std::vector<value> elements;
 
  private:
+  // Room for `added` more elements, counted before the storage changes:
+  // past max_list_length or the budget throws and changes nothing.
+  void make_room(std::size_t added);
+
   // Set while to_string of this list runs.
   mutable bool text_in_progress_ = false;
 };

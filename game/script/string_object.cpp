@@ -9,7 +9,9 @@
 
 namespace corvane::vantrel {
 
-string_object::string_object(std::string text) : text_(std::move(text)) {}
+string_object::string_object(std::string text) : text_(std::move(text)) { take_value_bytes(text_.size()); }
+
+string_object::~string_object() { return_value_bytes(text_.size()); }
 
 void string_object::serialize(serializer& out) const {
   object::serialize(out);
@@ -18,7 +20,11 @@ void string_object::serialize(serializer& out) const {
 
 void string_object::deserialize(deserializer& in) {
   object::deserialize(in);
-  in.read_string(text_);
+  std::string text;
+  in.read_string(text);
+  take_value_bytes(text.size());
+  return_value_bytes(text_.size());
+  text_ = std::move(text);
 }
 
 std::string string_object::to_string() const { return text_; }
@@ -26,7 +32,9 @@ std::string string_object::to_string() const { return text_; }
 value string_object::add(value other) const {
   const auto* right = dynamic_cast<const string_object*>(other.object_ref().get());
   if (!right) throw scripting_error("Addition between string and other not defined");
-  check_string_length(text_.size() + right->text_.size());
+  const std::size_t length = text_.size() + right->text_.size();
+  check_string_length(length);
+  check_value_room(length);
   return object_ptr(new string_object(text_ + right->text_));
 }
 

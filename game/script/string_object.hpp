@@ -11,19 +11,24 @@ namespace corvane::vantrel {
 
 class string_object : public object {
  public:
+  // Counts the text among the live values' bytes: past their budget throws
+  // "Script value too large".
   explicit string_object(std::string text = {});
+  ~string_object() override;
 
   // The text as a string.
   void serialize(serializer& out) const override;
   // Only the savegame factory calls it, on a string no value holds yet: the
-  // text is never seen to change.
+  // text is never seen to change. A text past the live values' budget
+  // throws "Script value too large" and leaves the old one.
   void deserialize(deserializer& in) override;
 
   std::string to_string() const override;
   // A new string of this text followed by other's, when other holds a
   // string object; anything else, integers included, throws "Addition
-  // between string and other not defined". A sum past max_string_length
-  // throws "Script value too large".
+  // between string and other not defined". A sum past max_string_length or
+  // the live values' budget throws "Script value too large" before any of it
+  // is made.
   value add(value other) const override;
   // Byte for byte the same as other's text: a string equals an integer whose
   // decimal text it is, and a list whose text it is.

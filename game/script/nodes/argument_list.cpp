@@ -33,6 +33,8 @@ void argument_list::evaluate(ExecutionContext& context, std::vector<value>& valu
   const int count = sequence_length(sequence);
   if (count <= 0) return;
   check_list_length(values.size() + static_cast<std::size_t>(count));
+  // Not a value itself, but as large as one: it must fit beside them.
+  check_value_room(static_cast<std::size_t>(count) * sizeof(value));
   values.reserve(values.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) values.push_back(sequence.object_ref()->get_item(value(i)));
 }

@@ -4,6 +4,7 @@
 
 #include "game/script/execution_context.hpp"
 #include "game/script/invoke_method.hpp"
+#include "game/script/run_budget.hpp"
 
 namespace corvane::vantrel {
 
@@ -26,10 +27,14 @@ value ForStatement::eval(ExecutionContext& context) const {
   const int count = sequence_length(sequence);
   for (int i = 0; i < count; ++i) {
     context.locals[slot] = sequence.object_ref()->get_item(value(i));
-    if (block)
+    // A block takes a step per statement itself; a pass of anything else is
+    // one.
+    if (block) {
       block->MultiStatement::eval(context);
-    else
+    } else {
+      take_steps(1);
       body->eval(context);
+    }
   }
   return value();
 }
@@ -43,6 +48,7 @@ value MultiStatement::eval(ExecutionContext& context) const {
   // The values before the last are dropped where they are made: a loop's
   // body runs here on every pass.
   if (statements.empty()) return value();
+  take_steps(static_cast<long long>(statements.size()));
   const std::size_t last = statements.size() - 1;
   for (std::size_t i = 0; i < last; ++i) statements[i]->eval(context);
   return statements[last]->eval(context);

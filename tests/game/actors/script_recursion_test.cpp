@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/script/code_block.hpp"
+#include "game/script/run_budget.hpp"
 #include "monster_fixture.hpp"
 #include "support/fresh_process.hpp"
 
@@ -29,14 +30,28 @@ class ScriptRecursion : public testing::MonsterTest {
     return out;
   }
 
-  void init_creates_its_own_type() {
+  // The runs of a handler, one inside the other, that the one stack budget
+  // holds.
+  static int runs_that_fit(const code_block& handler) {
+    return max_script_stack_levels / (handler.code->tree_height() + run_stack_levels);
+  }
+
+  // The init handler around its creation of its own type, nested in
+  // `blocks` blocks opened by `opener`.
+  void init_creates_its_own_type(const std::string& opener = "", int blocks = 0) {
+    std::string handler = "on init:\n    $n = $n + 1\n";
+    std::string indent = "    ";
+    for (int i = 0; i < blocks; ++i, indent += " ") handler += indent + opener + "\n";
+    handler += indent + "create_monster(100, 100, \"echo_init\", 0)\n";
     game::game_variable("n") = 0;
-    const auto first =
-        spawn("echo_init", "on init:\n    $n = $n + 1\n    create_monster(100, 100, \"echo_init\", 0)\n");
-    EXPECT_EQ(variable("n"), max_script_call_depth);
-    EXPECT_EQ(errors(), strings{"Exception in monster 'echo_init' event '1': Script recursion too deep"});
+    const auto first = spawn("echo_init", handler);
+    const int runs = runs_that_fit(first->desc().handlers.at(event_init));
+    EXPECT_EQ(variable("n"), runs);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].rfind("Exception in monster 'echo_init' event '1': Script recursion too deep", 0), 0u)
+        << errors()[0];
     // The game goes on: every monster made is in the world, and updates.
-    EXPECT_EQ(game::object_list().size(), static_cast<std::size_t>(max_script_call_depth) + 1);
+    EXPECT_EQ(game::object_list().size(), static_cast<std::size_t>(runs) + 1);
     tick();
     EXPECT_TRUE(first->alive());
   }
@@ -63,6 +78,12 @@ class ScriptRecursion : public testing::MonsterTest {
 
 TEST_F(ScriptRecursion, ThroughCreation) { init_creates_its_own_type(); }
 TEST_F(ScriptRecursion, ThroughCreationInAChild) { CORVANE_EXPECT_IN_FRESH_PROCESS(init_creates_its_own_type()); }
+// Each creation deep inside the blocks the compiler takes: the runs nest no
+// deeper than the stack holds.
+TEST_F(ScriptRecursion, ThroughCreationInsideDeepBlocksInAChild) {
+  CORVANE_EXPECT_IN_FRESH_PROCESS(init_creates_its_own_type("for i in [0]:", 250));
+  CORVANE_EXPECT_IN_FRESH_PROCESS(init_creates_its_own_type("if 1:", 250));
+}
 TEST_F(ScriptRecursion, ThroughStateChanges) { states_switch_to_each_other(); }
 TEST_F(ScriptRecursion, ThroughStateChangesInAChild) { CORVANE_EXPECT_IN_FRESH_PROCESS(states_switch_to_each_other()); }
 TEST_F(ScriptRecursion, ThroughEquipping) { equip_equips_itself(); }

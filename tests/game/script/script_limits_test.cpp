@@ -5,10 +5,14 @@
 // into a stack overflow also run in a child process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game/script/lexer.hpp"
+#include "game/script/run_budget.hpp"
 #include "game/script/value_limits.hpp"
 #include "util/log.hpp"
 #include "util/platform/null_console.hpp"
@@ -24,7 +28,8 @@ using namespace testing;
 
 // Its built-in f runs `block` again on a host of its own, one level deeper,
 // as a monster's "init" that creates its own type does; `catching` makes
-// each level end its own run on an error, as the monsters' events do.
+// each level end its own run on an error, as the monsters' events do. Each
+// call notes how far down the stack it is.
 class recursing_host : public test_host {
  public:
   recursing_host(const code_block& block, bool catching, int depth = 1)
@@ -33,12 +38,15 @@ class recursing_host : public test_host {
   value call_function(int id, const std::vector<value>& args) override {
     if (id != builtin_f) return test_host::call_function(id, args);
     recursing_host inner(block, catching, depth + 1);
+    inner.stack_top = stack_top;
     const auto run_inner = [&] {
       const value result = inner.run();
       deepest = inner.deepest;
       caught = inner.caught;
+      stack_used = std::max(stack_used, inner.stack_used);
       return result;
     };
+    stack_used = std::max(stack_used, stack_top - frame_address());
     if (!catching) return run_inner();
     try {
       return run_inner();
@@ -48,16 +56,26 @@ class recursing_host : public test_host {
     }
   }
   value run() {
+    if (depth == 1) stack_top = frame_address();
     deepest = depth;
     return block.execute(*this, {});
   }
+  static std::intptr_t frame_address() { return reinterpret_cast<std::intptr_t>(__builtin_frame_address(0)); }
 
   const code_block& block;
   const bool catching;
   const int depth;
   int deepest = 0;                  // the deepest level whose run began
   std::vector<std::string> caught;  // by this level and those inside it
+  std::intptr_t stack_top = 0;       // the outermost run's frame
+  std::intptr_t stack_used = 0;      // bytes below it, the deepest call's
 };
+
+// The runs the stack budget admits of a block: each takes its tree's height
+// and the host's share.
+int runs_that_fit(const code_block& block) {
+  return max_script_stack_levels / (block.code->tree_height() + run_stack_levels);
+}
 
 // Recursion past the limit fails at the run that would be one too deep;
 // afterwards the count is back to 0.
@@ -69,7 +87,7 @@ void check_recursion_is_bounded() {
   // Only the innermost level fails; each outer one carries on.
   recursing_host catching(block, true);
   EXPECT_EQ(catching.run(), value(0));
-  EXPECT_EQ(catching.deepest, max_script_call_depth);
+  EXPECT_EQ(catching.deepest, runs_that_fit(block));
   EXPECT_EQ(catching.caught, std::vector<std::string>{error});
   // Counted down again by every run that ended, by error or not.
   recursing_host again(block, true);
@@ -81,6 +99,49 @@ TEST(script_limits, recursion_through_the_host_ends_in_an_error) { check_recursi
 
 TEST(script_limits, recursion_through_the_host_ends_in_an_error_in_a_child) {
   CORVANE_EXPECT_IN_FRESH_PROCESS(check_recursion_is_bounded());
+}
+
+// `depth` blocks opened by `opener`, one inside the other, around f().
+std::string nested_blocks(const std::string& opener, int depth) {
+  std::string text;
+  std::string indent;
+  for (int i = 0; i < depth; ++i) {
+    text += indent + opener + "\n";
+    indent += " ";
+  }
+  return text + indent + "f()\n";
+}
+
+// The deepest blocks the compiler takes, each run inside the last as far as
+// the one budget lets them: the stack they take together stays well inside
+// the 8 MiB main stack, with frames as large as the build makes them, and
+// only the innermost run fails.
+void check_deep_blocks_recurse_within_the_stack() {
+  constexpr std::intptr_t stack_allowed = std::intptr_t{6} << 20;
+  const struct {
+    const char* label;
+    std::string script;
+  } rows[] = {
+      {"for loops", nested_blocks("for i in [0]:", 250)},
+      {"if blocks", nested_blocks("if 1:", 250)},
+      {"list expressions", "x = " + std::string(120, '[') + "f()" + std::string(120, ']') + "\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const code_block block = compile_text(row.script);
+    recursing_host host(block, true);
+    EXPECT_NO_THROW(host.run());
+    EXPECT_EQ(host.deepest, runs_that_fit(block));
+    ASSERT_EQ(host.caught.size(), 1u);
+    EXPECT_EQ(host.caught[0].rfind("Script recursion too deep", 0), 0u) << host.caught[0];
+    std::printf("[ stack    ] %s: %ld bytes for %d runs of height %d\n", row.label, static_cast<long>(host.stack_used),
+                host.deepest, block.code->tree_height());
+    EXPECT_LT(host.stack_used, stack_allowed);
+  }
+}
+
+TEST(script_limits, deep_blocks_recurse_within_the_stack_in_a_child) {
+  CORVANE_EXPECT_IN_FRESH_PROCESS(check_deep_blocks_recurse_within_the_stack());
 }
 
 // A list nested `depth` deep, built without a script: [[[...[]...]]].

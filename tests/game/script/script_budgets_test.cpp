@@ -1,0 +1,132 @@
+// The budgets a script shares with every other: the steps one run may take
+// and the bytes all live strings and lists may hold. Past either the
+// operation fails with the script error, the host goes on, and what the
+// script made is counted free again when it goes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/script/run_budget.hpp"
+#include "game/script/value_limits.hpp"
+#include "script_compile_support.hpp"
+#include "support/memory_bound.hpp"
+
+namespace corvane::vantrel {
+namespace {
+
+using namespace testing;
+
+// Named where it was: the place of the statement running out.
+const auto ran_too_long = ::testing::StartsWith("Script ran too long [File: 'test.txt' Line: ");
+
+// "k = [0]" doubled `doublings` times: a list of 2^doublings zeros, made in
+// as many steps.
+std::string doubled_list(const char* name, int doublings) {
+  std::string text = std::string(name) + " = [0]\n";
+  for (int i = 0; i < doublings; ++i) text += std::string(name) + ".append(*" + name + ")\n";
+  return text;
+}
+
+TEST(script_budgets, a_run_past_its_steps_ends_and_the_next_starts_afresh) {
+  const struct {
+    const char* label;
+    std::string script;
+    bool ends;  // in "Script ran too long"; else it returns 1
+  } rows[] = {
+      {"three nested loops of 2,048",
+       doubled_list("k", 11) + "for a in k:\n for b in k:\n  for c in k:\n   x = 1\nreturn 1\n", true},
+      // 2,048 x 16 passes: well within the budget.
+      {"loops in budget", doubled_list("k", 11) + doubled_list("m", 4) + "for a in k:\n for b in m:\n  x = 1\nreturn 1\n",
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    const code_block block = compile_text(row.script);
+    for (int run = 0; run < 2; ++run) {
+      test_host host;
+      if (row.ends)
+        EXPECT_THAT(scripting_error_text([&] { block.execute(host, {}); }), ran_too_long);
+      else
+        EXPECT_EQ(block.execute(host, {}), value(1));
+    }
+  }
+}
+
+// A run opened inside another (an event fired by a built-in) takes from the
+// outer run's steps: catching the inner failure does not buy the outer one
+// more.
+TEST(script_budgets, runs_inside_a_run_share_its_steps) {
+  const code_block inner = compile_text(doubled_list("k", 11) + "for a in k:\n for b in k:\n  x = 1\n");
+  struct calling_host : test_host {
+    value call_function(int id, const std::vector<value>& args) override {
+      if (id != builtin_f) return test_host::call_function(id, args);
+      test_host nested;
+      caught.push_back(scripting_error_text([&] { inner->execute(nested, {}); }));
+      return value();
+    }
+    const code_block* inner = nullptr;
+    std::vector<std::string> caught;
+  } host;
+  host.inner = &inner;
+  // Each inner run alone takes about 8.4 million steps.
+  EXPECT_EQ(scripting_error_text([&] { compile_text("f()\nf()\nfor i in [0]: x = 1\n").execute(host, {}); }),
+            "Script ran too long [File: 'test.txt' Line: 3 Column: 1]");
+  // The second fails before its first statement.
+  EXPECT_THAT(host.caught, ::testing::ElementsAre(ran_too_long, "Script ran too long"));
+}
+
+// Each script run on a host of its own, which keeps what it made: the
+// values fill the budget, the rest fail, and all of it is counted free when
+// the hosts go.
+void check_values_share_one_budget(const std::string& script, int runs) {
+  const code_block block = compile_text(script);
+  const std::size_t before = value_bytes_in_use();
+  std::vector<std::unique_ptr<test_host>> hosts;
+  int failed = 0;
+  for (int i = 0; i < runs; ++i) {
+    hosts.push_back(std::make_unique<test_host>());
+    const std::string error = scripting_error_text([&] { block.execute(*hosts.back(), {}); });
+    if (error == "<no error>") continue;
+    EXPECT_THAT(error, ::testing::StartsWith("Script value too large [File: 'test.txt' Line: "));
+    ++failed;
+  }
+  EXPECT_EQ(failed, runs);
+  EXPECT_LE(value_bytes_in_use(), max_script_value_bytes);
+  hosts.clear();
+  EXPECT_EQ(value_bytes_in_use(), before);
+}
+
+TEST(script_budgets, lists_and_strings_at_their_caps_share_one_budget_in_a_child) {
+  // Doubling a list or a string 40 times passes every limit.
+  const std::string forty = "for i in [0, 1, 2, 3, 4]:\n for j in [0, 1, 2, 3, 4, 5, 6, 7]:\n";
+  const struct {
+    const char* label;
+    std::string script;
+    int runs;
+  } rows[] = {
+      {"16 lists", "k = [0]\n" + forty + "  k.append(*k)\n", 16},
+      {"2,048 strings", "s = \"ab\"\n" + forty + "  s = s + s\n", 2048},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    // The budget and the largest passing moment of a doubling beside it.
+    CORVANE_EXPECT_WITHIN_MEMORY(256, check_values_share_one_budget(row.script, row.runs));
+  }
+}
+
+TEST(script_budgets, appending_one_at_a_time_completes_in_a_child) {
+  // Five loops of ten around one append: 100,000 of them.
+  const std::string script = "k = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]\nl = []\n"
+                             "for a in k:\n for b in k:\n  for c in k:\n   for d in k:\n    for e in k: l.append(e)\n"
+                             "return l.length\n";
+  CORVANE_EXPECT_WITHIN_MEMORY(64, {
+    test_host host;
+    EXPECT_EQ(compile_text(script).execute(host, {}), value(100000));
+  });
+}
+
+}  // namespace
+}  // namespace corvane::vantrel
