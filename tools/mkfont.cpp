@@ -1,17 +1,24 @@
-// The 8 x 8 ".fnt" font from a scalable font (DejaVu Sans Mono unless given).
+// The 8 x 8 ".fnt" font from a scalable font (DejaVu Sans Mono unless given),
+// with the glyphs of a hand-drawn sheet laid over it when one is given
+// (tools/content/glyph_sheet.hpp).
 #include "tools/content/font_rasterizer.hpp"
+#include "tools/content/glyph_sheet.hpp"
 #include "tools/content/output_file.hpp"
 #include "tools/content/tool_main.hpp"
+#include "util/image/png.hpp"
 
 namespace content = corvane::content;
 
 int main(int argc, char** argv) {
-  return content::run_tool({"mkfont", "OUTPUT.fnt [FONT.ttf]", 1, 2}, argc, argv,
+  return content::run_tool({"mkfont", "OUTPUT.fnt [FONT.ttf [GLYPHS.png]]", 1, 3}, argc, argv,
                            [](const std::vector<std::string>& arguments) {
                              const std::string source =
                                  arguments.size() > 1 ? arguments[1] : content::default_font_source;
-                             const content::bitmap_font_glyphs glyphs =
+                             content::bitmap_font_glyphs glyphs =
                                  content::rasterize_font(content::read_input_file(source));
+                             if (arguments.size() > 2)
+                               content::draw_glyphs_over(glyphs,
+                                                         corvane::decode_png(content::read_input_file(arguments[2])));
                              content::write_output_file(arguments[0], glyphs.fnt_bytes());
                            });
 }
