@@ -202,6 +202,31 @@ TEST_F(SampleArchive, BothFontsLoadAtTheirSizes) {
   }
 }
 
+// The prices and counts of the shop and the inventory are drawn in the 8 x 8
+// font: each digit differs from every other in at least four pixels, and
+// "m" and "w" show three stems rather than a block.
+TEST_F(SampleArchive, TheSmallFontsDigitsDifferAndItsMAndWShowThreeStems) {
+  const std::string fnt = file("fonts/default.fnt");
+  ASSERT_EQ(fnt.size(), 2048u);
+  const auto row = [&fnt](int code, int y) { return static_cast<unsigned char>(fnt[code * 8 + y]); };
+  for (int a = '0'; a <= '9'; ++a)
+    for (int b = a + 1; b <= '9'; ++b) {
+      int differing = 0;
+      for (int y = 0; y < 8; ++y) differing += __builtin_popcount(row(a, y) ^ row(b, y));
+      EXPECT_GE(differing, 4) << static_cast<char>(a) << " and " << static_cast<char>(b);
+    }
+  for (const char letter : {'m', 'w'}) {
+    // The columns inked on every row of the small letters' middle.
+    int stems = 0;
+    for (int x = 0; x < 8; ++x) {
+      bool whole = true;
+      for (int y = 3; y <= 5; ++y) whole = whole && (row(letter, y) >> x & 1);
+      stems += whole;
+    }
+    EXPECT_EQ(stems, 3) << letter;
+  }
+}
+
 TEST_F(SampleArchive, EverySoundTheGamePlaysDecodes) {
   const std::vector<std::string> wanted = {"step", "low_step", "bubble", "thup", "spell0", "spell1", "zappp",
                                            "bangsht", "lightning", "fire00", "low_twang", "rumble", "chimehi",

@@ -37,7 +37,7 @@ TEST_F(SampleMonsters, EveryTypeLoadsWithoutAnError) {
   EXPECT_FALSE(walker->states[0]->has(monster_flag::solid));
   EXPECT_TRUE(walker->states[0]->handlers[event_init].code);
   EXPECT_TRUE(walker->states[0]->handlers[event_death].code);
-  EXPECT_EQ(walker->states[0]->touch_damage, 2);
+  EXPECT_EQ(walker->states[0]->touch_damage, 1);  // forty touches to kill her
   const MonsterDesc* shadow = load_monster_desc("cre0704b");
   EXPECT_TRUE(shadow->states[0]->has(monster_flag::always_active));
   EXPECT_EQ(shadow->states[0]->alignment, 1);

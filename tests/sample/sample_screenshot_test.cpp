@@ -47,7 +47,7 @@ TEST_F(SampleScreenshot, TheFirstRoomWithItsCreatures) {
   };
   place(0x11, 2, [](int x, int feet) { get_tileset("doors")->tile(0)->draw(x, feet - 64, 0, 0, 255); });
   place(0x20, 1, [](int x, int feet) { get_tileset("creatures")->tile(0)->draw(x, feet - 48, 0, 0, 255); });
-  place(0x21, 1, [](int x, int feet) { get_tileset("items")->tile(0)->draw(x + 8, feet - 16, 0, 0, 255); });
+  place(0x21, 1, [](int x, int feet) { get_tileset("items")->tile(2)->draw(x + 8, feet - 16, 0, 0, 255); });
   place(0x10, 2, [](int x, int feet) {
     get_tileset("young_ilvar_stand")->tile(8)->draw(x - 16, feet - 64, 0, 0, 255);
   });

@@ -5,10 +5,13 @@
 // spell cast once (the strong ones with the second spells of the square,
 // the small sparks in the cistern's water), the flooded cistern crossed,
 // each chapter's scene watched, and one viewed again from the title at the
-// end. She drowns once in the hall's pool and tries again; the game is
-// saved and quit in the square after the shop, and the second run loads it
-// and plays on to the end. Where the route is off, the script stops with
-// the reason.
+// end. She drowns once in the hall's pool and tries again, then swims
+// across it; she waits for a bat's bite in the gallery; the wyrm she beams
+// from behind the lair's trench, where its fire goes out, and she fetches
+// its heart once the last flame is gone. Nothing but input reaches the
+// game. The game is saved and quit in the square after the shop, and the
+// second run loads it and plays on to the end. Where the route is off, the
+// script stops with the reason.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -25,6 +28,7 @@
 #include "game/ui/input.hpp"
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/level.hpp"
 #include "game/world/max_chapter.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/savegame_file.hpp"
@@ -46,8 +50,8 @@ constexpr int fight_ticks = 8000;
 // Held past 64 ticks with two fire spells the charge becomes the beam.
 constexpr int beam_charge = 72;
 // Pixels between her box and a monster's from which each spell hits: a
-// snowball falls as it flies; the beam reaches across the lair, far from
-// the wyrm's fire.
+// snowball falls as it flies; the beam reaches across the lair from behind
+// its trench.
 constexpr int snowball_reach = 40;
 constexpr int dart_reach = 120;
 constexpr int beam_reach = 520;
@@ -96,6 +100,12 @@ std::string here() {
 }
 
 void check_here(bool ok, const std::string& what) { check(ok, what + " (at " + here() + ")"); }
+
+bool fire_in_room() {
+  for (const object_ptr& obj : game::all_objects())
+    if (dynamic_cast<const FireAttack*>(obj.get())) return true;
+  return false;
+}
 
 // Half her life lost, and a healing potion to drink.
 bool badly_hurt() {
@@ -147,14 +157,26 @@ void play_through::play_caverns() {
   shot("hall");
   drown_and_try_again(12, 2);
   take_at(7, "HEALING_POTION");
-  // Across the pool (she jumps out of it) before the walker is fought.
-  walk_to_column(21);
+  // Across the pool under water, without the medallion (she jumps out of
+  // it), before the walker is fought.
+  auto swam = std::make_shared<bool>(false);
+  walk_to("across the pool", [swam] {
+    *swam = *swam || heroine()->head_in_water();
+    return 21;
+  });
+  script.then("the swim survived", [swam] { check_here(*swam, "she never went under the pool's water"); });
   fight("walker", charge_ticks, snowball_reach);
   take_at(25, "ELECTRICAL_MAGIC");
   enter_door(27, "caverns/gallery", "");
 
   shot("gallery");
-  // The bats hover at her feet, under her sparks: one spark cast, then she
+  // She waits by the door for a bat's bite, which it gives between its
+  // circles over her head; she lives through it.
+  script.wait_for("a bat's bite", fight_ticks, [] {
+    check_here(game::current().life > 0, "the bats killed her");
+    return game::current().life < game::current().max_life;
+  });
+  // The bats dive at her feet, under her sparks: one spark cast, then she
   // runs past them with what the room holds.
   wear_spell('u', "ELECTRICAL_MAGIC");
   cast_until("a spark", [this] { return seen("SPARK"); });
@@ -215,7 +237,7 @@ void play_through::play_deep() {
   take_at(8, "HEALING_POTION");
   // Past the gas, the bat and the walker without a fight: standing in the
   // gas to fight costs more life than the room gives back.
-  enter_door(17, "deep/hollow", "");
+  enter_door(17, "deep/hollow", "chapter4");
   drink_when_hurt();
 
   shot("hollow");
@@ -223,28 +245,31 @@ void play_through::play_deep() {
   fight("bloom", charge_ticks, dart_reach);
   take_at(7, "MANA_POTION");
   take_at(15, "SHADOW_MAGIC");
-  enter_door(17, "deep/bonepit", "");
+  enter_door(17, "deep/bonepit", "chapter5");
 
   shot("bonepit");
   wear_spell('d', "SHADOW_MAGIC");
   fight("bone_warden", charge_ticks, dart_reach);
   take_dropped("COLLAR_SPELL_SUPPRESSION");
   take_off("COLLAR_SPELL_SUPPRESSION");
-  enter_door(17, "deep/lair", "");
+  enter_door(17, "deep/lair", "chapter6");
 
   shot("lair");
   wear_spell('r', "FIRE_MAGIC");
+  // From the door she steps up to the trench's near side, from where the
+  // beam reaches the wyrm; its walls of fire go out in the trench.
   fight("wyrm", beam_charge, beam_reach);
-  // Its last wall of fire runs on along the floor to the wall behind her,
-  // two columns of it more than her life, and leaving the room brings the
-  // wyrm back: the one place in the route where she is set down, beside its
-  // heart behind the fire.
   script.wait_for("the wyrm's heart", screen_ticks, [] { return nearest_dropped("WYRM_HEART") != nullptr; });
-  script.then("set down past the wyrm's last fire", [] { heroine()->set_x(nearest_dropped("WYRM_HEART")->pixel_x()); });
+  script.wait_for("the wyrm's last fire gone out", screen_ticks, [] { return !fire_in_room(); });
   take_dropped("WYRM_HEART");
-  // The portal to the feast, where the conclusion ends the game.
+  // The portal to the feast: the way home, then the conclusion, which ends
+  // the game.
   walk_to_column(27);
   script.hold(action_up, 4);
+  through_scene("chapter7", [] {
+    const auto& bubbles = game::current().speech_bubbles;
+    return cutscene_on_top() && game::current_level() == find_level("settlement/feast") && !bubbles.empty();
+  });
   through_scene("conclusion", title_screen_on_top);
   script.wait_for("completed.txt", screen_ticks, [] {
     return boost::filesystem::exists(boost::filesystem::path(user_data_directory()) / "completed.txt");
@@ -346,9 +371,9 @@ void play_through::enter_door(int column, const std::string& level, const std::s
   }
 }
 
-// Speech answered with fire as it waits, until the scene is over and what
-// follows it shows; its frame is shot at the first speech that stands
-// whole.
+// Speech answered with fire as it waits, until what follows the scene
+// shows (the game, the title, or the next scene); its frame is shot at the
+// first speech that stands whole.
 void play_through::through_scene(const std::string& scene, std::function<bool()> over) {
   struct progress {
     bool seen = false;
@@ -364,7 +389,7 @@ void play_through::through_scene(const std::string& scene, std::function<bool()>
       p->shot = true;
       shoot_now(scene);
     }
-    if (p->seen && !cutscene_on_top() && over()) {
+    if (p->seen && over()) {
       check(p->shot, "the scene " + scene + " showed no speech");
       return true;
     }

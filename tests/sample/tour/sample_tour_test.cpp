@@ -3,21 +3,23 @@
 // seconds, every room of every area, the trader's menu with her buy and
 // sell windows, the elder's story and question, each spell in flight and
 // the magic cross, the monsters at work and the warden's bones, the iron
-// door shut and opened, and the chapters ending in order up to the
-// conclusion. Each sight is written as a "sample-tour-*.png" in the build
-// tree.
+// door shut and opened, the wyrm's fire going out at the lair's trench,
+// and the chapters ending in order up to the conclusion. Each sight is
+// written as a "sample-tour-*.png" in the build tree.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <boost/filesystem.hpp>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/actors/corpse.hpp"
+#include "game/actors/fire_attack.hpp"
 #include "game/actors/inventory.hpp"
 #include "game/actors/item_data.hpp"
 #include "game/actors/missile.hpp"
@@ -34,6 +36,7 @@
 #include "game/world/generic_execution_context.hpp"
 #include "game/world/max_chapter.hpp"
 #include "game/world/object_lists.hpp"
+#include "game/world/save_name_interaction.hpp"
 #include "game/world/speech_bubble.hpp"
 #include "game_watch.hpp"
 #include "support/log_capture.hpp"
@@ -155,7 +158,10 @@ class SampleTour : public ::testing::Test {
   testing::scripted_input input;
   corvane::testing::log_capture log;
   std::string shot_name;
-  std::string wanted_shot;  // taken once a speech bubble stands whole
+  // Taken in turn, each at the first speech bubble that stands whole
+  // after a frame without one.
+  std::deque<std::string> wanted_shots;
+  bool bubble_shot = false;
   int shots_written = 0;
   std::function<void()> on_frame;
 };
@@ -165,7 +171,8 @@ class SampleTour : public ::testing::Test {
 // given (the first chapter opens with its scene).
 TEST_F(SampleTour, ANewGameStartsEachChapterWhereItsStoryStands) {
   const std::vector<std::pair<int, std::string>> starts{
-      {0, "caverns/entrance"}, {1, "settlement/square"}, {2, "deep/descent"}, {6, "deep/descent"}};
+      {0, "caverns/entrance"}, {1, "settlement/square"}, {2, "deep/descent"}, {3, "deep/hollow"},
+      {4, "deep/bonepit"},     {5, "deep/lair"},         {6, "deep/lair"}};
   for (const auto& [chapter, level] : starts) {
     SCOPED_TRACE(chapter);
     game::current().game_variables = {{"chapter", chapter}};
@@ -177,6 +184,8 @@ TEST_F(SampleTour, ANewGameStartsEachChapterWhereItsStoryStands) {
     EXPECT_EQ(items_held("ELECTRICAL_MAGIC"), chapter > 0 ? 1 : 0);
     EXPECT_EQ(items_held("FIRE_MAGIC"), chapter > 1 ? 2 : 0);
     EXPECT_EQ(items_held("MEDALLION_WATER_BREATHING"), chapter > 1 ? 1 : 0);
+    EXPECT_EQ(items_held("SHADOW_MAGIC"), chapter > 3 ? 1 : 0);
+    EXPECT_EQ(items_held("WYRM_HEART"), chapter > 5 ? 1 : 0);
     game::current().pending_level_name.clear();
   }
 }
@@ -215,7 +224,7 @@ TEST_F(SampleTour, EveryRoomOfEveryAreaIsEnteredWithItsMusicMinimapAndSnapshot) 
   for (const room_sight& room : rooms) {
     SCOPED_TRACE(room.level);
     // Every chapter's scene already seen, so that the room itself shows.
-    begin(room.level, 1, {{"chapter", 2}, {"gate_seen", 1}}, {});
+    begin(room.level, 1, {{"chapter", 5}, {"gate_seen", 1}}, {});
     EXPECT_EQ(game::current_level()->music, room.music);
     const std::string area = std::string(room.level).substr(0, std::string(room.level).find('/'));
     EXPECT_EQ(game::current().minimap.current_map, area);
@@ -229,6 +238,19 @@ TEST_F(SampleTour, EveryRoomOfEveryAreaIsEnteredWithItsMusicMinimapAndSnapshot) 
     game::end_session();
   }
   EXPECT_EQ(shots_written, static_cast<int>(rooms.size()));
+}
+
+// The gallery's bats roost away from its door, then circle over her head
+// and dive at her in turn: standing at the door she is bitten, but not in
+// her first two seconds there, and ten seconds of it leave her alive.
+TEST_F(SampleTour, TheGallerysBatsBiteWithALetUp) {
+  begin("caverns/gallery", 1, {}, {});
+  int first_bite = -1;
+  play(500, [&](int n) {
+    if (first_bite < 0 && game::current().life < 20) first_bite = n;
+  });
+  EXPECT_GE(first_bite, 100) << "a bat bit her at once, or never came down to her";
+  EXPECT_GT(game::current().life, 0);
 }
 
 TEST_F(SampleTour, UnderTheCisternsWaterSheDrownsInBubblesWithoutTheMedallion) {
@@ -279,6 +301,22 @@ TEST_F(SampleTour, TheTraderSellsForTheGoldFoundAndBuysBack) {
   EXPECT_EQ(items_held("HEALING_POTION"), 1);
   EXPECT_EQ(items_held("GOLD_COIN"), 34);
   EXPECT_EQ(shots_written, 3);
+}
+
+// The save name field in the sample's own font, "m" and "w" side by side;
+// Escape cancels it.
+TEST_F(SampleTour, TheNameFieldShowsWhatIsTyped) {
+  game::current().save_name = "mwm";
+  const int start = input.events.update_now() + 1;
+  for (int u = 0; u <= 10; ++u) input.events.at[start + u];
+  input.events.at[start + 10].push_back(testing::key_down(SDLK_ESCAPE));
+  input.events.at[start + 11].push_back(testing::key_up(SDLK_ESCAPE));
+  input.events.after_push = [&](int update) {
+    if (update == start + 5) shoot("name-field-mwm");
+  };
+  EXPECT_LT(game::run_save_name_window(), 0);
+  input.events.after_push = nullptr;
+  EXPECT_EQ(shots_written, 1);
 }
 
 TEST_F(SampleTour, TheElderTellsHisStoryAndAsks) {
@@ -345,7 +383,7 @@ TEST_F(SampleTour, EverySpellFliesAndTheMagicCrossShowsThem) {
 
 TEST_F(SampleTour, TheMonstersOfTheDeepAtWork) {
   // The bloom spits at her.
-  begin("deep/hollow", 1, {{"chapter", 2}}, {});
+  begin("deep/hollow", 1, {{"chapter", 5}}, {});
   bool spat = false;
   play(240, [&](int) {
     if (!spat && missiles_of("SPIT") > 0) {
@@ -357,7 +395,7 @@ TEST_F(SampleTour, TheMonstersOfTheDeepAtWork) {
   game::end_session();
 
   // Shadow undoes the wardens: they fall to bones, and one leaves the collar.
-  begin("deep/bonepit", 1, {{"chapter", 2}}, {});
+  begin("deep/bonepit", 1, {{"chapter", 5}}, {});
   play(60, [&](int n) {
     if (n == 20)
       for (Monster* m : monsters_of("bone_warden")) m->take_damage(50, damage_dark);
@@ -368,12 +406,12 @@ TEST_F(SampleTour, TheMonstersOfTheDeepAtWork) {
   EXPECT_EQ(pickups("COLLAR_SPELL_SUPPRESSION").size(), 1u);
   game::end_session();
 
-  // The wyrm rears and breathes fire along the floor; burnt down, it leaves
-  // its heart.
-  begin("deep/lair", 1, {{"chapter", 2}}, {});
+  // The wyrm rears and breathes fire along the floor; burnt down (a burning
+  // death takes its 32 ticks), it leaves its heart.
+  begin("deep/lair", 1, {{"chapter", 5}}, {});
   game::current().life = game::current().max_life = 200;  // she only watches
   bool breathed = false;
-  play(300, [&](int n) {
+  play(360, [&](int n) {
     if (n == 5) stand_at_column(18);  // the wyrm on the screen
     const std::vector<Monster*> wyrm = monsters_of("wyrm");
     if (!breathed && !wyrm.empty() && wyrm.front()->state() == 1 && wyrm.front()->frame == 30) {
@@ -387,6 +425,42 @@ TEST_F(SampleTour, TheMonstersOfTheDeepAtWork) {
   EXPECT_TRUE(monsters_of("wyrm").empty());
   EXPECT_EQ(pickups("WYRM_HEART").size(), 1u);
   EXPECT_EQ(shots_written, 3);
+}
+
+// Standing at the lair's door for thirty seconds, she sees wall after wall
+// of the wyrm's fire go out at the trench before her; none reaches her, and
+// none burns the wyrm that breathes it.
+TEST_F(SampleTour, AtTheLairsDoorTheWyrmsFireGoesOutAtTheTrenchAndSparesTheWyrm) {
+  begin("deep/lair", 1, {{"chapter", 5}}, {});
+  const int life = game::current().life;
+  // The trench is the floor's columns 5 and 6; the first flame past it
+  // would stand in column 4.
+  constexpr int beyond_trench = 7 * 32;
+  int walls = 0, nearest_left = 1 << 30;
+  bool shot = false, rearing = false;
+  play(1500, [&](int) {
+    // Each time it rears, it breathes a wall.
+    const std::vector<Monster*> wyrm = monsters_of("wyrm");
+    const bool now = !wyrm.empty() && wyrm.front()->state() == 1;
+    walls += now && !rearing;
+    rearing = now;
+    for (const object_ptr& obj : game::all_objects())
+      if (const auto* flame = dynamic_cast<const FireAttack*>(obj.get())) {
+        nearest_left = std::min(nearest_left, flame->pixel_x() - flame->width() / 2);
+        if (!shot && flame->pixel_x() < 9 * 32 && flame->flame_height > 90) {
+          shot = true;
+          shoot("lair-fire");
+        }
+      }
+  });
+  EXPECT_GE(walls, 5) << "the wyrm breathes every few seconds";
+  EXPECT_LT(nearest_left, 1 << 30) << "no fire seen";
+  EXPECT_GE(nearest_left, beyond_trench);
+  EXPECT_EQ(game::current().life, life);
+  const std::vector<Monster*> wyrm = monsters_of("wyrm");
+  ASSERT_EQ(wyrm.size(), 1u);
+  EXPECT_EQ(wyrm.front()->hp, 48);
+  EXPECT_EQ(shots_written, 1);
 }
 
 TEST_F(SampleTour, TheIronDoorOpensOnlyForItsKey) {
@@ -409,15 +483,18 @@ TEST_F(SampleTour, TheChaptersEndInOrderAndTheConclusionEndsTheGame) {
   // Each scene's frame once a speech bubble stands whole, or its caption.
   on_frame = [this] {
     const auto& bubbles = game::current().speech_bubbles;
-    if (!wanted_shot.empty() && !bubbles.empty() && bubbles.front()->phase() == speech_bubble::waiting) {
-      shoot(wanted_shot);
-      wanted_shot.clear();
+    if (bubbles.empty()) bubble_shot = false;
+    if (!bubble_shot && !wanted_shots.empty() && !bubbles.empty() &&
+        bubbles.front()->phase() == speech_bubble::waiting) {
+      shoot(wanted_shots.front());
+      wanted_shots.pop_front();
+      bubble_shot = true;
     }
   };
-  wanted_shot = "chapter1b";
+  wanted_shots = {"chapter1b"};
   begin("caverns/gate", 1, {}, {{"IRON_KEY", 1}});
   EXPECT_EQ(game::game_variable("gate_seen"), 1);
-  wanted_shot = "chapter2";
+  wanted_shots = {"chapter2"};
   play(120, [&](int n) {
     if (n == 5) stand_at_column(15);
     if (n == 10) push_action(action_up, true);
@@ -428,19 +505,34 @@ TEST_F(SampleTour, TheChaptersEndInOrderAndTheConclusionEndsTheGame) {
   EXPECT_GE(max_chapter(), 2);
   game::end_session();
 
-  wanted_shot = "chapter3";
+  wanted_shots = {"chapter3"};
   begin("deep/descent", 1, {{"chapter", 1}}, {});
   EXPECT_EQ(game::game_variable("chapter"), 2);
   EXPECT_GE(max_chapter(), 3);
   game::end_session();
 
-  wanted_shot = "conclusion";
-  begin("settlement/feast", 1, {{"chapter", 2}}, {{"WYRM_HEART", 1}});
+  // Chapters IV to VI begin in the deep's next rooms.
+  const std::vector<std::pair<std::string, std::string>> deep_chapters{
+      {"deep/hollow", "chapter4"}, {"deep/bonepit", "chapter5"}, {"deep/lair", "chapter6"}};
+  int chapter = 3;
+  for (const auto& [level, scene] : deep_chapters) {
+    SCOPED_TRACE(level);
+    wanted_shots = {scene};
+    begin(level, 1, {{"chapter", chapter - 1}}, {});
+    EXPECT_EQ(game::game_variable("chapter"), chapter);
+    EXPECT_GE(max_chapter(), chapter + 1);
+    game::end_session();
+    ++chapter;
+  }
+
+  // Through the portal, chapter VII's way home, then the conclusion.
+  wanted_shots = {"chapter7", "conclusion"};
+  begin("settlement/feast", 1, {{"chapter", 5}}, {{"WYRM_HEART", 1}});
   EXPECT_EQ(max_chapter(), 8) << "the title's View menu offers the conclusion";
   EXPECT_FALSE(game::session_running()) << "the conclusion ends the game";
   fs::flush_all();  // the copy is queued
   EXPECT_TRUE(boost::filesystem::exists(screen.config.folder / "completed.txt"));
-  EXPECT_EQ(shots_written, 4);
+  EXPECT_EQ(shots_written, 8);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(ContentCheck, AScriptTheGameCannotReadIsNamedWithItsFileAndLine) {
     const char* text;
     const char* replacement;
   } table[] = {
-      {"game.txt", "mhp = 20", "mhp = = 20"},
+      {"game.txt", "mhp = 40", "mhp = = 40"},
       {"monsters/walker.txt", "    speed = 1", "    speed = = 1"},
       {"areas/caverns.txt", "set_room(\"caverns\", 0)", "set_room(\"caverns\" 0)"},
       {"items.txt", "    text \"A gold coin.", "    text gold \"A gold coin."},
