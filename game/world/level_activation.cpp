@@ -55,12 +55,12 @@ void Level::run(const code_block& code, int arg, const std::vector<value>& argum
   // a missing argument; the program's own error kinds pass on.
   try {
     code.execute(context, arguments);
+  } catch (const game::too_many_objects&) {
+    // Logged once where it was raised.
   } catch (const std::runtime_error& failure) {
     error_log("Exception in level script: %s", failure.what());
   } catch (const std::out_of_range& failure) {
     error_log("Exception in level script: %s", failure.what());
-  } catch (const game::too_many_objects&) {
-    // Logged once where it was raised.
   }
 }
 
