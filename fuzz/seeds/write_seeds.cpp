@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL_keycode.h>
@@ -140,7 +141,13 @@ seed_list packed_archive_seeds() {
   const std::vector<packed_file> files = {{"readme.txt", "plain text\n"},
                                           {"data/level.dat", std::string(200, 'x') + "end", true},
                                           {"data/empty", ""}};
-  return {{"legacy", content::pack_res_archive({files[0], files[2]})},
+  // 64 MiB of newlines in a few KB of xz streams, recorded as 4 GiB.
+  packed_file bomb("bomb.txt", "", true);
+  const std::string newlines = lzma_compress(std::string(std::size_t{16} << 20, '\n'));
+  bomb.stored_bytes = newlines + newlines + newlines + newlines;
+  bomb.size_field = 0xffffffffu;
+  return {{"xz_bomb", content::pack_res_archive({bomb, files[0]}, pack_layout{1, 0})},
+          {"legacy", content::pack_res_archive({files[0], files[2]})},
           {"version0_xz", content::pack_res_archive(files, pack_layout{0, 0})},
           {"version1_checksums", content::pack_res_archive(files, pack_layout{1, 0})},
           {"version1_based", content::pack_res_archive(files, pack_layout{1, 7})}};
@@ -457,12 +464,19 @@ constexpr vitals small_vitals{5, 10, 2, 8};
 // A savegame file around a state without objects: the blob's length, then
 // the stream with every item of the newest version (`bubbles` speech
 // bubbles, centred and silent) and an empty snapshot.
+struct state_fields {
+  vitals life_and_mana = small_vitals;
+  int bubbles = 0;
+  std::pair<int, int> view = {32, 0};
+  std::string minimap_name = "north";
+};
 std::string savegame_file(const std::string& level_name, int flag_id, const std::string& inventory_item,
-                          const vitals& life_and_mana = small_vitals, int bubbles = 0) {
+                          const state_fields& fields = {}) {
+  const auto& [life_and_mana, bubbles, view, minimap_name] = fields;
   std::string stream;
   {
     vantrel::serializer out(stream, "savegame");
-    out.write_uint(0).write_int(5).write_int(32).write_int(0);
+    out.write_uint(0).write_int(5).write_int(view.first).write_int(view.second);
     out.write_uint(inventory_item.empty() ? 0 : 1);
     if (!inventory_item.empty()) out.write_string(inventory_item);
     out.write_string(level_name);
@@ -474,7 +488,7 @@ std::string savegame_file(const std::string& level_name, int flag_id, const std:
     out.write_uint(1).write_int(2).write_int(3);
     out.write_string("").write_int(0).write_string("land");
     vantrel::minimap_state minimap;
-    minimap.set_room("north", 3);
+    minimap.set_room(minimap_name, 3);
     vantrel::write_minimap_state(out, minimap);
     out.write_uint(static_cast<unsigned>(bubbles));
     for (int i = 0; i < bubbles; ++i) {
@@ -496,8 +510,12 @@ seed_list savegame_file_seeds() {
           {"with_item", savegame_file("", 0, "POTION")},
           {"unknown_item", savegame_file("x/y", 1, "SWORD")},
           // Bars as long as an int reaches, and more bubbles than a level may hold.
-          {"huge_vitals", savegame_file("a/r", 4, "", {INT_MAX, INT_MAX, INT_MAX, INT_MAX})},
-          {"too_many_bubbles", savegame_file("a/r", 4, "", small_vitals, static_cast<int>(vantrel::game::max_live_objects) + 1)}};
+          {"huge_vitals", savegame_file("a/r", 4, "", {.life_and_mana = {INT_MAX, INT_MAX, INT_MAX, INT_MAX}})},
+          {"too_many_bubbles",
+           savegame_file("a/r", 4, "", {.bubbles = static_cast<int>(vantrel::game::max_live_objects) + 1})},
+          {"view_int_min", savegame_file("a/r", 4, "", {.view = {INT_MIN, INT_MIN}})},
+          {"view_int_max", savegame_file("a/r", 4, "", {.view = {INT_MAX, INT_MAX}})},
+          {"minimap_outside", savegame_file("a/r", 4, "", {.minimap_name = "../maps/x"})}};
 }
 
 // One object in a stream marked as written by that version (an old one

@@ -1,8 +1,9 @@
 // A savegame file as the game loads it by name: the length-prefixed blob,
 // the stream's header, the game state and the snapshot. Read as the menu
 // reads a chosen save, every failure must come back as a reason with no
-// game left running; read directly, it must pass as an exception, with
-// everything the refused save read freed (the leak check sees cycles).
+// game left running; read directly, a damaged state ends the game quietly
+// and the file's own faults pass as exceptions, with everything the
+// refused save read freed (the leak check sees cycles).
 // fuzz-options: -max_len=1048576
 #include <boost/filesystem.hpp>
 #include <fstream>

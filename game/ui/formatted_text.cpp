@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "game/ui/lenient_utf8.hpp"
@@ -26,20 +27,26 @@ struct coloured_text {
 };
 
 // Stream extraction stops at the first byte that is no hexadecimal digit;
-// with no digit at all the colour is 0.
-int markup_colour(const std::string& digits) {
+// with no digit at all the colour is 0. Extraction also takes a sign: a
+// negative number is no colour (-1 would be the draw colour), so nothing
+// is returned and the "{" is plain text.
+std::optional<int> markup_colour(const std::string& digits) {
   std::istringstream in(digits);
   int colour = 0;
   in >> std::hex >> colour;
-  return in.fail() ? 0 : colour;
+  if (in.fail()) return 0;
+  if (colour < 0) return std::nullopt;
+  return colour;
 }
 
 coloured_text strip_markup(const std::string& text) {
   coloured_text out;
   int colour = formatted_text::draw_colour;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == markup_open) {
-      colour = markup_colour(text.substr(i + 1, markup_digits));
+    const std::optional<int> markup =
+        text[i] == markup_open ? markup_colour(text.substr(i + 1, markup_digits)) : std::nullopt;
+    if (markup) {
+      colour = *markup;
       // Never past the end of the text.
       i += std::min(markup_length, text.size() - i - 1);
     } else if (text[i] == markup_close) {

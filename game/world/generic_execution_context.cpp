@@ -3,10 +3,12 @@
 #include "game/script/game_symbols.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/script_arguments.hpp"
+#include "game/script/scripting_error.hpp"
 #include "game/world/actor_builtins.hpp"
 #include "game/world/builtin_arithmetic.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/hud.hpp"
+#include "game/world/minimap_image.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/play_cutscene.hpp"
 #include "game/world/screen_builtins.hpp"
@@ -32,6 +34,15 @@ void save_game_state() {
   s.life = s.max_life;
   s.mana = s.max_mana;
   game::request_snapshot();
+}
+
+// A map whose minimap cannot be drawn is refused here: once stored, it
+// would be saved with the game and drawn every frame.
+void set_room(const std::vector<value>& args) {
+  const std::string name = text_argument(args, 0);
+  const int room = int_argument(args, 1);
+  if (!name.empty() && !minimap_exists(name)) throw scripting_error("Minimap not found: '" + name + "'");
+  game::current().minimap.set_room(name, room);
 }
 
 }  // namespace
@@ -146,7 +157,7 @@ value GenericExecutionContext::call_function(int id, const std::vector<value>& a
       game::set_overlay_text(text_argument(args, 0), int_argument_or(args, 1, default_overlay_ticks));
       return 0;
     case game_builtin::set_room:
-      game::current().minimap.set_room(text_argument(args, 0), int_argument(args, 1));
+      set_room(args);
       return 0;
     case game_builtin::buy_menu:
       builtins::buy_menu(args);

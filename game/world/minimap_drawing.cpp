@@ -1,5 +1,6 @@
 // The minimap in the game screen's top-right corner, and the process-wide
 // cache of the maps' pictures it draws from.
+#include <exception>
 #include <map>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "game/ui/sdl_guard.hpp"
 #include "game/world/minimap_image.hpp"
 #include "game/world/minimap_state.hpp"
+#include "util/log_format.hpp"
 
 namespace corvane::vantrel {
 
@@ -25,11 +27,18 @@ std::map<std::string, minimap_image>& image_cache() {
 
 void clear_image_cache() { image_cache().clear(); }
 
-// Loaded on first use and kept; a load that fails stores nothing.
+// Loaded on first use and kept. A map whose files are missing or broken is
+// logged once and kept as an image with no rooms: the game goes on without
+// its minimap.
 const minimap_image& image_of(const std::string& name) {
   auto& cache = image_cache();
   if (const auto found = cache.find(name); found != cache.end()) return found->second;
-  minimap_image loaded = load_minimap_image(name);
+  minimap_image loaded;
+  try {
+    loaded = load_minimap_image(name);
+  } catch (const std::exception& e) {
+    error_log("Minimap '%s' cannot be drawn: %s", name, e.what());
+  }
   // The bitmaps may hold driver copies: they go before the display.
   add_shutdown_hook(clear_image_cache);
   return cache.emplace(name, std::move(loaded)).first->second;

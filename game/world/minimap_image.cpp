@@ -13,6 +13,7 @@
 #include "game/ui/resource_archive.hpp"
 #include "util/image/multi_array.hpp"
 #include "util/log_format.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -141,6 +142,11 @@ minimap_image load_minimap_image(const std::string& name) {
   const std::string path = "minimaps/" + name;
   const std::string picture = resource_archive.read(path + ".bmp");
   return decode_minimap_image(name, picture, resource_archive.read_text(path + ".txt"));
+}
+
+bool minimap_exists(const std::string& name) {
+  const std::string path = "minimaps/" + name;
+  return is_plain_name(name) && resource_archive.exists(path + ".bmp") && resource_archive.exists(path + ".txt");
 }
 
 }  // namespace corvane::vantrel

@@ -51,4 +51,9 @@ minimap_image decode_minimap_image(const std::string& name, const std::string& p
 // throws the archive's file_not_found.
 minimap_image load_minimap_image(const std::string& name);
 
+// Whether name is a plain name whose picture and room list resource_archive
+// holds: a minimap that can be drawn. A room name is checked where it
+// enters the game, since a stored one is drawn every frame.
+bool minimap_exists(const std::string& name);
+
 }  // namespace corvane::vantrel

@@ -16,7 +16,8 @@ struct minimap_state {
   void set_room(const std::string& name, int room);
   // The visited rooms of the current map in the top-right corner of the
   // game screen, the current one highlighted. The map's pictures are loaded
-  // on its first draw; a missing file fails the draw.
+  // on its first draw; a map whose files are missing or broken draws
+  // nothing, logged on its first draw.
   void draw() const;
 
   // Per map name, bit (room & 31) for every room visited; rooms 32 apart

@@ -26,9 +26,11 @@ void start_new_game(int difficulty, int chapter);
 
 // The game on the run loop until it ends; then the music stops. Closing the
 // window saves a running game first (not while auto-saving is off, as
-// during a cutscene), and the quit request goes on. Any other failure is
-// logged and shown in a window; the game is left unsaved for the title to
-// end.
+// during a cutscene), and the quit request goes on; when that save fails,
+// a window says why and the game goes on. A quit made of a SIGTERM whose
+// save fails throws std::runtime_error with the reason instead, so the run
+// ends with status 1. Any other failure is logged and shown in a window;
+// the game is left unsaved for the title to end.
 void run();
 
 }  // namespace corvane::vantrel::game

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +16,7 @@
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/entity.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/minimap_image.hpp"
 #include "game/world/state_stream.hpp"
 #include "util/binary_io.hpp"
 #include "util/durable_file.hpp"
@@ -64,17 +67,40 @@ void remove_quietly(const bfs::path& file) {
   bfs::remove(file, ignored);
 }
 
-// B becomes the bytes of F; F stays in place.
+// Files of saves whose last read in this process failed: such a file is
+// never made the backup, so the game recovered from the backup keeps it.
+std::set<std::string>& unreadable_files() {
+  static std::set<std::string> files;
+  return files;
+}
+
+// The bytes of F when they hold a whole savegame blob with its header,
+// else nothing.
+std::optional<std::string> whole_save(const bfs::path& file) {
+  check_step("read");
+  bfs::ifstream in(file, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  if (in.bad()) return std::nullopt;
+  std::istringstream blob(bytes);
+  std::string stream;
+  read_binary(blob, stream);
+  if (!blob || blob.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  try {
+    deserializer header(stream, savegame_stream_id);
+  } catch (const deserializer::error&) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// B becomes a whole copy of F, written beside it and renamed over it, or
+// stays as it was; F stays in place. A file that does not read cleanly is
+// never copied: B may be the only good copy of the game.
 void back_up(const bfs::path& file, const bfs::path& backup) {
-  check_step("remove");
-  bfs::remove(backup);
-  boost::system::error_code link_error;
-  if (fails("link"))
-    link_error = boost::system::errc::make_error_code(boost::system::errc::operation_not_permitted);
-  else
-    bfs::create_hard_link(file, backup, link_error);
-  // Where the file system has no hard links, a copy does the same.
-  if (link_error) bfs::copy_file(file, backup, bfs::copy_options::overwrite_existing);
+  if (unreadable_files().count(file.native())) throw std::runtime_error("the savegame file could not be read");
+  const std::optional<std::string> bytes = whole_save(file);
+  if (!bytes) throw std::runtime_error("the savegame file is not a whole savegame");
+  replace_file_durably(backup, *bytes);
 }
 
 // A refused save is ended and freed whole: the objects it read may hold
@@ -90,6 +116,9 @@ void free_refused_save(const deserializer& reader) {
   current().speech_bubbles.clear();
   end_session();
 }
+
+// Ends read_save when a damaged state ended the game quietly.
+struct quietly_ended {};
 
 // Reasons are shown on one line.
 std::string one_line(std::string text) {
@@ -170,9 +199,15 @@ void write_savegame_file(const std::string& stream) {
     error_log(logged);
     throw save_failed(std::string(logged) + ": " + e.what());
   }
+  unreadable_files().erase(file.native());
 }
 
-void read_savegame_file(const std::string& save_name, save_copy copy) {
+namespace {
+
+// Loads the save; a damaged state or a missing level ends the half-loaded
+// game, freed, and passes on unless quiet_damage makes a deserializer
+// error end it quietly. The file's other failures pass on as they are.
+void read_save(const std::string& save_name, save_copy copy, bool quiet_damage) {
   state& s = current();
   s.save_name = save_name;
   bfs::path file = savegame_file(save_name);
@@ -191,13 +226,42 @@ void read_savegame_file(const std::string& save_name, save_copy copy) {
   } catch (const std::exception& e) {
     error_log("%s", e.what());
     free_refused_save(reader);
+    if (quiet_damage && dynamic_cast<const deserializer::error*>(&e)) throw quietly_ended();
     throw;
+  }
+  // A minimap that cannot be drawn is left out: the game plays without it.
+  if (!s.minimap.current_map.empty() && !minimap_exists(s.minimap.current_map)) {
+    error_log("Minimap not found: '%s'; the game goes on without it", s.minimap.current_map);
+    s.minimap.current_map.clear();
   }
 }
 
+// read_save, remembering whether the save's own file read.
+void read_and_note(const std::string& save_name, save_copy copy, bool quiet_damage) {
+  const std::string file = savegame_file(save_name).native();
+  try {
+    read_save(save_name, copy, quiet_damage);
+  } catch (...) {
+    if (copy == save_copy::file) unreadable_files().insert(file);
+    throw;
+  }
+  if (copy == save_copy::file) unreadable_files().erase(file);
+}
+
+}  // namespace
+
+void read_savegame_file(const std::string& save_name) {
+  try {
+    read_and_note(save_name, save_copy::file, true);
+  } catch (const quietly_ended&) {
+  }
+}
+
+void read_savegame_or_throw(const std::string& save_name, save_copy copy) { read_and_note(save_name, copy, false); }
+
 std::optional<std::string> savegame_read_failure(const std::string& save_name, save_copy copy) {
   try {
-    read_savegame_file(save_name, copy);
+    read_savegame_or_throw(save_name, copy);
     return std::nullopt;
   } catch (const std::exception& e) {
     end_session();
@@ -225,7 +289,11 @@ bool save_exists(const std::string& save_name) { return exists_now(savegame_file
 std::vector<std::string> saved_game_names() {
   std::vector<std::string> names;
   for (const std::string& file_name : fs::path(user_data_directory()).list()) try {
-      names.push_back(save_name_from_path(file_name));
+      // Only a file its name leads back to: another one ("a b" for "a_b")
+      // would be listed under a name that opens and overwrites a different
+      // file, or none.
+      const std::string name = save_name_from_path(file_name);
+      if (savegame_path(name) == file_name) names.push_back(name);
     } catch (const std::runtime_error&) {
       // Not a savegame: the backups, the settings and everything else.
     }

@@ -32,21 +32,28 @@ class save_failed : public std::runtime_error {
 };
 
 // Writes the stream as the current save's file: to "<file>.new", flushed to
-// the disk, then the old file kept as "<file>.bak", then renamed over the
-// file, so the file always holds a whole save. A failed write throws
-// save_failed and leaves the file and its backup as they were (a failed
-// rename, after the backup, leaves the backup equal to the file); a failed
-// backup only logs; a failing check whether the file exists propagates.
+// the disk, then the old file copied whole over "<file>.bak" the same way,
+// then renamed over the file, so the file always holds a whole save and the
+// backup a whole older one. A failed write throws save_failed and leaves the
+// file and its backup as they were (a failed rename, after the backup,
+// leaves the backup equal to the file). A failed backup only logs and keeps
+// the old backup; a file that does not read cleanly (one whose read failed
+// in this process, or that is no whole savegame blob with its header) is
+// never made the backup. A failing check whether the file exists propagates.
 void write_savegame_file(const std::string& stream);
 
 // Which copy of a save to read.
 enum class save_copy { file, backup };
-// Makes name the current save and loads it. Every failure passes on: the
-// file's, the header's and, with the half-loaded game ended and everything
-// it read freed, the state's.
-void read_savegame_file(const std::string& save_name, save_copy copy = save_copy::file);
-// read_savegame_file with every failure caught: nothing when the game is
-// loaded, else the reason in one line, with no game running.
+// Makes name the current save and loads it. The file's failures and the
+// header's pass on; a deserializer error in the state ends the half-loaded
+// game, with everything it read freed, logs it and returns normally.
+// A save whose level does not exist is refused the same way but passes on.
+void read_savegame_file(const std::string& save_name);
+// read_savegame_file with every failure passed on, for the windows that
+// show the reason.
+void read_savegame_or_throw(const std::string& save_name, save_copy copy = save_copy::file);
+// read_savegame_or_throw with every failure caught: nothing when the game
+// is loaded, else the reason in one line, with no game running.
 std::optional<std::string> savegame_read_failure(const std::string& save_name, save_copy copy = save_copy::file);
 void load_game(const std::string& file_name);
 
@@ -58,7 +65,9 @@ bool backup_exists(const std::string& save_name);
 // propagates.
 bool save_exists(const std::string& save_name);
 // The names of the savegame files of the user data folder, in listing
-// order; other files are skipped.
+// order; other files are skipped, and so is a file whose name decodes to a
+// save name that savegame_path does not turn back into it (it is left on
+// disk).
 std::vector<std::string> saved_game_names();
 bool has_saved_games();
 // Lets the player pick a save and, once confirmed, deletes it; nothing
@@ -66,9 +75,10 @@ bool has_saved_games();
 void delete_saved_game_menu();
 
 namespace seams {
-// Tests only: asked before each step of the backup ("status", "remove",
-// "link"); true makes that step fail. The steps of the write itself are
-// those of replace_file_durably's seam.
+// Tests only: asked before the check whether the file exists ("status")
+// and before the backup reads it ("read"); true makes that step fail. The
+// steps of the write and of the backup's copy are those of
+// replace_file_durably's seam.
 extern std::function<bool(const char* step)> savegame_step_fails;
 }  // namespace seams
 

@@ -12,6 +12,7 @@
 #include "game/world/object_lists.hpp"
 #include "game/world/savegame_file.hpp"
 #include "game/world/speech_bubble.hpp"
+#include "game/world/world_range.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel::game {
@@ -99,6 +100,10 @@ void load_state(deserializer& in) {
   in.read_int(s.frame_count);
   in.read_int(s.view_x);
   in.read_int(s.view_y);
+  // Kept in the world's range, as a cutscene's view is: the view is moved,
+  // enlarged and subtracted in int arithmetic.
+  s.view_x = clamped_to_world(s.view_x);
+  s.view_y = clamped_to_world(s.view_y);
   actors().read_inventory(in);
   in.read_string(s.level_name);
   in.read_name_set_map(s.level_flags);

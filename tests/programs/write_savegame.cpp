@@ -1,10 +1,12 @@
 // Child program of the savegame file tests: writes the stream held in a
 // file as the save "Kill" of a folder, and either kills itself with SIGKILL
-// when the write reaches the named step of the file layer, or writes with
+// when the write reaches the named step of the file layer (STEP, or STEP#N
+// for the Nth time it is reached: the backup's copy has the same steps as
+// the write), or writes with
 // its file size limited to a number of bytes: with SIGXFSZ ignored, so the
 // write fails, or killing itself with SIGKILL on SIGXFSZ, so it dies with
 // the bytes up to the limit on disk and the rest unwritten.
-//   write_savegame FOLDER STREAM_FILE kill STEP
+//   write_savegame FOLDER STREAM_FILE kill STEP[#N]
 //   write_savegame FOLDER STREAM_FILE limit BYTES
 //   write_savegame FOLDER STREAM_FILE die_past BYTES
 #include <sys/resource.h>
@@ -29,8 +31,11 @@ int main(int argc, char** argv) {
   game::current().save_name = "Kill";
   const std::string mode = argv[3], arg = argv[4];
   if (mode == "kill") {
-    game::seams::savegame_step_fails = [arg](const char* step) {
-      if (arg == step) std::raise(SIGKILL);
+    const std::size_t mark = arg.find('#');
+    const std::string killing = arg.substr(0, mark);
+    const int nth = mark == std::string::npos ? 1 : std::atoi(arg.c_str() + mark + 1);
+    game::seams::savegame_step_fails = [killing, nth, reached = 0](const char* step) mutable {
+      if (killing == step && ++reached == nth) std::raise(SIGKILL);
       return false;
     };
     corvane::seams::replace_step_fails = game::seams::savegame_step_fails;

@@ -23,6 +23,9 @@ const char legacy_magic[] = "brindlow archive";
 // Fifteen letters and a zero byte, then a 32-bit version.
 const char current_magic[] = "corvane archive";
 constexpr std::int32_t legacy_version = -1;
+// Far above any entry the game ships; a larger recorded size is damage or
+// a bomb (an xz entry of a few hundred KB can claim 4 GiB of content).
+constexpr std::uint32_t max_entry_size = std::uint32_t{256} << 20;
 
 std::uint64_t size_of(std::istream& stream) {
   stream.clear();
@@ -186,6 +189,9 @@ void res_archive::read(const std::string& path, std::string& out) {
     out.clear();
     return;
   }
+  if (e->size > max_entry_size)
+    BOOST_THROW_EXCEPTION(data_error(format_string("Entry %s is larger than %s MiB", path, max_entry_size >> 20))
+                          << file_name_info_tag(path));
   std::string stored = read_stored(path, *e);
   if (has_checksums && sha512(stored) != e->digest)
     BOOST_THROW_EXCEPTION(data_error(format_string("Invalid sha512 checksum on file %s", path)));

@@ -47,6 +47,8 @@ class res_archive : public archive {
   void close();
 
   using archive::read;
+  // An entry recorded as larger than 256 MiB, or one that decodes past its
+  // recorded size, throws data_error; decoding stops at that size.
   void read(const std::string& path, std::string& out) override;
   bool exists(const std::string& path) override;
   std::optional<file_sizes> file_size(const std::string& path) override;

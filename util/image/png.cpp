@@ -54,11 +54,14 @@ void flush_callback(png_structp) {}
 [[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quiet_warning(png_structp, png_const_charp) {}
 
-// Deflate expands at most 1032-fold, so a file shorter than its pixel rows
-// over that ratio cannot hold them; refusing it keeps a short file from
-// demanding a large image.
+// Deflate expands at most 1032-fold. The decoder keeps 4 bytes a pixel
+// however tightly the file packs them (1 bit a pixel packs 32 times
+// tighter), so an image that needs more than that ratio of the file's size
+// once decoded is refused, and no image may need more than the cap: a short
+// file never demands a large image.
 constexpr std::uint64_t max_inflate_ratio = 1032;
-constexpr std::uint64_t max_pixels = 0x1fffffff;
+constexpr std::uint64_t decoded_pixel_bytes = 4;
+constexpr std::uint64_t max_decoded_bytes = std::uint64_t{256} << 20;
 
 // libpng only warns about a chunk longer than its chunk limit, then allocates
 // and clears a buffer of the length the chunk claims. Every buffer a genuine
@@ -86,9 +89,8 @@ bool read_png_header(png_structp png, png_infop info, std::size_t input_size, bo
   png_read_info(png, info);
   const std::uint64_t width = png_get_image_width(png, info);
   const std::uint64_t height = png_get_image_height(png, info);
-  const std::uint64_t bits = std::uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
-  if (width * height > max_pixels || height * ((width * bits + 7) / 8) > max_inflate_ratio * input_size)
-    png_error(png, "image too large");
+  const std::uint64_t decoded = width * height * decoded_pixel_bytes;
+  if (decoded > max_decoded_bytes || decoded > max_inflate_ratio * input_size) png_error(png, "image too large");
   png_set_strip_16(png);
   png_set_packing(png);
   png_set_expand(png);

@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         layout_case{"WithoutTheColonTheFirstLetterIsTheSeparator", "{ff0000red}", 512, {{{"ed", 0xff0000}}}, 48},
         layout_case{"DigitsStopAtTheFirstNonHexByte", "{12g456:x}", 512, {{{"x", 0x12}}}, 32},
         layout_case{"NoDigitsGiveBlack", "{zzzzzz:x}", 512, {{{"x", 0}}}, 32},
+        // A sign is taken by the extraction, but a negative number is no colour.
+        layout_case{"ANegativeColourIsPlainText", "{-f0", 512, {{{"{-f0", plain}}}, 80},
+        layout_case{"MinusOneIsPlainTextNotTheDrawColour", "a{-1}", 512, {{{"a{-1", plain}}}, 80},
         layout_case{"MarkupAtTheEndConsumesOnlyWhatRemains", "ab{ff", 512, {{{"ab", plain}}}, 48},
         layout_case{"RunsOfAColourWrapLikeOtherText",
                     "{00ff00:ab} {0000ff:cd}",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,6 +55,45 @@ TEST_F(GameRun, ClosingTheWindowSavesUnlessAutoSavingIsOff) {
     EXPECT_EQ(saved(), allowed);
   }
   EXPECT_EQ(current_music(), get_music("run_song"));  // a quit leaves the music to the caller
+}
+
+// Where the save cannot be written (a folder holds the name of its new
+// file), closing the window says so and the game goes on, as "Save and
+// quit" does; a SIGTERM, which nobody can answer, ends the run with the
+// reason.
+TEST_F(GameRun, AQuitThatCannotSaveSaysSo) {
+  game::current().auto_save_allowed = true;
+  boost::filesystem::create_directories(screen.config.folder / "Running.ilvars_doziz_savegame.new");
+  const std::string reason = "Unable to open savegame file for writing: Is a directory";
+  {
+    testing::text_box_answers boxes(input);
+    boxes.on_box = [] { game::current().game_ended = true; };
+    input.quit(input.events.update_now() + 5);
+    game::run();  // no quit request passes
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"The game could not be saved. " + reason});
+  }
+  // The SIGTERM reaches a handler of the test's, standing for SDL's, which
+  // makes the quit request.
+  game::current().game_ended = false;
+  struct sigaction passing {}, before {};
+  passing.sa_handler = [](int) {};
+  sigaction(SIGTERM, &passing, &before);
+  int frames = 0;
+  input.clock.on_frame = [&] {
+    if (++frames != 2) return;
+    std::raise(SIGTERM);
+    input.quit(input.events.update_now() + 1);
+  };
+  try {
+    game::run();
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "The game could not be saved. " + reason);
+  }
+  input.clock.on_frame = nullptr;
+  sigaction(SIGTERM, &before, nullptr);
+  EXPECT_FALSE(saved());
+  game::current().auto_save_allowed = false;
 }
 
 TEST_F(GameRun, TheGameRunsUntilItEndsAndThenTheMusicStops) {

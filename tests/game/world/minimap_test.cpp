@@ -322,15 +322,22 @@ TEST_F(MinimapDrawing, ACurrentRoomNotVisitedIsNotDrawn) {
   EXPECT_EQ(screen.pixel(524, 16), white);
 }
 
-TEST_F(MinimapDrawing, AMissingFileFailsEveryDrawUntilItExists) {
-  minimap_state s;
-  s.set_room(map_name(), 0);
+// A minimap that cannot be drawn is not a failed game: it draws nothing,
+// said once in the log.
+TEST_F(MinimapDrawing, AMapWithoutItsFilesDrawsNothingAndLogsOnce) {
   put_rooms(map_name(), "0 0 9 9");
-  EXPECT_THROW(s.draw(), file_not_found);
-  EXPECT_THROW(s.draw(), file_not_found);
-  put_picture(map_name(), three_rooms());
-  s.draw();
-  EXPECT_NE(screen.pixel(524, 16), white);
+  folder.put("minimaps/" + map_name() + "Broken.txt", "0 0 9 9");
+  folder.put("minimaps/" + map_name() + "Broken.bmp", "BM");
+  for (const std::string& name : {map_name(), map_name() + "Broken"}) {
+    SCOPED_TRACE(name);
+    corvane::testing::log_capture log;
+    minimap_state s;
+    s.set_room(name, 0);
+    s.draw();
+    s.draw();
+    EXPECT_EQ(screen.pixel(524, 16), white);
+    EXPECT_EQ(log.count("Minimap '" + name + "' cannot be drawn: "), 1u);
+  }
 }
 
 TEST_F(MinimapDrawing, Screenshot) {

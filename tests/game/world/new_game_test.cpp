@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/script/deserializer.hpp"
 #include "game/ui/settings.hpp"
 #include "game/world/new_game.hpp"
 #include "game/world/save_name_interaction.hpp"
@@ -67,6 +68,18 @@ class NewGame : public testing::GameTest {
   void type_name(const std::string& name, int tick = typing_tick) {
     input.event(tick, testing::text_input(name));
     input.key(tick + 4, SDLK_RETURN);
+  }
+  // The save "Kept" written twice: the first save, holding gold 5, is the
+  // backup it returns, the second holds gold 6. No game runs afterwards.
+  std::string save_kept_with_a_backup() {
+    game::current().save_name = "Kept";
+    game::current().game_ended = false;
+    game::current().auto_save_allowed = true;
+    game::start_new_game(2, 0);
+    game::game_variable("gold") = 6;
+    game::auto_save();
+    game::end_session();
+    return screen.config.folder.on_disk("Kept.ilvars_doziz_savegame.bak");
   }
   bool save_on_disk(const std::string& file) const { return boost::filesystem::exists(screen.config.folder / file); }
   // Whether the old game's state is still there.
@@ -209,14 +222,7 @@ TEST_F(NewGame, ASavedGameChosenIsLoaded) {
 // A chosen save that cannot be read says why; its backup, when that reads,
 // is offered, and taking it loads the backup with both files kept.
 TEST_F(NewGame, AnUnreadableSaveSaysWhyAndOffersItsReadableBackup) {
-  game::current().save_name = "Kept";
-  game::current().game_ended = false;
-  game::current().auto_save_allowed = true;
-  game::start_new_game(2, 0);
-  game::game_variable("gold") = 6;
-  game::auto_save();  // the first save becomes the backup
-  game::end_session();
-  const std::string backup = screen.config.folder.on_disk("Kept.ilvars_doziz_savegame.bak");
+  const std::string backup = save_kept_with_a_backup();
   screen.config.folder.put("Kept.ilvars_doziz_savegame", std::string("\x40\0\0\0abc", 7));
   const std::string broken = screen.config.folder.on_disk("Kept.ilvars_doziz_savegame");
   const std::string text = "This saved game cannot be read. Error reading savegame file";
@@ -246,6 +252,39 @@ TEST_F(NewGame, AnUnreadableSaveSaysWhyAndOffersItsReadableBackup) {
   menus.answers = {testing::choose_entry(1)};
   game::new_game_menu();
   EXPECT_EQ(boxes.shown, strings{text});
+  EXPECT_FALSE(game::session_running());
+}
+
+// The game recovered from the backup saves over the damaged file and keeps
+// the backup; once its own save is whole, that becomes the backup.
+TEST_F(NewGame, AGameRecoveredFromItsBackupKeepsItThroughTheNextSave) {
+  const std::string backup = save_kept_with_a_backup();
+  screen.config.folder.put("Kept.ilvars_doziz_savegame", std::string("\x40\0\0\0abc", 7));
+  testing::text_box_answers boxes(input);
+  boxes.answers = {{SDLK_RETURN}};
+  menus.answers = {testing::choose_entry(1)};
+  game::new_game_menu();
+  ASSERT_TRUE(game::session_running());
+  game::auto_save();
+  EXPECT_EQ(screen.config.folder.on_disk("Kept.ilvars_doziz_savegame.bak"), backup);
+  const std::string recovered = screen.config.folder.on_disk("Kept.ilvars_doziz_savegame");
+  game::auto_save();
+  EXPECT_EQ(screen.config.folder.on_disk("Kept.ilvars_doziz_savegame.bak"), recovered);
+}
+
+// A save whose state is damaged inside is refused by the menu with the
+// reader's reason.
+TEST_F(NewGame, ADamagedStateIsRefusedWithItsReason) {
+  save_kept_with_a_backup();
+  boost::filesystem::remove(screen.config.folder / "Kept.ilvars_doziz_savegame.bak");
+  std::string cut = screen.config.folder.on_disk("Kept.ilvars_doziz_savegame");
+  cut.resize(cut.size() - 3);
+  cut[0] = static_cast<char>(cut[0] - 3);  // the blob's length still matches
+  screen.config.folder.put("Kept.ilvars_doziz_savegame", cut);
+  testing::text_box_answers boxes(input);
+  menus.answers = {testing::choose_entry(1)};
+  game::new_game_menu();
+  EXPECT_EQ(boxes.shown, strings{std::string("This saved game cannot be read. ") + deserializer::past_end});
   EXPECT_FALSE(game::session_running());
 }
 

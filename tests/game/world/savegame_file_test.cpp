@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -15,7 +17,9 @@
 #include "game/script/value.hpp"
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/savegame_file.hpp"
+#include "game/world/game_loop.hpp"
 #include "game/world/state_stream.hpp"
+#include "game/world/world_range.hpp"
 #include "util/binary_io.hpp"
 #include "util/durable_file.hpp"
 #include "level_fixture.hpp"
@@ -48,6 +52,15 @@ TEST(SaveNames, MapToFileNamesAndBack) {
   }
   EXPECT_EQ(game::savegame_path("a/b"), "a-1b.ilvars_doziz_savegame");
   EXPECT_EQ(game::save_name_from_path("x-9y.ilvars_doziz_savegame"), "x-9y");
+}
+
+// Every name typed or listed leads to its file and back.
+TEST(SaveNames, NamesAndTheirFilesRoundTrip) {
+  for (const std::string& name :
+       strings{"a b", "a-b", "a--b", "A-", "A--", "Ab'c", "a.b", "X9", "a-0", "a-1", "ABC def", "a  -"}) {
+    ASSERT_TRUE(game::valid_save_name(name)) << name;
+    EXPECT_EQ(game::save_name_from_path(game::savegame_path(name)), name) << name;
+  }
 }
 
 TEST(SaveNames, IllegalFileNamesAreRefused) {
@@ -116,6 +129,7 @@ class SavegameFile : public testing::LevelTest {
   bfs::path file() const { return folder / "My_Game.ilvars_doziz_savegame"; }
   bfs::path backup() const { return folder / "My_Game.ilvars_doziz_savegame.bak"; }
   bfs::path new_file() const { return folder / "My_Game.ilvars_doziz_savegame.new"; }
+  static bfs::path with_new(const bfs::path& f) { return f.string() + ".new"; }
 
   corvane::testing::temp_folder folder;
   path_t saved_folder;
@@ -167,16 +181,22 @@ TEST_F(SavegameFile, TheSecondWriteKeepsTheFirstAsBackup) {
 TEST_F(SavegameFile, EachFailingStepLeavesAWholeSave) {
   struct row {
     const char* step;
-    const char* logged;
+    int nth;  // the step fails the nth time it is asked: the backup's copy comes first
+    strings logged;
     bool new_save;  // the new save is in place (a failed backup only)
+    bool backup_is_old_save;
   };
-  for (const row& r : std::vector<row>{{"open", "Unable to open savegame file for writing", false},
-                                       {"write", "Error writing savegame file", false},
-                                       {"sync", "Error writing savegame file", false},
-                                       {"close", "Error writing savegame file", false},
-                                       {"remove", "Error backing up savegame file: failed step: remove", true},
-                                       {"rename", "Error writing savegame file", false}}) {
-    SCOPED_TRACE(r.step);
+  const char* writing = "Error writing savegame file";
+  for (const row& r : std::vector<row>{{"open", 1, {"Unable to open savegame file for writing"}, false, false},
+                                       {"write", 1, {writing}, false, false},
+                                       {"sync", 1, {writing}, false, false},
+                                       {"close", 1, {writing}, false, false},
+                                       {"read", 1, {"Error backing up savegame file: failed step: read"}, true, false},
+                                       // a full disk under the backup's copy
+                                       {"write", 2, {"Error backing up savegame file: Input/output error"}, true, false},
+                                       {"rename", 1, {"Error backing up savegame file: Input/output error"}, true, false},
+                                       {"rename", 2, {writing}, false, true}}) {
+    SCOPED_TRACE(std::string(r.step) + " " + std::to_string(r.nth));
     bfs::remove(backup());
     start_game(1);
     game::auto_save();
@@ -190,7 +210,8 @@ TEST_F(SavegameFile, EachFailingStepLeavesAWholeSave) {
     logs.clear();
     start_game(2);
     const std::string step = r.step;
-    const auto failing = [&](const char* s) { return step == s; };
+    int asked = 0;
+    const auto failing = [&](const char* s) { return step == s && ++asked == r.nth; };
     game::seams::savegame_step_fails = failing;
     corvane::seams::replace_step_fails = failing;
     const bool write_fails = !r.new_save;
@@ -199,27 +220,55 @@ TEST_F(SavegameFile, EachFailingStepLeavesAWholeSave) {
       EXPECT_FALSE(write_fails);
     } catch (const game::save_failed& e) {
       EXPECT_TRUE(write_fails);
-      EXPECT_EQ(std::string(e.what()), std::string(r.logged) + ": Input/output error");
+      EXPECT_EQ(std::string(e.what()), r.logged.back() + ": Input/output error");
     }
     game::seams::savegame_step_fails = nullptr;
     corvane::seams::replace_step_fails = nullptr;
-    EXPECT_EQ(errors(), strings{r.logged});
+    EXPECT_EQ(errors(), r.logged);
     EXPECT_EQ(read_file(file()), r.new_save ? new_save : old_save);
-    // Only a failed rename comes after the backup, which then holds the file.
-    EXPECT_EQ(read_file(backup()), step == "rename" ? old_save : old_backup);
+    // Only a failed rename of the file comes after a whole backup, which
+    // then holds the file.
+    EXPECT_EQ(read_file(backup()), r.backup_is_old_save ? old_save : old_backup);
     EXPECT_FALSE(bfs::exists(new_file()));
+    EXPECT_FALSE(bfs::exists(with_new(backup())));
   }
 }
 
-TEST_F(SavegameFile, WithoutHardLinksTheBackupIsACopy) {
+// Where the save's name is taken by a folder, the save fails and the
+// backup stays as it was, byte for byte.
+TEST_F(SavegameFile, ASaveOverAFolderKeepsTheBackup) {
   start_game(1);
   game::auto_save();
-  const std::string first = read_file(file());
-  game::seams::savegame_step_fails = [](const char* s) { return std::string(s) == "link"; };
   start_game(2);
   game::auto_save();
-  EXPECT_EQ(read_file(backup()), first);
-  EXPECT_EQ(errors(), strings{});
+  const std::string old_backup = read_file(backup());
+  bfs::remove(file());
+  bfs::create_directory(file());
+  logs.clear();
+  start_game(3);
+  EXPECT_THROW(game::auto_save(), game::save_failed);
+  EXPECT_EQ(read_file(backup()), old_backup);
+  ASSERT_FALSE(errors().empty());
+  EXPECT_EQ(errors().front().rfind("Error backing up savegame file: ", 0), 0u) << errors().front();
+}
+
+// A file that is no whole savegame never becomes the backup; the next
+// save, whole, does.
+TEST_F(SavegameFile, ABrokenFileIsNotMadeTheBackup) {
+  start_game(1);
+  game::auto_save();
+  start_game(2);
+  game::auto_save();
+  const std::string old_backup = read_file(backup());
+  for (const std::string& broken : strings{"", std::string("\x40\0\0\0abc", 7), std::string("\x03\0\0\0abc", 7)}) {
+    folder.put("My_Game.ilvars_doziz_savegame", broken);
+    start_game(3);
+    game::auto_save();
+    EXPECT_EQ(read_file(backup()), old_backup);
+  }
+  const std::string whole = read_file(file());
+  game::auto_save();
+  EXPECT_EQ(read_file(backup()), whole);
 }
 
 TEST_F(SavegameFile, AFailingStatusCheckPropagates) {
@@ -278,17 +327,78 @@ TEST_F(SavegameFile, ReadErrors) {
   EXPECT_THROW(game::read_savegame_file("Header"), deserializer::error);
 }
 
-TEST_F(SavegameFile, ABrokenStateEndsTheSessionAndPassesOn) {
+// A cut or wrongly classed state ends the half-loaded game quietly; the
+// reason is only logged.
+TEST_F(SavegameFile, ABrokenStateEndsTheSessionAndReturns) {
   start_game(1);
   game::auto_save();
-  std::string bytes = read_file(file());
-  bytes.resize(bytes.size() - 3);
-  bytes[0] = static_cast<char>(bytes[0] - 3);  // length still matches
-  folder.put("My_Game.ilvars_doziz_savegame", bytes);
-  EXPECT_THROW(game::read_savegame_file("My Game"), deserializer::error);
-  EXPECT_FALSE(game::session_running());
-  EXPECT_TRUE(game::object_list().empty());
-  EXPECT_EQ(errors(), strings{deserializer::past_end});
+  std::string cut = read_file(file());
+  cut.resize(cut.size() - 3);
+  cut[0] = static_cast<char>(cut[0] - 3);  // length still matches
+  std::string misclassed;
+  {
+    serializer out(misclassed, "savegame");
+    out.write_uint(1);
+    out.write_object(object_ptr(new list_object));  // a list where the object list wants an entity
+  }
+  std::ostringstream blob;
+  write_binary(blob, misclassed);
+  struct row {
+    std::string bytes;
+    const char* reason;
+  };
+  for (const row& r : std::vector<row>{{cut, deserializer::past_end}, {blob.str(), deserializer::incorrect_type}}) {
+    SCOPED_TRACE(r.reason);
+    folder.put("My_Game.ilvars_doziz_savegame", r.bytes);
+    start_game(5);
+    logs.clear();
+    game::read_savegame_file("My Game");
+    EXPECT_FALSE(game::session_running());
+    EXPECT_TRUE(game::object_list().empty());
+    EXPECT_EQ(errors(), strings{r.reason});
+  }
+}
+
+// A save whose minimap cannot be drawn loads and plays without it; the
+// rooms seen stay recorded.
+TEST_F(SavegameFile, AMinimapThatCannotBeDrawnIsLeftOutOfTheLoadedGame) {
+  content.put_text("minimaps/savekept.bmp", "");
+  content.put_text("minimaps/savekept.txt", "");
+  for (const std::string& map : strings{"nosuch", "../maps/x", "savekept"}) {
+    SCOPED_TRACE(map);
+    start_game(1);
+    game::current().minimap = minimap_state();
+    game::current().minimap.set_room(map, 2);
+    game::auto_save();
+    game::current().minimap = minimap_state();
+    logs.clear();
+    EXPECT_EQ(game::savegame_read_failure("My Game"), std::nullopt);
+    EXPECT_TRUE(game::session_running());
+    const bool drawn = map == "savekept";
+    EXPECT_EQ(game::current().minimap.current_map, drawn ? map : "");
+    EXPECT_EQ(game::current().minimap.visited.count(map), 1u);
+    EXPECT_EQ(errors(), drawn ? strings{} : strings{"Minimap not found: '" + map + "'; the game goes on without it"});
+  }
+  game::current().minimap = minimap_state();
+}
+
+// A save's view at the ends of the int range is kept in the world's range
+// (the sanitizer build stops at any overflow on the way).
+TEST_F(SavegameFile, ViewsAtTheEndsOfTheIntRangeLoad) {
+  for (const int view : {INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(view);
+    start_game(1);
+    game::current().view_x = view;
+    game::current().view_y = view;
+    game::auto_save();
+    EXPECT_EQ(game::savegame_read_failure("My Game"), std::nullopt);
+    const game::state& s = game::current();
+    EXPECT_EQ(s.view_x, view < 0 ? -world_limit : world_limit);
+    EXPECT_EQ(s.view_y, s.view_x);
+    game::current_frame_view(128);
+    game::fix_view();  // the heroine's small level pulls it in
+    EXPECT_EQ(s.view_x, 0);
+  }
 }
 
 // The menu's way in: every failure comes back as its reason, with no game
@@ -362,6 +472,18 @@ TEST_F(SavegameFile, ARefusedSaveFreesTheCycleItRead) {
   write_binary(blob, stream);
   folder.put("Cycle.ilvars_doziz_savegame", blob.str());
   EXPECT_EQ(game::savegame_read_failure("Cycle"), std::string(deserializer::incorrect_type));
+}
+
+// Of the files whose names decode, only those the decoded name leads back
+// to are listed; the others stay on disk.
+TEST_F(SavegameFile, ListingShowsOnlyWhatOpens) {
+  const strings files{"a b", "a_b", "a-x", "A-", "A--", "B--c", "_", "-", "--", "Caf\xc3\xa9", "UP"};
+  for (const std::string& f : files) folder.put(f + ".ilvars_doziz_savegame", "x");
+  strings listed = game::saved_game_names();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (strings{"A-", "B-c", "UP", "a b"}));
+  for (const std::string& name : listed) EXPECT_TRUE(bfs::exists(folder / game::savegame_path(name))) << name;
+  for (const std::string& f : files) EXPECT_TRUE(bfs::exists(folder / (f + ".ilvars_doziz_savegame"))) << f;
 }
 
 TEST_F(SavegameFile, ListingSkipsBackupsAndOtherFiles) {
@@ -483,8 +605,10 @@ TEST_F(InterruptedWrite, BeforeTheRenameTheOldGameAfterItTheNew) {
     int gold;
   };
   for (const row& r : std::vector<row>{
-           {"open", 1}, {"write", 1}, {"sync", 1}, {"close", 1}, {"status", 1}, {"remove", 1}, {"link", 1},
-           {"rename", 1}, {"sync folder", 2}, {"none", 2}}) {
+           {"open", 1}, {"write", 1}, {"sync", 1}, {"close", 1}, {"status", 1}, {"read", 1},
+           // the backup's copy, then the file's own steps
+           {"open#2", 1}, {"write#2", 1}, {"rename", 1}, {"sync folder", 1}, {"rename#2", 1},
+           {"sync folder#2", 2}, {"none", 2}}) {
     SCOPED_TRACE(r.step);
     ASSERT_EQ(run_child(old_game, "kill", "none"), 0);
     const int status = run_child(new_game, "kill", r.step);

@@ -13,6 +13,7 @@
 #include "game/script/scripting_error.hpp"
 #include "game_script_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "support/world/world_harness.hpp"
 #include "support/ui_fixtures.hpp"
 
 namespace corvane::vantrel {
@@ -241,6 +242,9 @@ TEST_F(ScriptBuiltins, TheOverlayTextShowsForAHundredTicksUnlessTold) {
 }
 
 TEST_F(ScriptBuiltins, SetRoomMovesTheMinimapAndMarksVisitedRooms) {
+  testing::world_content content;
+  for (const char* map : {"castle", "12"})
+    for (const char* file : {".bmp", ".txt"}) content.put_text(std::string("minimaps/") + map + file, "");
   minimap_state& m = game::current().minimap;
   m = minimap_state();
   run_game_script("set_room(\"castle\", 3)\nset_room(\"castle\", 33)\nset_room(\"castle\", -1)\n");
@@ -255,6 +259,26 @@ TEST_F(ScriptBuiltins, SetRoomMovesTheMinimapAndMarksVisitedRooms) {
   run_game_script("set_room(12, 31)\n");
   EXPECT_EQ(m.visited.at("12"), 0x80000000u);
   m = minimap_state();
+}
+
+// A map with no minimap to draw, or a name that is no plain name, is a
+// script error and changes nothing.
+TEST_F(ScriptBuiltins, SetRoomRefusesAMapWithoutAMinimap) {
+  testing::world_content content;
+  content.put_text("minimaps/half.bmp", "");
+  minimap_state& m = game::current().minimap;
+  m = minimap_state();
+  for (const char* map : {"nosuch", "half", "../maps/x"}) {
+    try {
+      run_game_script(std::string("set_room(\"") + map + "\", 0)\n");
+      ADD_FAILURE() << map;
+    } catch (const scripting_error& e) {
+      const std::string message = std::string("Minimap not found: '") + map + "'";
+      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+    }
+  }
+  EXPECT_EQ(m.current_map, "");
+  EXPECT_TRUE(m.visited.empty());
 }
 
 TEST_F(ScriptBuiltins, TheOverlandCreatorsDoNothingAndGiveZero) {

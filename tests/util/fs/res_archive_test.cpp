@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/log_capture.hpp"
+#include "support/memory_bound.hpp"
 #include "tools/content/res_archive_writer.hpp"
 #include "util/binary_io.hpp"
 #include "util/exception.hpp"
@@ -141,6 +142,28 @@ TEST(ResArchive, DecodingStopsAtTheRecordedSize) {
       EXPECT_EQ(archive.read("big"), content) << c.recorded;
     }
     EXPECT_EQ(archive.read("next"), "next") << c.recorded;
+  }
+}
+
+// 1 GiB of newlines packs into some 156 KB of xz streams, one after the
+// other: an entry recorded that large is refused before anything is
+// decoded, and so is every entry past the cap.
+TEST(ResArchive, AnEntryPastTheCapIsRefused) {
+  const std::string block = lzma_compress(std::string(std::size_t{16} << 20, '\n'));
+  std::string bomb;
+  for (int i = 0; i < 64; ++i) bomb += block;
+  ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+  const std::string refused = "Entry big is larger than 256 MiB";
+  for (const std::uint32_t recorded : {std::uint32_t{1} << 30, (std::uint32_t{256} << 20) + 1}) {
+    packed_file big("big", "", true);
+    big.stored_bytes = bomb;
+    big.size_field = recorded;
+    const std::string packed = pack_res_archive({big, {"next", "next"}}, {1});
+    CORVANE_EXPECT_WITHIN_MEMORY(256, {
+      res_archive archive(buffer_of(packed));
+      EXPECT_EQ(description_of_read(archive, "big"), refused);
+      EXPECT_EQ(archive.read("next"), "next");
+    });
   }
 }
 

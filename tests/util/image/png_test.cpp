@@ -8,6 +8,7 @@
 
 #include "image_test_support.hpp"
 #include "png_fixture.hpp"
+#include "support/memory_bound.hpp"
 
 namespace corvane {
 namespace {
@@ -169,6 +170,23 @@ TEST(Png, RefusesBadInput) {
     EXPECT_EQ(c.failure, failure_of([&] { decode_png_properties(c.input); })) << c.input.size();
   }
   EXPECT_EQ("data_error: Png error.", failure_of([] { encode_png(pixel_array(0, 0, 0, 3), {}); }));
+}
+
+// 16,384 x 16,384 pixels of one bit pack into some 33 KB but would decode
+// to 1 GiB: refused before the pixels are allocated.
+TEST(Png, AOneBitBombIsRefusedBeforeItsPixels) {
+  const std::string file = [] {
+    png_fixture bomb;
+    bomb.width = bomb.height = 16384;
+    bomb.bit_depth = 1;
+    bomb.color_type = PNG_COLOR_TYPE_GRAY;
+    bomb.rows.assign(16384, std::string(16384 / 8, '\0'));
+    return write_png_fixture(bomb);
+  }();
+  ASSERT_LT(file.size(), std::size_t{1} << 20);
+  CORVANE_EXPECT_WITHIN_MEMORY(256, {
+    EXPECT_EQ("data_error: Png error.", failure_of([&] { decode_png(file); }));
+  });
 }
 
 TEST(Png, TextChunksDecodeToUtf8) {
