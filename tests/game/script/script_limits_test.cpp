@@ -291,7 +291,7 @@ class counting_log : public logger {
 // console's copy sent nowhere. The CPU time is the log's: two million lines
 // each take the console's writes.
 TEST(script_limits, two_megabytes_of_tabs_lex_in_bounded_memory) {
-  constexpr testing::child_limits limits{.megabytes = 256, .cpu_seconds = 180};
+  constexpr corvane::testing::child_limits limits{.megabytes = 256, .cpu_seconds = 180};
   CORVANE_EXPECT_WITHIN_LIMITS(limits, {
     constexpr std::size_t tabs = std::size_t{2} << 20;
     const platform::null_console quiet;
