@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <locale>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -50,6 +51,10 @@ struct log_state {
   std::vector<logger*> sinks;
   // Set once at exit; from then on lines reach only the console. Guarded by `mutex`.
   bool closed = false;
+  // The last stamp and its text, so a burst of lines within one second
+  // formats it once. Guarded by `mutex`.
+  std::optional<boost::posix_time::ptime> stamp;
+  std::string stamp_text;
 };
 
 void close_sinks();
@@ -72,13 +77,23 @@ void close_sinks() {
   s.sinks.shrink_to_fit();
 }
 
-std::string build_line(int level, const std::string& text) {
+const std::string& stamp_text(log_state& s) {
+  const boost::posix_time::ptime now = current_clock.load()();
+  if (s.stamp != now) {
+    s.stamp_text = boost::posix_time::to_simple_string(now);
+    s.stamp = now;
+  }
+  return s.stamp_text;
+}
+
+// Called under the log lock.
+std::string build_line(log_state& s, int level, const std::string& text) {
   if (level == log_raw) {
     if (text.empty() || text.back() == '\n') return text;
     return text + '\n';
   }
   std::string line = "[";
-  line += boost::posix_time::to_simple_string(current_clock.load()());
+  line += stamp_text(s);
   line += ' ';
   line += level_tags[level];
   line += "] ";
@@ -104,7 +119,7 @@ void log(int level, const std::string& text) {
   if (level > log_warning) severe_log_hook();
   log_state& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  const std::string line = build_line(level, text);
+  const std::string line = build_line(s, level, text);
   platform::console_write_line(level, line);
   if (s.closed) {
     platform::console_write("(Log files are already closed.)\n");

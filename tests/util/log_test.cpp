@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -260,6 +262,84 @@ TEST(LogConsole, ABrokenStderrPipeDoesNotKillTheProcess) {
   sigset_t pending;
   sigpending(&pending);
   EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+// Sends fd 2 to `fd`, which it takes over, while alive.
+class stderr_to {
+ public:
+  explicit stderr_to(int fd) : saved_(::dup(STDERR_FILENO)) {
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  stderr_to(const stderr_to&) = delete;
+  stderr_to& operator=(const stderr_to&) = delete;
+  ~stderr_to() {
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+bool sigpipe_pending() {
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, SIGPIPE) == 1;
+}
+
+TEST(LogConsole, ABrokenStderrLeavesOnlyTheSigpipeThatWasAlreadyPending) {
+  // Writing ends whose reader is gone.
+  const auto broken_pipe = [] {
+    int ends[2];
+    if (::pipe(ends) != 0) return -1;
+    ::close(ends[0]);
+    return ends[1];
+  };
+  const auto broken_socket = [] {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return -1;
+    ::close(ends[1]);
+    return ends[0];
+  };
+  const struct {
+    const char* name;
+    int (*open_end)();
+    bool held_back;
+    bool pending_before;
+  } cases[] = {
+      {"pipe", +broken_pipe, false, false},
+      {"pipe, held back", +broken_pipe, true, false},
+      {"pipe, pending", +broken_pipe, true, true},
+      {"socket", +broken_socket, false, false},
+      {"socket, held back", +broken_socket, true, false},
+      {"socket, pending", +broken_socket, true, true},
+  };
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  for (const auto& c : cases) {
+    const int end = c.open_end();
+    ASSERT_GE(end, 0) << c.name;
+    sigset_t old_mask;
+    if (c.held_back) pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
+    if (c.pending_before) pthread_kill(pthread_self(), SIGPIPE);
+    log_capture sink;
+    {
+      const stderr_to broken(end);
+      log(2, "nobody reads this console");
+    }
+    EXPECT_EQ(sink.lines_from().size(), 1u) << c.name;
+    EXPECT_EQ(sigpipe_pending(), c.pending_before) << c.name;
+    sigset_t mask_after;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask_after);
+    EXPECT_EQ(sigismember(&mask_after, SIGPIPE) == 1, c.held_back) << c.name;
+    if (!c.held_back) continue;
+    const timespec no_wait{};
+    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  }
 }
 
 }  // namespace
