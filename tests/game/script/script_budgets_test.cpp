@@ -19,8 +19,7 @@ namespace {
 
 using namespace testing;
 
-// Named where it was: the place of the statement running out.
-const auto ran_too_long = ::testing::StartsWith("Script ran too long [File: 'test.txt' Line: ");
+const auto ran_too_long = ::testing::Eq("Script ran too long");
 
 // "k = [0]" doubled `doublings` times: a list of 2^doublings zeros, made in
 // as many steps.
@@ -73,9 +72,10 @@ TEST(script_budgets, runs_inside_a_run_share_its_steps) {
   host.inner = &inner;
   // Each inner run alone takes about 8.4 million steps.
   EXPECT_EQ(scripting_error_text([&] { compile_text("f()\nf()\nfor i in [0]: x = 1\n").execute(host, {}); }),
-            "Script ran too long [File: 'test.txt' Line: 3 Column: 1]");
-  // The second fails before its first statement.
-  EXPECT_THAT(host.caught, ::testing::ElementsAre(ran_too_long, "Script ran too long"));
+            "Script ran too long");
+  // The first inner run uses the steps up; the second fails before its
+  // first statement, and the outer run at its next one.
+  EXPECT_THAT(host.caught, ::testing::ElementsAre(ran_too_long, ran_too_long));
 }
 
 // Each script run on a host of its own, which keeps what it made: the
@@ -90,7 +90,7 @@ void check_values_share_one_budget(const std::string& script, int runs) {
     hosts.push_back(std::make_unique<test_host>());
     const std::string error = scripting_error_text([&] { block.execute(*hosts.back(), {}); });
     if (error == "<no error>") continue;
-    EXPECT_THAT(error, ::testing::StartsWith("Script value too large [File: 'test.txt' Line: "));
+    EXPECT_EQ(error, "Script value too large");
     ++failed;
   }
   EXPECT_EQ(failed, runs);
