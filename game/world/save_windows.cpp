@@ -57,7 +57,7 @@ void load_chosen_save(const std::string& save_name) {
 void load_save_file(const std::string& file_name) {
   std::string save_name;
   try {
-    save_name = save_name_from_path(file_name);
+    save_name = save_name_of_file(file_name);
   } catch (const std::runtime_error& e) {
     show_text_box(explained(unreadable_save_text, e.what()));
     return;

@@ -179,6 +179,12 @@ std::string save_name_from_path(const std::string& file_name) {
   return name;
 }
 
+std::string save_name_of_file(const std::string& file_name) {
+  std::string name = save_name_from_path(file_name);
+  if (savegame_path(name) != file_name) throw std::runtime_error(illegal_file_name);
+  return name;
+}
+
 void write_savegame_file(const std::string& stream) {
   const bfs::path file = savegame_file(current().save_name);
   const bool had_file = exists_now(file);
@@ -289,11 +295,7 @@ bool save_exists(const std::string& save_name) { return exists_now(savegame_file
 std::vector<std::string> saved_game_names() {
   std::vector<std::string> names;
   for (const std::string& file_name : fs::path(user_data_directory()).list()) try {
-      // Only a file its name leads back to: another one ("a b" for "a_b")
-      // would be listed under a name that opens and overwrites a different
-      // file, or none.
-      const std::string name = save_name_from_path(file_name);
-      if (savegame_path(name) == file_name) names.push_back(name);
+      names.push_back(save_name_of_file(file_name));
     } catch (const std::runtime_error&) {
       // Not a savegame: the backups, the settings and everything else.
     }

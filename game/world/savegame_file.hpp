@@ -24,6 +24,10 @@ std::string savegame_path(const std::string& save_name);
 // The inverse; std::runtime_error "Illegal savegame file name" for any
 // file name that does not decode to a valid save name.
 std::string save_name_from_path(const std::string& file_name);
+// save_name_from_path for the file that savegame_path gives its name only:
+// another ("a b" for "a_b") would open, and be saved over as, a different
+// file or none. The same error for any other.
+std::string save_name_of_file(const std::string& file_name);
 
 // A save that could not be written; what() is the reason, one line.
 class save_failed : public std::runtime_error {
@@ -64,10 +68,8 @@ bool backup_exists(const std::string& save_name);
 // so one that cannot be read is not overwritten unasked. A failing check
 // propagates.
 bool save_exists(const std::string& save_name);
-// The names of the savegame files of the user data folder, in listing
-// order; other files are skipped, and so is a file whose name decodes to a
-// save name that savegame_path does not turn back into it (it is left on
-// disk).
+// The names (save_name_of_file) of the savegame files of the user data
+// folder, in listing order; every other file is skipped and left on disk.
 std::vector<std::string> saved_game_names();
 bool has_saved_games();
 // Lets the player pick a save and, once confirmed, deletes it; nothing

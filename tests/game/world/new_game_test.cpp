@@ -12,6 +12,7 @@
 #include "game/ui/settings.hpp"
 #include "game/world/new_game.hpp"
 #include "game/world/save_name_interaction.hpp"
+#include "game/world/save_windows.hpp"
 #include "game/world/savegame_file.hpp"
 #include "game/world/state_stream.hpp"
 #include "support/menu_answers.hpp"
@@ -217,6 +218,29 @@ TEST_F(NewGame, ASavedGameChosenIsLoaded) {
   EXPECT_EQ(game::current().save_name, "Kept");
   EXPECT_EQ(game::game_variable("difficulty"), 2);
   EXPECT_EQ(game::game_variable("gold"), 5);
+}
+
+// A file named on the command line opens only as the file of its own save:
+// "a b" decodes to the name whose file is "a_b", another game, which the
+// quit save would then overwrite.
+TEST_F(NewGame, ACommandLineFileOpensOnlyAsItsSavesOwnFile) {
+  game::current().save_name = "a b";
+  game::current().game_ended = false;
+  game::current().auto_save_allowed = true;
+  game::start_new_game(2, 0);
+  ASSERT_TRUE(save_on_disk("a_b.ilvars_doziz_savegame"));
+  game::end_session();
+  screen.config.folder.put("a b.ilvars_doziz_savegame", "another file");
+  {
+    testing::text_box_answers boxes(input);
+    game::load_save_file("a b.ilvars_doziz_savegame");
+    EXPECT_EQ(boxes.shown, strings{"This saved game cannot be read. Illegal savegame file name"});
+    EXPECT_FALSE(game::session_running());
+  }
+  game::load_save_file("a_b.ilvars_doziz_savegame");
+  EXPECT_TRUE(game::session_running());
+  EXPECT_EQ(game::current().save_name, "a b");
+  game::end_session();
 }
 
 // A chosen save that cannot be read says why; its backup, when that reads,
