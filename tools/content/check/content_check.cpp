@@ -74,7 +74,7 @@ std::vector<std::string> files_below(const std::string& folder, const std::strin
 std::string area_of(const std::string& path) { return path.substr(6, path.size() - 6 - 4); }
 
 std::string map_code_text(int code) {
-  char text[8];
+  char text[16];  // room for any int, so the optimiser sees no truncation
   std::snprintf(text, sizeof text, "0x%02x", code);
   return text;
 }
