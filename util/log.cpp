@@ -92,12 +92,16 @@ std::string build_line(log_state& s, int level, const std::string& text) {
     if (text.empty() || text.back() == '\n') return text;
     return text + '\n';
   }
-  std::string line = "[";
-  line += stamp_text(s);
+  const std::string& stamp = stamp_text(s);
+  const auto indent = static_cast<std::size_t>(2 * indentation[level]);
+  std::string line;
+  line.reserve(stamp.size() + indent + text.size() + 8);
+  line += '[';
+  line += stamp;
   line += ' ';
   line += level_tags[level];
   line += "] ";
-  line.append(static_cast<std::size_t>(2 * indentation[level]), ' ');
+  line.append(indent, ' ');
   line += text;
   line += '\n';
   return line;

@@ -1,7 +1,9 @@
 #include "game/script/lexer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -187,21 +189,22 @@ class lexer_run {
   }
 
   // One message per byte, logged as it is met: nothing of a long run of
-  // such bytes is held. Written out without a format text, which would cost
-  // more than the rest of the message in a file of nothing else.
+  // such bytes is held. Built on the stack, without a format text: in a file
+  // of nothing else each allocation or format would cost more than the lexing.
   void unrecognized(char c) {
     // The code as a signed byte widened to int, in lower-case hexadecimal of
     // at least two digits, as the message has always shown it: 0xC3 reads
     // (0xffffffc3).
     const auto code = static_cast<unsigned>(static_cast<int>(static_cast<signed char>(c)));
-    char hex[8];
-    char* const end = std::to_chars(hex, hex + sizeof hex, code, 16).ptr;
-    std::string description = "Unrecognized character: ";
-    description += c;
-    description += code < 0x10 ? " (0x0" : " (0x";
-    description.append(hex, static_cast<std::size_t>(end - hex));
-    description += ')';
-    error(here(), description);
+    constexpr std::string_view lead = "Unrecognized character: ";
+    const std::string_view open = code < 0x10 ? " (0x0" : " (0x";
+    char description[lead.size() + 1 + 5 + 8 + 1];
+    char* out = std::copy(lead.begin(), lead.end(), description);
+    *out++ = c;
+    out = std::copy(open.begin(), open.end(), out);
+    out = std::to_chars(out, std::end(description), code, 16).ptr;
+    *out++ = ')';
+    error(here(), std::string_view(description, static_cast<std::size_t>(out - description)));
     advance();
   }
 
@@ -262,9 +265,17 @@ void tokenize(const std::string& text, std::vector<token>& tokens, const std::st
   lexer_run(text, tokens, file_name).run();
 }
 
+// Sized once, with room for the message that follows it.
 std::string lexer_error_prefix(const std::string& file_name, int line, int column) {
-  return "Lexer error in file \"" + file_name + "\" at line " + std::to_string(line) + ", column " +
-         std::to_string(column);
+  std::string prefix;
+  prefix.reserve(file_name.size() + 96);
+  prefix += "Lexer error in file \"";
+  prefix += file_name;
+  prefix += "\" at line ";
+  prefix += std::to_string(line);
+  prefix += ", column ";
+  prefix += std::to_string(column);
+  return prefix;
 }
 
 }  // namespace corvane::vantrel

@@ -81,27 +81,50 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A room held at a lowered budget for a while: how far it fills, and for
+// how many ticks the game then goes on meeting it.
+struct self_creation_case {
+  std::string name;
+  std::size_t budget;
+  int ticks;
+  corvane::testing::child_limits limits;
+};
+
+class SelfCreatingMonster : public ::testing::TestWithParam<self_creation_case> {};
+
 // The room fills within a dozen ticks, doubling on each; then every walker
-// meets the budget on every tick. The budget is lowered for the case: a
-// refusal is a script error, and under the sanitizers each one's unwinding
-// costs tens of microseconds, so a level held full at the game's budget
-// would take seconds a tick there.
-TEST(HostileMod, AMonsterThatCreatesItsLikeEveryTickMeetsTheObjectBudget) {
-  CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
-    constexpr std::size_t budget = 2000;
+// meets the budget on every tick, and the game goes on with the room full.
+// The budget is lowered for the case: a refusal is a script error, and under
+// the sanitizers each one's unwinding costs tens of microseconds, so a level
+// held full at the game's budget would take seconds a tick there.
+TEST_P(SelfCreatingMonster, MeetsTheObjectBudgetEveryTickAndTheGameGoesOn) {
+  CORVANE_EXPECT_WITHIN_LIMITS(GetParam().limits, {
+    const std::size_t budget = GetParam().budget;
+    const int ticks = GetParam().ticks;
     game::seams::object_budget = budget;
     modded_game game(CORVANE_SAMPLE_ARCHIVE,
                      walker_mod("", "on init:\n    hp = 8\non update:\n    create_monster(x, y, \"walker\")\n"));
     game.begin("caverns/entrance", 0);
     int full_ticks = 0;
-    EXPECT_EQ(game.play(16, [&](int) { full_ticks += game::object_list().size() == budget; }), 16);
-    EXPECT_GE(full_ticks, 4);
+    EXPECT_EQ(game.play(ticks, [&](int) { full_ticks += game::object_list().size() == budget; }), ticks);
+    EXPECT_GE(full_ticks, ticks - 12);
     EXPECT_TRUE(game::session_running());
     EXPECT_EQ(game::current().level_name, "caverns/entrance");
     EXPECT_EQ(too_many_objects_lines(game.log), 1) << "once per run, never per object";
     game::seams::object_budget = game::max_live_objects;
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileMod, SelfCreatingMonster,
+                         ::testing::Values(self_creation_case{"two_thousand_for_16_ticks", 2000, 16, modded_game_limits},
+                                           // Ten seconds of play: the sanitized software driver's
+                                           // 600 frames alone take seconds of a loaded machine's
+                                           // time, so the wall-clock alarm is longer; the CPU
+                                           // limit is the usual one.
+                                           self_creation_case{"thirty_two_for_600_ticks", 32, 600,
+                                                              {modded_game_limits.megabytes,
+                                                               modded_game_limits.stack_megabytes, 20}}),
+                         [](const auto& info) { return info.param.name; });
 
 // 2,048 lists, each inside the next, held by each walker.
 const char deep_list_init[] =
