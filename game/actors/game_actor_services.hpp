@@ -1,12 +1,13 @@
 // The actors' answers to what the world asks of them: one class, registered
-// as "actors"; each subject defines its members in its own source file.
+// as "actors"; each subject defines its members in its own source file. A
+// test may register a class derived from it that adds a test-only actor.
 #pragma once
 
 #include "game/world/actor_services.hpp"
 
 namespace corvane::vantrel {
 
-class game_actor_services final : public actor_services {
+class game_actor_services : public actor_services {
  public:
   // player.cpp
   object_ptr make_player(int x, int y, int facing) override;

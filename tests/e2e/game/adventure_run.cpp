@@ -6,7 +6,8 @@
 // the small sparks in the cistern's water), the flooded cistern crossed,
 // each chapter's scene watched, and one viewed again from the title at the
 // end. She drowns once in the hall's pool and tries again, then swims
-// across it; she waits for a bat's bite in the gallery; the wyrm she beams
+// across it, and drinks a healing potion by its key in the fight after;
+// she waits for a bat's bite in the gallery; the wyrm she beams
 // from behind the lair's trench, where its fire goes out, and she fetches
 // its heart once the last flame is gone. Nothing but input reaches the
 // game. The game is saved and quit in the square after the shop, and the
@@ -107,9 +108,10 @@ bool fire_in_room() {
   return false;
 }
 
-// Half her life lost, and a healing potion to drink.
-bool badly_hurt() {
-  return game::current().life <= game::current().max_life / 2 && items_held("HEALING_POTION") > 0;
+// A quarter of her life lost, and a healing potion to drink: a first-time
+// player drinks early rather than late.
+bool hurt_enough_to_drink() {
+  return game::current().life <= game::current().max_life * 3 / 4 && items_held("HEALING_POTION") > 0;
 }
 
 std::vector<std::string> inventory_lines() {
@@ -165,7 +167,12 @@ void play_through::play_caverns() {
     return 21;
   });
   script.then("the swim survived", [swam] { check_here(*swam, "she never went under the pool's water"); });
+  // The swim and the walker cost her a quarter of her life: she drinks the
+  // potion she took by the pool.
   fight("walker", charge_ticks, snowball_reach);
+  script.then("a potion drunk in the fight", [this] {
+    check_here(potions_drunk > 0, "no healing potion drunk in the fight with the hall's walker");
+  });
   take_at(25, "ELECTRICAL_MAGIC");
   enter_door(27, "caverns/gallery", "");
 
@@ -238,7 +245,6 @@ void play_through::play_deep() {
   // Past the gas, the bat and the walker without a fight: standing in the
   // gas to fight costs more life than the room gives back.
   enter_door(17, "deep/hollow", "chapter4");
-  drink_when_hurt();
 
   shot("hollow");
   wear_spell('r', "FIRE_MAGIC");
@@ -410,20 +416,23 @@ void play_through::wear_spell(char direction, const std::string& item) {
 
 // Each monster of the type in turn, the nearest first: she walks up to it,
 // turns to it and casts with fire held for the charge, until none is left
-// alive; a potion between spells when she is badly hurt.
+// alive; a healing potion by its hot key between spells when she is hurt
+// enough, which mends her.
 void play_through::fight(const std::string& type, int charge, int reach) {
   struct progress {
     int phase = 0;  // 0 choosing, 1 walking, 2 charging, 3 casting
     int key = -1;
     int held = 0;
     int casts = 0;
-    bool drinking = false;
+    // Before the potion's key went down; -1 when it is up.
+    int potions = -1;
+    int life = 0;
   };
   auto p = std::make_shared<progress>();
-  script.add("fight the " + type, fight_ticks, [p, type, reach, charge](int) {
+  script.add("fight the " + type, fight_ticks, [this, p, type, reach, charge](int) {
     check(heroine() != nullptr, "the game ended in the fight with the " + type);
     check_here(game::current().life > 0, "she died in the fight with the " + type);
-    Player& h = *heroine();
+    const Player& h = *heroine();
     const std::vector<Monster*> left = alive_of(type);
     switch (p->phase) {
       case 0: {
@@ -476,13 +485,17 @@ void play_through::fight(const std::string& type, int charge, int reach) {
         }
         return false;
       default:
-        if (p->drinking) {
+        if (p->potions >= 0) {
           push_key(SDLK_0, false);
-          p->drinking = false;
+          check_here(items_held("HEALING_POTION") == p->potions - 1 && game::current().life > p->life,
+                     "the healing potion's key did not mend her");
+          ++potions_drunk;
+          p->potions = -1;
         }
-        if (badly_hurt()) {
+        if (hurt_enough_to_drink()) {
           push_key(SDLK_0, true);
-          p->drinking = true;
+          p->potions = items_held("HEALING_POTION");
+          p->life = game::current().life;
           return false;
         }
         if (h.cast_mode != cast_mode::idle) return false;
@@ -633,19 +646,6 @@ void play_through::take_off(const std::string& item) {
   close_item_window();
   script.wait_for("the game after the inventory", screen_ticks, game_on_top);
   script.then(item + " taken off", [item] { check_here(!item_worn(item), item + " is still worn"); });
-}
-
-// A healing potion by its key when she has lost more than a potion's worth
-// of life; the first key of the inventory's hot keys.
-void play_through::drink_when_hurt() {
-  auto drink = std::make_shared<bool>(false);
-  script.then("her life looked at", [drink] {
-    *drink = game::current().life < game::current().max_life / 2 && items_held("HEALING_POTION") > 0;
-  });
-  script.add("a healing potion when hurt", 2, [drink](int ticks) {
-    if (*drink) push_key(SDLK_0, ticks == 0);
-    return ticks == 1;
-  });
 }
 
 // Fire at each speech bubble that waits, until none is left.

@@ -8,8 +8,9 @@
 //                       again and saved once more; "damaged": the saves
 //                       the test damaged are chosen in turn and refused,
 //                       the backup of "Backed Up" is loaded, saved into a
-//                       folder that cannot take the new file, and a
-//                       monster that fails in its update is let in;
+//                       folder that cannot take the new file, and with a
+//                       mod over the sample she walks into its hall, whose
+//                       entry brings in a monster that fails in its update;
 //                       "command_line": the damaged save "Truncated" is
 //                       named on the command line; "adventure": the
 //                       settings and the instructions looked through, then
@@ -38,7 +39,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,16 +54,17 @@
 #include "game/ui/menu_list.hpp"
 #include "game/ui/user_data_directory.hpp"
 #include "game/world/game_main.hpp"
-#include "game/world/entity.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/level.hpp"
 #include "game/world/savegame_file.hpp"
 #include "game/world/state_stream.hpp"
+#include "failing_monster.hpp"
 #include "game_watch.hpp"
 #include "input_script.hpp"
 #include "play_through.hpp"
 #include "support/ui_harness.hpp"
+#include "support/world/modded_game.hpp"
 #include "support/world/world_harness.hpp"
 
 namespace {
@@ -93,15 +94,27 @@ InventoryObject* dropped_coin() {
   return nullptr;
 }
 
-// Test-only: a monster of no type whose update fails at once, as a
-// level's broken script would.
-class failing_monster : public entity {
- public:
-  failing_monster(int x, int y) : entity(x, y, -1) {}
-  void draw_subpixel(const frame_view&, int, int) override {}
-  void update() override { throw std::runtime_error("the test monster's update failed"); }
-  bool always_active() const override { return true; }
-};
+// The first room's door column, into the hall.
+constexpr int entrance_door_column = 27;
+
+// A modder's broken mod over the sample: its caverns are the first two
+// rooms, and the hall's entry brings in a monster whose update fails. Mounted
+// ahead of the game's own archives, for the rest of the run.
+void mount_failing_hall_mod() {
+  static const mounted_mod mod(CORVANE_SAMPLE_ARCHIVE,
+                               {{"areas/caverns.txt", std::string("name \"The Sample Caverns\"\n"
+                                                                  "import common\n"
+                                                                  "room entrance:\n"
+                                                                  "    layer caverns_entrance primary\n"
+                                                                  "    door 1 hall 1 entry left pic 0\n"
+                                                                  "    entry 0 right\n"
+                                                                  "room hall:\n"
+                                                                  "    layer caverns_hall primary\n"
+                                                                  "    door 1 entrance 1 entry right pic 0\n"
+                                                                  "    on entry:\n"
+                                                                  "        create_monster(0, 0, \"") +
+                                                          failing_monster_type + "\")\n"}});
+}
 
 }  // namespace
 
@@ -136,8 +149,10 @@ void play_through::load_run() {
 }
 
 // Each damaged save refused in its window, back to the title; the backup
-// loaded; a save the folder cannot take; a failing monster.
+// loaded; a save the folder cannot take; the mod's failing monster met in
+// the hall.
 void play_through::damaged_run() {
+  mount_failing_hall_mod();
   to_title_menu();
   for (const char* name : {"Truncated", "Flipped", "Newer", "Lost Level"}) {
     choose("Play game");
@@ -169,9 +184,16 @@ void play_through::damaged_run() {
   });
   script.tap(action_menu);  // cancels the menu
   script.wait_for("the game again", screen_ticks, game_on_top);
-  script.then("a monster whose update fails", [] {
-    write_file("kept_file_before_failure.bin", read_file(save_file("Backed Up")));
-    game::add_object(object_ptr(new failing_monster(heroine()->pixel_x() + 40, heroine()->pixel_y())));
+  walk_to_column(entrance_door_column);
+  // Up on the door, which saves the game as she goes through: the file is
+  // kept as the hall's entry leaves it, before the monster it brought in
+  // fails in its first update, the next tick.
+  script.add("up through the door into the hall", screen_ticks, [](int ticks) {
+    if (ticks == 0) push_event(action_key(action_up, true));
+    const bool in_hall = game::current().level_name == "caverns/hall";
+    if (ticks == 4 || in_hall) push_event(action_key(action_up, false));
+    if (in_hall) write_file("kept_file_before_failure.bin", read_file(save_file("Backed Up")));
+    return in_hall;
   });
   close_window("game-failure");
   script.wait_for("the title after the failure", screen_ticks, title_screen_on_top);
@@ -301,6 +323,7 @@ void play_through::collect_coin() {
 
 int main(int argc, char** argv) {
   corvane::keep_serialization_services();
+  register_failing_monster_type();
   const std::string run = environment("CORVANE_E2E_RUN");
   play_through play;
   const std::map<std::string, void (play_through::*)()> runs{{"new", &play_through::new_game_run},

@@ -102,7 +102,6 @@ class play_through {
   void close_item_window();
   void take_off(const std::string& item);
   void answer_speech();
-  void drink_when_hurt();
 
   // The title menu's other entries, each back at the title menu after.
   void look_through_settings();
@@ -123,6 +122,8 @@ class play_through {
   std::vector<std::string> shots_taken, spells_seen;
   int target = -1, other = -1;
   int walk_action = 0;
+  // Healing potions drunk by their hot key in fights.
+  int potions_drunk = 0;
 };
 
 }  // namespace corvane::vantrel::testing

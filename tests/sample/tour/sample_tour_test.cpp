@@ -25,6 +25,7 @@
 #include "game/actors/missile.hpp"
 #include "game/actors/monster.hpp"
 #include "game/actors/player.hpp"
+#include "game/actors/shop_windows.hpp"
 #include "game/ui/input.hpp"
 #include "game/ui/resource_archive.hpp"
 #include "game/ui/run_loop.hpp"
@@ -276,7 +277,8 @@ TEST_F(SampleTour, UnderTheCisternsWaterSheDrownsInBubblesWithoutTheMedallion) {
 
 TEST_F(SampleTour, TheTraderSellsForTheGoldFoundAndBuysBack) {
   begin("settlement/shop", 1, {{"chapter", 2}}, {{"GOLD_COIN", 40}, {"RING_LIGHT", 1}});
-  play(420, [&](int n) {
+  bool sell_window_shown = false;
+  play(500, [&](int n) {
     if (n == 5) stand_at_column(10);
     if (n == 10) push_action(action_up, true);  // she talks to the trader
     if (n == 12) push_action(action_up, false);
@@ -288,16 +290,19 @@ TEST_F(SampleTour, TheTraderSellsForTheGoldFoundAndBuysBack) {
     if (n == 211) push_action(action_fire, false);
     if (n == 230) push_action(action_menu, true);  // the window closes
     if (n == 232) push_action(action_menu, false);
-    if (n == 250) push_action(action_up, true);
-    if (n == 252) push_action(action_up, false);
-    if (n == 345) push_key(SDLK_DOWN, true);  // "Sell"
-    if (n == 346) push_key(SDLK_DOWN, false);
-    if (n == 348) push_key(SDLK_RETURN, true);
-    if (n == 349) push_key(SDLK_RETURN, false);
-    if (n == 385) shoot("sell-window");
-    if (n == 392) push_action(action_menu, true);
-    if (n == 394) push_action(action_menu, false);
+    // The window is gone by 270: an earlier word to her is not heard.
+    if (n == 280) push_action(action_up, true);
+    if (n == 282) push_action(action_up, false);
+    if (n == 425) push_key(SDLK_DOWN, true);  // "Sell"
+    if (n == 426) push_key(SDLK_DOWN, false);
+    if (n == 428) push_key(SDLK_RETURN, true);
+    if (n == 429) push_key(SDLK_RETURN, false);
+    if (n == 465) shoot("sell-window");
+    if (n == 466) sell_window_shown = dynamic_cast<const SellMenu*>(testing::item_window_taking_input()) != nullptr;
+    if (n == 472) push_action(action_menu, true);
+    if (n == 474) push_action(action_menu, false);
   });
+  EXPECT_TRUE(sell_window_shown);
   EXPECT_EQ(items_held("HEALING_POTION"), 1);
   EXPECT_EQ(items_held("GOLD_COIN"), 34);
   EXPECT_EQ(shots_written, 3);
