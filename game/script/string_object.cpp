@@ -9,8 +9,6 @@
 
 namespace corvane::vantrel {
 
-string_object::string_object(std::string text) : text_(std::move(text)) { take_value_bytes(text_.size()); }
-
 string_object::~string_object() { return_value_bytes(text_.size()); }
 
 void string_object::serialize(serializer& out) const {

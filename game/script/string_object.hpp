@@ -3,17 +3,20 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "game/script/object.hpp"
 #include "game/script/value.hpp"
+#include "game/script/value_limits.hpp"
 
 namespace corvane::vantrel {
 
 class string_object : public object {
  public:
   // Counts the text among the live values' bytes: past their budget throws
-  // "Script value too large".
-  explicit string_object(std::string text = {});
+  // "Script value too large". Defined here, so that a concatenation builds
+  // its result inline as it did before the count.
+  explicit string_object(std::string text = {}) : text_(std::move(text)) { take_value_bytes(text_.size()); }
   ~string_object() override;
 
   // The text as a string.
