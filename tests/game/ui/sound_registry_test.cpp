@@ -98,8 +98,12 @@ TEST_F(SoundRegistry, AnEffectAndASongAreReadOnceAndEachPlayIsANewStream) {
 }
 
 TEST_F(SoundRegistry, AMissingFileFailsThePlayAndTheNextPlayTriesAgain) {
+  // The registry and the sound files are the process's: a name of this run
+  // alone is neither loaded nor on disk yet.
+  static int runs = 0;
+  const std::string name = "late" + std::to_string(++runs);
   for (const auto& [sound, file] : std::vector<std::pair<boost::shared_ptr<Sound>, std::string>>{
-           {get_sound("late"), "sounds/late.opus"}, {get_music("late"), "music/late.it"}}) {
+           {get_sound(name), "sounds/" + name + ".opus"}, {get_music(name), "music/" + name + ".it"}}) {
     const std::size_t before = stream_count();
     EXPECT_THROW(sound->play(255, 255), file_not_found) << file;
     EXPECT_EQ(stream_count(), before);
