@@ -12,6 +12,7 @@
 #include "settings_folder.hpp"
 #include "sound_files.hpp"
 #include "support/log_capture.hpp"
+#include "support/unused_name.hpp"
 #include "util/exception.hpp"
 #include "util/log.hpp"
 #include "util/plain_name.hpp"
@@ -98,10 +99,7 @@ TEST_F(SoundRegistry, AnEffectAndASongAreReadOnceAndEachPlayIsANewStream) {
 }
 
 TEST_F(SoundRegistry, AMissingFileFailsThePlayAndTheNextPlayTriesAgain) {
-  // The registry and the sound files are the process's: a name of this run
-  // alone is neither loaded nor on disk yet.
-  static int runs = 0;
-  const std::string name = "late" + std::to_string(++runs);
+  const std::string name = corvane::testing::unused_name("late");
   for (const auto& [sound, file] : std::vector<std::pair<boost::shared_ptr<Sound>, std::string>>{
            {get_sound(name), "sounds/" + name + ".opus"}, {get_music(name), "music/" + name + ".it"}}) {
     const std::size_t before = stream_count();
