@@ -7,6 +7,7 @@
 #include "monster_fixture.hpp"
 #include "support/fresh_process.hpp"
 #include "support/memory_bound.hpp"
+#include "support/unused_name.hpp"
 #include "util/exception.hpp"
 
 namespace corvane::vantrel {
@@ -106,7 +107,7 @@ TEST_F(MonsterTypes, ANestedStateInheritsUpdateButNotEnterOrLeave) {
 }
 
 TEST_F(MonsterTypes, MasksTouchDamageAndFlags) {
-  const MonsterDesc& type = load_type("masks",
+  const MonsterDesc& type = load_type(corvane::testing::unused_name("masks"),
                                       "resist fire cold\n"
                                       "vulnerable light\n"
                                       "immune all\n"
@@ -212,7 +213,7 @@ TEST_F(MonsterTypes, SizesOffsetsSpeechAlignmentAndMusic) {
 }
 
 TEST_F(MonsterTypes, ABadLineIsOneErrorAndTheLinesAfterItApply) {
-  const MonsterDesc& type = load_type("typos",
+  const MonsterDesc& type = load_type(corvane::testing::unused_name("typos"),
                                       "widht 10\n"
                                       "height 10\n"
                                       "sold\n"
@@ -227,7 +228,7 @@ TEST_F(MonsterTypes, ABadLineIsOneErrorAndTheLinesAfterItApply) {
                                       "    alignment 4\n"
                                       "appearance actor8 1 | 7\n"
                                       "touch_damage 2 fire\n");
-  EXPECT_EQ(testing::logged_errors(log).size(), 9u);
+  ASSERT_EQ(testing::logged_errors(log).size(), 9u);
   const strings errors = testing::logged_errors(log);
   EXPECT_EQ(errors[0], "Invalid monster command");
   EXPECT_EQ(errors[1], "Invalid monster command");
@@ -262,9 +263,10 @@ TEST_F(MonsterTypes, ASecondRequestReturnsTheCachedTypeWithoutReading) {
 }
 
 TEST_F(MonsterTypes, AMissingFileThrowsAndIsReadAgainNextTime) {
-  EXPECT_THROW(load_monster_desc("arrives_later"), file_not_found);
-  testing::monster_content().put_monster("arrives_later", "width 5\n");
-  EXPECT_EQ(load_monster_desc("arrives_later")->states[0]->width, 5);
+  const std::string name = corvane::testing::unused_name("arrives_later");
+  EXPECT_THROW(load_monster_desc(name), file_not_found);
+  testing::monster_content().put_monster(name, "width 5\n");
+  EXPECT_EQ(load_monster_desc(name)->states[0]->width, 5);
 }
 
 TEST_F(MonsterTypes, EventNamesMapToTheirNumbers) {

@@ -49,17 +49,11 @@ class DisplayMenu : public testing::SoftwareScreenTest {
 
   void SetUp() override {
     SoftwareScreenTest::SetUp();
-    testing::release_all_input();
     folder.put("config", windowed_software);
     settings::reset_for_tests();
     events.after_push = [this](int update) {
       if (const auto found = checks.find(update); found != checks.end()) found->second();
     };
-  }
-
-  void TearDown() override {
-    testing::release_all_input();
-    SoftwareScreenTest::TearDown();
   }
 
   // Chooses resolution entry `entry` (0 full screen, n for n x 640 by

@@ -4,6 +4,7 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "support/fresh_process.hpp"
 #include "support/temp_folder.hpp"
 #include "support/ui_fixtures.hpp"
+#include "support/unused_name.hpp"
 #include "util/exception.hpp"
 
 namespace corvane::vantrel {
@@ -60,13 +62,15 @@ class FontCacheMissing : public FontCache, public ::testing::WithParamInterface<
 // Nothing is cached for a file not found, so once it exists it loads.
 TEST_P(FontCacheMissing, FileNotFoundPassesOutAndIsTriedAgain) {
   const missing_case& c = GetParam();
-  EXPECT_THROW(get_font(c.name, c.size), file_not_found);
-  EXPECT_THROW(get_font(c.name, c.size), file_not_found);
+  const std::size_t stem = std::min(c.name.find('.'), c.name.size());
+  const std::string name = corvane::testing::unused_name(c.name.substr(0, stem)) + c.name.substr(stem);
+  EXPECT_THROW(get_font(name, c.size), file_not_found);
+  EXPECT_THROW(get_font(name, c.size), file_not_found);
   corvane::testing::temp_folder folder;
-  folder.put(c.name.find('.') == std::string::npos ? "fonts/" + c.name + ".fnt" : "fonts/" + c.name,
+  folder.put(name.find('.') == std::string::npos ? "fonts/" + name + ".fnt" : "fonts/" + name,
              fixture_bytes(c.fixture));
   resource_archive.add_directory(folder.path().string());
-  const auto f = get_font(c.name, c.size);
+  const auto f = get_font(name, c.size);
   ASSERT_TRUE(f);
   EXPECT_GT(f->text_width("Hi"), 0);
 }

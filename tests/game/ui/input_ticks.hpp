@@ -6,13 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <initializer_list>
-#include <iterator>
 
 #include "game/ui/input.hpp"
 #include "game/ui/sdl_guard.hpp"
 #include "support/ui_fixtures.hpp"
+#include "support/ui_harness.hpp"
 
 namespace corvane::vantrel::testing {
 
@@ -22,16 +21,10 @@ class InputTicksTest : public ::testing::Test {
   InputTicksTest() { mount_ui_fixtures(); }
 
   void SetUp() override {
-    release_all();
+    release_all_input();
     for (int i = 0; i < Input::joystick_action_count; ++i) Input::joystick_buttons[i] = i;
   }
-  void TearDown() override { release_all(); }
-
-  static void release_all() {
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (auto& action : Input::sources) std::fill(std::begin(action), std::end(action), false);
-    Input::reset();
-  }
+  void TearDown() override { release_all_input(); }
 
   // One input update, handing key events to `to` when given.
   static void update(std::initializer_list<SDL_Event> events = {}, Interaction* to = nullptr) {

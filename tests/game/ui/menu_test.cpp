@@ -28,10 +28,6 @@ constexpr int pulldown_running_update = 40;
 
 class Menus : public testing::SoftwareScreenTest {
  protected:
-  void SetUp() override {
-    SoftwareScreenTest::SetUp();
-    testing::release_all_input();
-  }
   // Held at the given update of the next run, released at the one after.
   void press(int update, int key) {
     update += updates_so_far();

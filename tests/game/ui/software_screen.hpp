@@ -1,6 +1,8 @@
 // A real 640 x 480 display on the software driver (under SDL's dummy video
 // driver) with the interface fixtures mounted, for tests that run screens
-// through the run loop and look at the frames they present.
+// through the run loop and look at the frames they present. Every input is
+// up at the start and at the end: a screen that ends on a press never sees
+// its release, and the input state is the process's.
 #pragma once
 
 #include <optional>
@@ -11,6 +13,7 @@
 #include "quorvellis/display.hpp"
 #include "settings_folder.hpp"
 #include "support/ui_fixtures.hpp"
+#include "support/ui_harness.hpp"
 
 namespace corvane::vantrel::testing {
 
@@ -22,8 +25,10 @@ class SoftwareScreenTest : public SettingsFolderTest {
     quorvellis::display_settings s(640, 480);
     s.driver = "software";
     apply_display_settings(s);
+    release_all_input();
   }
   void TearDown() override {
+    release_all_input();
     window_context = quorvellis::render_context();
     screen_context = quorvellis::render_context();
     display.reset();

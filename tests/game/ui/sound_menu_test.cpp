@@ -28,14 +28,12 @@ class SoundMenu : public testing::SoftwareScreenTest {
  protected:
   void SetUp() override {
     SoftwareScreenTest::SetUp();
-    testing::release_all_input();
     if (testing::opus_tone().empty()) GTEST_SKIP() << "opusenc cannot be run";
     testing::sound_files();
     stop_music();
   }
   void TearDown() override {
     stop_music();
-    testing::release_all_input();
     SoftwareScreenTest::TearDown();
   }
 

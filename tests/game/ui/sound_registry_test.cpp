@@ -12,6 +12,7 @@
 #include "settings_folder.hpp"
 #include "sound_files.hpp"
 #include "support/log_capture.hpp"
+#include "support/unused_name.hpp"
 #include "util/exception.hpp"
 #include "util/log.hpp"
 #include "util/plain_name.hpp"
@@ -98,8 +99,9 @@ TEST_F(SoundRegistry, AnEffectAndASongAreReadOnceAndEachPlayIsANewStream) {
 }
 
 TEST_F(SoundRegistry, AMissingFileFailsThePlayAndTheNextPlayTriesAgain) {
+  const std::string name = corvane::testing::unused_name("late");
   for (const auto& [sound, file] : std::vector<std::pair<boost::shared_ptr<Sound>, std::string>>{
-           {get_sound("late"), "sounds/late.opus"}, {get_music("late"), "music/late.it"}}) {
+           {get_sound(name), "sounds/" + name + ".opus"}, {get_music(name), "music/" + name + ".it"}}) {
     const std::size_t before = stream_count();
     EXPECT_THROW(sound->play(255, 255), file_not_found) << file;
     EXPECT_EQ(stream_count(), before);

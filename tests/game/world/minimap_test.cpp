@@ -20,6 +20,7 @@
 #include "support/memory_bound.hpp"
 #include "support/screenshot_png.hpp"
 #include "support/temp_folder.hpp"
+#include "support/unused_name.hpp"
 #include "util/exception.hpp"
 #include "util/image/bmp.hpp"
 
@@ -111,13 +112,13 @@ TEST(MinimapStream, ACountOfZeroOrLessReadsNoEntry) {
 }
 
 // A picture (0x00RRGGBB rows) and a room list under "minimaps/" in a folder
-// of the test's own; map names are unique per test, as the images stay
-// cached for the process.
+// of the test's own; map names are unique per test and per run of it, as
+// the images stay cached for the process.
 class MinimapFiles : public ::testing::Test {
  protected:
   MinimapFiles() { resource_archive.add_directory(folder.path().string()); }
 
-  static std::string map_name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+  const std::string& map_name() const { return name; }
 
   void put_picture(const std::string& name, const std::vector<std::vector<color>>& rows) const {
     pixel_array pixels(0, 0, static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
@@ -129,6 +130,8 @@ class MinimapFiles : public ::testing::Test {
     folder.put("minimaps/" + name + ".txt", text);
   }
 
+  const std::string name =
+      corvane::testing::unused_name(::testing::UnitTest::GetInstance()->current_test_info()->name());
   corvane::testing::temp_folder folder;
 };
 

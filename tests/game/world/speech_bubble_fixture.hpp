@@ -62,17 +62,11 @@ class SpeechBubbleTest : public WorldTest {
     WorldTest::SetUp();
     mount_ui_fixtures();
     mount_speech_tiles();
-    release_all();
+    release_all_input();
   }
   void TearDown() override {
-    release_all();
+    release_all_input();
     WorldTest::TearDown();
-  }
-
-  static void release_all() {
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (auto& action : Input::sources) std::fill(std::begin(action), std::end(action), false);
-    Input::reset();
   }
 
   static void input_tick(std::initializer_list<SDL_Event> events = {}) {

@@ -84,7 +84,7 @@ TEST_F(SpeechBubble, TheMenuKeyCancelsAndTheListenerHearsMinusOne) {
     EXPECT_EQ(tick(bubble, {key_up(menu_key)}), 1);
     EXPECT_FALSE(listed(bubble));
     EXPECT_EQ(listener->told, (std::vector<answer>{{7, -1}}));
-    release_all();
+    testing::release_all_input();
   }
 }
 

@@ -59,6 +59,7 @@ class GameTest : public LevelTest {
     s.auto_save_allowed = false;  // a save only logs
   }
   void TearDown() override {
+    actors_double().calls.clear();
     actors_double().on_make_player = nullptr;
     actors_double().equipped_names.clear();
     actors_double().equipped.clear();

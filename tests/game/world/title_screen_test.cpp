@@ -59,6 +59,9 @@ class TitleScreen : public testing::CutsceneTest {
  protected:
   void SetUp() override {
     CutsceneTest::SetUp();
+    // The actors' double is the program's: what an earlier test had it make
+    // is not this screen's.
+    testing::actors_double().calls.clear();
     title_content();
     // The pictures of the help's first page, the test's own: a folder kept
     // for the process would hide other tests' sets of the game's names.
