@@ -13,14 +13,13 @@
 #include "game/world/game_state.hpp"
 #include "game/world/generic_execution_context.hpp"
 #include "game/world/hud.hpp"
+#include "game/world/map_codes.hpp"
 #include "game/world/object_budget.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel {
 
 namespace {
-
-constexpr int first_entry_code = 16;
 
 struct tile_size {
   int width, height;
@@ -119,16 +118,13 @@ void Level::apply_map_code(int x, int y) const {
   if (code < first_entry_code) return;
   const int id = wrapping_multiply(wrapping_add(x, wrapping_multiply(y, 4096)), 8);
   if (game::level_flag(id)) return;
-  int handler = code;
-  // The hard-only variants of codes 0x80-0xbf, in side-view levels.
-  if ((code & 0xc0) == 0xc0 && !(flags & overland)) {
-    if (game::game_variable("difficulty") != 2) return;
-    handler = code - 64;
-  }
+  const bool overland_level = flags & overland;
+  if (hard_only_map_code(code, overland_level) && game::game_variable("difficulty") != 2) return;
+  const int handler = map_code_handler(code, overland_level);
   if (handlers[handler].code) {
     const tile_size tile = tile_size_of(*map);
     run(handlers[handler], 0, {x * tile.width + tile.width / 2, y * tile.height + tile.height / 2, id});
-  } else if (handler >= 32) {
+  } else if (handler >= first_handled_code) {
     error_log("Unsupported map code: 0x%02x", handler);
   }
 }

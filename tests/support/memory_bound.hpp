@@ -37,9 +37,6 @@ struct child_limits {
 // In the child: sets the limits, runs the body, checks and prints its peak
 // resident growth, and exits with the test's verdict.
 [[noreturn]] void run_within_limits(const child_limits& limits, const std::function<void()>& body);
-[[noreturn]] inline void run_within_memory(std::size_t megabytes, const std::function<void()>& body) {
-  run_within_limits({megabytes}, body);
-}
 
 }  // namespace corvane::testing
 

@@ -14,6 +14,7 @@
 #include "game/world/area.hpp"
 #include "game/world/game_script.hpp"
 #include "game/world/level.hpp"
+#include "game/world/map_codes.hpp"
 #include "tools/content/check/compiler_places.hpp"
 #include "tools/content/check/content_references.hpp"
 #include "tools/content/check/map_sources.hpp"
@@ -211,8 +212,8 @@ class checker {
   }
 
   // Every code of a room's map from 32 on runs its area's handler when the
-  // view reaches it; one without a handler leaves a hole in the room. Side-view rooms run the hard-only codes' (0xc0 and up)
-  // handlers of 64 below.
+  // view reaches it, as the game reads it (map_codes.hpp); one without a
+  // handler leaves a hole in the room.
   std::optional<content_error> map_codes() {
     for (const script_file& file : scripts) {
       if (file.area.empty()) continue;
@@ -222,9 +223,8 @@ class checker {
         for (int y = 0; y < level->map->height(); ++y)
           for (int x = 0; x < level->map->width(); ++x) codes.insert(level->map->code_at(x, y));
         for (const int code : codes) {
-          const bool side_view_hard = (code & 0xc0) == 0xc0 && !(level->flags & vantrel::Level::overland);
-          const int handler = side_view_hard ? code - 64 : code;
-          if (code < first_handled_code || level->handlers[static_cast<std::size_t>(handler)].code) continue;
+          const int handler = vantrel::map_code_handler(code, level->flags & vantrel::Level::overland);
+          if (code < vantrel::first_handled_code || level->handlers[static_cast<std::size_t>(handler)].code) continue;
           content_error error{"maps/" + level->map->name() + ".vantrel_map", 0,
                               "map code " + map_code_text(code) + " has no handler in area '" + file.area + "'"};
           if (const auto source = map_sources.empty() ? std::nullopt : read_map_source(map_sources, level->map->name())) {
@@ -239,9 +239,6 @@ class checker {
     }
     return std::nullopt;
   }
-
-  // Below: none, then the entry points, which need no handler.
-  static constexpr int first_handled_code = 32;
 
   std::string map_sources;
   first_logged_error log;
