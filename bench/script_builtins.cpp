@@ -2,6 +2,8 @@
 // calling the same C++ functions registered with lua_register: abs and min
 // per pass, and a game variable read and written per pass (Lua: a global).
 // Both sides loop over a list of 10^6 items handed to them as an argument.
+// Lua's abs and min are bound as locals, as tuned Lua code binds what it
+// calls in a loop; the game variable stays a global, as the game's is.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -74,7 +76,7 @@ void run_lua(benchmark::State& state, const std::string& text, int expected) {
     lua_rawseti(lua, -2, i);
   }
   const int list = lua_gettop(lua);
-  corvane::bench::time_lua_chunk(state, lua, "local passes, a, b, c = ...\nlocal s = 0\n" + text, expected,
+  corvane::bench::time_lua_chunk(state, lua, "local abs, min = abs, min\nlocal passes, a, b, c = ...\nlocal s = 0\n" + text, expected,
                                  [list](lua_State* l) {
                                    lua_pushinteger(l, 0);
                                    lua_setglobal(l, "counter");
