@@ -431,6 +431,19 @@ seed_list level_run_seeds() {
     return out + bytes + area;
   };
   const content::tile_map_file room("fuzz_level_tiles", {"#########", "#..d..m.#", "#a.....m#", "#########"}, legend);
+  // A room whose entry script makes k, 2^20 zeros, then runs the lines of
+  // `work`.
+  const auto hostile_entry = [&](const std::string& work) {
+    std::string script = "        k = [0]\n";
+    for (int i = 0; i < 20; ++i) script += "        k.append(*k)\n";
+    return level(room, "room r:\n    layer fuzz_level_map primary\n    entry 0 right\n    on entry:\n" + script + work);
+  };
+  // `name` = `seed` doubled so many times, as entry script lines.
+  const auto doubled_text = [](const std::string& name, const std::string& seed, int doublings) {
+    std::string text = "        " + name + " = " + seed + "\n";
+    for (int i = 0; i < doublings; ++i) text += "        " + name + " = " + name + " + " + name + "\n";
+    return text;
+  };
   const content::tile_map_file field("fuzz_level_tiles", {"m.m.m.m", ".a....d", "#######"}, legend);
   return {{"door_and_codes",
            level(room, "name \"Fuzz\"\non map_code 40:\n    $seen = $seen + x + y\nroom r:\n"
@@ -440,7 +453,13 @@ seed_list level_run_seeds() {
            level(field, "on map_code 40:\n    $v = $v + 1\nroom a:\n    layer fuzz_level_map normal\n"
                         "    layer fuzz_level_map primary\n    layer fuzz_level_map storm 1 -1\n    wrap_h\n"
                         "room b:\n    layer fuzz_level_map scroll 2 0\n    layer fuzz_level_map primary\n"
-                        "    door 3 a 0 pic 2\n    overland\n")}};
+                        "    door 3 a 0 pic 2\n    overland\n")},
+          {"spread_in_a_loop", hostile_entry("        for i in k:\n            x = min(*k)\n")},
+          {"menu_of_a_million", hostile_entry("        story_box_menu(0, \"Pick\", *k)\n")},
+          {"shop_of_a_million", hostile_entry("        buy_menu(*k)\n")},
+          {"answers_of_a_million", hostile_entry("        player().speak(\"Hi\", 0, player(), 1, *k)\n")},
+          {"log_repeating_its_argument", hostile_entry(doubled_text("f", "\"%1%\"", 12) +
+                                                       doubled_text("s", "\"ab\"", 19) + "        log(f, s)\n")}};
 }
 
 // Room list, NUL, picture: two rooms of a 12 x 6 keep, one past its edge.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/script/deserializer.hpp"
+#include "game/script/run_budget.hpp"
 #include "game/script/serializer.hpp"
 #include "game/script/value_limits.hpp"
 #include "names/predefined_ids.hpp"
@@ -19,7 +20,8 @@ std::vector<object_ptr>* elements_to_release = nullptr;
 
 }  // namespace
 
-list_object::list_object(const std::vector<value>& elements) : elements(elements) {
+list_object::list_object(const std::vector<value>& elements)
+    : elements((take_steps_for_elements(elements.size()), elements)) {
   check_list_length(elements.size());
   take_value_bytes(this->elements.capacity() * sizeof(value));
 }
@@ -67,6 +69,7 @@ value list_object::call_method(qstring name, const std::vector<value>& args) {
       // Room first, so that a failure appends nothing and the copies below
       // cannot reallocate under an argument vector that is this list's own.
       const std::size_t count = args.size();
+      take_steps_for_elements(count);
       make_room(count);
       for (std::size_t i = 0; i < count; ++i) elements.push_back(args[i]);
       return value();
@@ -82,9 +85,10 @@ void list_object::make_room(std::size_t added) {
   const std::size_t held = elements.capacity();
   if (needed <= held) return;
   // Doubling keeps appending one at a time linear overall; where the doubled
-  // storage would not fit the budget, exactly what is needed may still.
-  std::size_t capacity = std::min(std::max(needed, 2 * held), max_list_length);
-  if ((capacity - held) * sizeof(value) > max_script_value_bytes - value_bytes_in_use()) capacity = needed;
+  // storage would not fit the budget, the list grows to all the budget still
+  // allows, so that appending up to the budget stays linear too.
+  const std::size_t room = held + (max_script_value_bytes - value_bytes_in_use()) / sizeof(value);
+  const std::size_t capacity = std::max(needed, std::min({2 * held, room, max_list_length}));
   const std::size_t added_bytes = (capacity - held) * sizeof(value);
   check_value_room(added_bytes);
   elements.reserve(capacity);
@@ -120,6 +124,8 @@ std::string list_object::to_string() const {
     text += "[";
   };
   enter(*this);
+  // Each element visited takes its share of a step before it is written.
+  std::size_t visited = 0;
   while (!open.entries.empty()) {
     open_lists::entry& top = open.entries.back();
     const std::vector<value>& items = top.list->elements;
@@ -129,6 +135,7 @@ std::string list_object::to_string() const {
       text += "]";
       continue;
     }
+    if (++visited % elements_per_step == 0) take_steps(1);
     if (top.next != 0) text += ", ";
     const value& item = items[top.next++];
     const auto* inner = dynamic_cast<const list_object*>(item.object_ref().get());

@@ -3,6 +3,8 @@
 // loops past these ends in a script error, and its host goes on.
 #pragma once
 
+#include <cstddef>
+
 namespace corvane::vantrel {
 
 // The stack all open runs of code blocks may take together, in levels of
@@ -46,6 +48,26 @@ extern long long steps_left;
 // "Script ran too long", and so does every later step of the same run.
 inline void take_steps(long long steps) {
   if ((run_budget_detail::steps_left -= steps) < 0) run_budget_detail::ran_too_long();
+}
+
+// What one step is worth in work whose cost grows with its operands, so that
+// a step costs about as long as a plain statement's whatever a script does.
+// Measured in the Release build, one loop pass a step: plain statements take
+// 9-60 ns a step (x = i 9, $x = 1 11, x = n.length 20, x = "ab" + "cd" 39,
+// x = [i] 54); spreading a list of 2^20 into min takes 8.6 ns an element,
+// spreading it into append 20 ns (two charges), the text of a list 6.5 ns an
+// element (11 ns nested two by two 21 deep); copying an 8 MiB string
+// 0.075 ns a byte, the text of a list holding it 0.22-1.5 ns (two charges;
+// the more where the allocator hands out fresh pages for each copy).
+inline constexpr std::size_t bytes_per_step = 128;   // text copied, built or compared: 10-96 ns
+inline constexpr std::size_t elements_per_step = 2;  // list elements copied, spread or visited: 13-22 ns
+
+// Take the steps of work on so many bytes or elements, before the work, so
+// that a refused operation does none of it. Less than a step's worth is free:
+// it belongs to the statement's own step.
+inline void take_steps_for_bytes(std::size_t bytes) { take_steps(static_cast<long long>(bytes / bytes_per_step)); }
+inline void take_steps_for_elements(std::size_t elements) {
+  take_steps(static_cast<long long>(elements / elements_per_step));
 }
 
 }  // namespace corvane::vantrel

@@ -20,11 +20,15 @@ inline int int_argument_or(const std::vector<value>& args, std::size_t i, int fa
   return i < args.size() ? args[i].to_int() : fallback;
 }
 
-// The texts of arguments first, first + 1, ... in order.
-inline std::vector<std::string> text_arguments_from(const std::vector<value>& args, std::size_t first) {
-  std::vector<std::string> texts;
-  for (std::size_t i = first; i < args.size(); ++i) texts.push_back(args[i].to_string());
-  return texts;
-}
+// A menu shows at most this many entries, as many as a call may name: more
+// is no menu a player could use, only memory and time.
+inline constexpr std::size_t max_menu_entries = 1000;
+
+// The texts of arguments first, first + 1, ... in order, as the entries of a
+// menu (its answers, choices or item names). More than max_menu_entries
+// throws scripting_error "Too many menu entries: <count>, at most 1000"
+// before any text is made; texts together past max_string_length throw
+// "Script value too large".
+std::vector<std::string> menu_entries_from(const std::vector<value>& args, std::size_t first);
 
 }  // namespace corvane::vantrel

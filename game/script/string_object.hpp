@@ -26,6 +26,8 @@ class string_object : public object {
   // throws "Script value too large" and leaves the old one.
   void deserialize(deserializer& in) override;
 
+  // Every copy of the text takes its steps first (run_budget.hpp), as the
+  // sum and the comparison below do.
   std::string to_string() const override;
   // A new string of this text followed by other's, when other holds a
   // string object; anything else, integers included, throws "Addition

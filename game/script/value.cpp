@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "game/script/run_budget.hpp"
 #include "game/script/scripting_error.hpp"
 #include "game/script/wrapping_arithmetic.hpp"
 
@@ -23,7 +24,11 @@ std::string value::to_string() const {
 
 void value::append_text(std::string& text) const {
   if (object_) {
-    text += object_->to_string();
+    // The object's text took the steps of making it; adding it to the end is
+    // another copy.
+    const std::string piece = object_->to_string();
+    take_steps_for_bytes(piece.size());
+    text += piece;
     return;
   }
   // A list's text appends one number per element: no string of its own each.

@@ -81,7 +81,7 @@ void player_unequip(const std::vector<value>& args) {
   if (actors().item_equipped(item)) actors().unequip_item(item);
 }
 
-void buy_menu(const std::vector<value>& args) { actors().run_buy_menu(text_arguments_from(args, 0)); }
+void buy_menu(const std::vector<value>& args) { actors().run_buy_menu(menu_entries_from(args, 0)); }
 
 value sell_menu() { return actors().run_sell_menu() ? 1 : 0; }
 

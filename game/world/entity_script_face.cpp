@@ -3,6 +3,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "game/script/script_arguments.hpp"
 #include "game/world/entity.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/speech_bubble.hpp"
@@ -24,7 +25,7 @@ void entity::speak(const std::vector<value>& args) {
   if (args.size() >= first_answer) {
     listener = dynamic_cast<entity*>(args[2].object_ref().get());
     code = args[3].to_int();
-    for (std::size_t i = first_answer; i < args.size(); ++i) answers.push_back(args[i].to_string());
+    answers = menu_entries_from(args, first_answer);
   }
   // Converted before the list changes, so a bad colour leaves it alone.
   const int colour = args.size() >= 2 ? args[1].to_int() : 0;

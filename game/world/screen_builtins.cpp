@@ -23,7 +23,7 @@ void story_box(const std::vector<value>& args) {
 
 value story_box_menu(const std::vector<value>& args) {
   const int colour = int_argument(args, 0);
-  return run_story_box_menu(text_argument(args, 1), text_arguments_from(args, 2), colour, nullptr);
+  return run_story_box_menu(text_argument(args, 1), menu_entries_from(args, 2), colour, nullptr);
 }
 
 void end_game() {

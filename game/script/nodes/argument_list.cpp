@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/script/invoke_method.hpp"
+#include "game/script/run_budget.hpp"
 #include "game/script/value_limits.hpp"
 
 namespace corvane::vantrel {
@@ -35,6 +36,8 @@ void argument_list::evaluate(ExecutionContext& context, std::vector<value>& valu
   check_list_length(values.size() + static_cast<std::size_t>(count));
   // Not a value itself, but as large as one: it must fit beside them.
   check_value_room(static_cast<std::size_t>(count) * sizeof(value));
+  // Copying them in, and releasing them after the call.
+  take_steps_for_elements(static_cast<std::size_t>(count));
   values.reserve(values.size() + static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) values.push_back(sequence.object_ref()->get_item(value(i)));
 }

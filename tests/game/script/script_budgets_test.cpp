@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/script/list_object.hpp"
 #include "game/script/run_budget.hpp"
 #include "game/script/value_limits.hpp"
+#include "names/predefined_ids.hpp"
 #include "script_compile_support.hpp"
+#include "script_test_values.hpp"
 #include "support/memory_bound.hpp"
 
 namespace corvane::vantrel {
@@ -126,6 +129,30 @@ TEST(script_budgets, appending_one_at_a_time_completes_in_a_child) {
     test_host host;
     EXPECT_EQ(compile_text(script).execute(host, {}), value(100000));
   });
+}
+
+// Past the doubling the budget allows, a list grows once to all the budget
+// still allows: appending up to it moves nothing, and one more is refused.
+void check_append_to_the_cap() {
+  const qstring append_name(names::id_append);
+  test_host host;
+  const std::size_t before = value_bytes_in_use();
+  compile_text(doubled_list("k", 21) + "k.append(0)\n").execute(host, {});
+  list_object& k = as_list(host.locals.at(0));
+  const std::size_t left = max_script_value_bytes - value_bytes_in_use();
+  EXPECT_LT(left, sizeof(value)) << "not one more element's room left";
+  const std::size_t cap = k.elements.capacity();
+  EXPECT_EQ(cap, (std::size_t{1} << 21) + (max_script_value_bytes - before - (std::size_t{32} << 20)) / sizeof(value));
+  const value* storage = k.elements.data();
+  while (k.elements.size() < cap) k.call_method(append_name, {7});
+  EXPECT_EQ(k.elements.data(), storage);
+  EXPECT_EQ(scripting_error_text([&] { k.call_method(append_name, {7}); }), "Script value too large");
+  EXPECT_EQ(k.elements.size(), cap);
+  EXPECT_EQ(k.elements.back(), value(7));
+}
+
+TEST(script_budgets, appending_to_the_cap_then_once_more_in_a_child) {
+  CORVANE_EXPECT_WITHIN_MEMORY(256, check_append_to_the_cap());
 }
 
 }  // namespace

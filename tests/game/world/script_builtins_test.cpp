@@ -332,5 +332,52 @@ TEST_F(ScriptBuiltins, LogTakesNoWidthPrecisionOrPositionAboveAThousand) {
   }
 }
 
+// The line's greatest length is found before any of it is made: an argument
+// a format names many times counts as many times.
+TEST_F(ScriptBuiltins, LogRefusesALineThatCouldPassTheStringCap) {
+  std::string thousand, eight_mebibytes = "s = \"ab\"\n";
+  for (int i = 0; i < 1000; ++i) thousand += "%1%";
+  for (int i = 0; i < 22; ++i) eight_mebibytes += "s = s + s\n";
+  const struct {
+    std::string script;
+    std::size_t logged;  // the line's length; 0 for "Script value too large"
+  } rows[] = {
+      {"log(\"" + thousand + "\", 7)\n", 1000},
+      {"log(\"" + thousand + "%1%\", 7)\n", 0},
+      {eight_mebibytes + "log(\"%s\", s)\n", std::size_t{8} << 20},
+      {eight_mebibytes + "log(\"%1%%1%\", s)\n", 0},
+      {eight_mebibytes + "log(\"%|1$s|%2%\", s, 1)\n", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.script.substr(row.script.size() - 40));
+    corvane::testing::log_capture log;
+    if (row.logged == 0) {
+      try {
+        run_game_script(row.script);
+        ADD_FAILURE() << "logged";
+      } catch (const scripting_error& e) {
+        EXPECT_STREQ(e.what(), "Script value too large");
+      }
+      EXPECT_TRUE(log.texts(log_info).empty());
+    } else {
+      run_game_script(row.script);
+      ASSERT_EQ(log.texts(log_info).size(), 1u);
+      EXPECT_EQ(log.texts(log_info)[0].size(), row.logged);
+    }
+  }
+}
+
+TEST_F(ScriptBuiltins, AMenuOfMoreThanAThousandEntriesIsRefused) {
+  for (const char* call : {"story_box_menu(0, \"Pick\", *k)\n", "buy_menu(*k)\n"}) {
+    SCOPED_TRACE(call);
+    try {
+      run_game_script("k = [0]\nfor i in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]: k.append(*k)\n" + std::string(call));
+      ADD_FAILURE() << "shown";
+    } catch (const scripting_error& e) {
+      EXPECT_NE(std::string(e.what()).find("Too many menu entries: 1024, at most 1000"), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvane::vantrel

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "game/script/run_budget.hpp"
+#include "game/script/value_limits.hpp"
 #include "game/world/game_state.hpp"
 #include "support/world/modded_game.hpp"
 
@@ -25,12 +27,33 @@ std::string walker(const std::string& init) {
 // a case.
 const std::string first_walker_only = "    if $hostile_ran: return 0\n    $hostile_ran = 1\n";
 
-// "k = [0]" doubled 11 times: 2,048 zeros.
-const std::string list_of_2048 = [] {
+// "k = [0]" doubled so many times, for the first walker only: 2^doublings
+// zeros.
+std::string list_of_zeros(int doublings) {
   std::string text = first_walker_only + "    k = [0]\n";
-  for (int i = 0; i < 11; ++i) text += "    k.append(*k)\n";
+  for (int i = 0; i < doublings; ++i) text += "    k.append(*k)\n";
   return text;
-}();
+}
+
+const std::string list_of_2048 = list_of_zeros(11);
+
+// `name` = `seed` doubled so many times, each line indented one level.
+std::string doubled(const std::string& name, const std::string& seed, int doublings) {
+  std::string text = "    " + name + " = " + seed + "\n";
+  for (int i = 0; i < doublings; ++i) text += "    " + name + " = " + name + " + " + name + "\n";
+  return text;
+}
+
+// A loop over k whose every pass does `work` and counts itself in $passes.
+std::string counted_passes(const std::string& work) {
+  return "    for i in k:\n        " + work + "\n        $passes = $passes + 1\n";
+}
+
+// The passes a loop can make when each takes `steps`: the budget bounds
+// them whatever else the run took.
+int passes_within_budget(std::size_t steps) { return static_cast<int>(max_script_steps / static_cast<long long>(steps)); }
+
+constexpr std::size_t mebibyte = std::size_t{1} << 20;
 
 std::string nested_creation() {
   std::string text;
@@ -43,12 +66,15 @@ const struct {
   const char* label;
   std::string init;
   const char* error;  // logged for the walkers, or null for none
+  int most_passes = -1;  // of the loop counted_passes makes; -1 for none
 } rows[] = {
     {"creation of its own type in 250 nested blocks", nested_creation(), "Script recursion too deep"},
-    {"16 lists of a million", list_of_2048 +
-                                  "    all = []\n    for n in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]:\n"
-                                  "        l = [0]\n        for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
-                                  "17, 18, 19]: l.append(*l)\n        all.append(l)\n",
+    // The first list's last doubling passes the value budget; sixteen lists of
+    // a million would take four times the steps of a run.
+    {"16 lists of four million", list_of_2048 +
+                                     "    all = []\n    for n in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]:\n"
+                                     "        l = [0]\n        for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
+                                     "17, 18, 19, 20, 21]: l.append(*l)\n        all.append(l)\n",
      "Script value too large"},
     {"2,048 strings of 16 MiB", list_of_2048 +
                                     "    all = []\n    for n in k:\n        s = \"ab\"\n"
@@ -62,6 +88,27 @@ const struct {
      "            for c in k:\n                for d in k:\n                    for e in k: l.append(e)\n"
      "    $appended = l.length\n",
      nullptr},
+    // Work that grows with its operands takes its steps: a loop of it ends
+    // within the budget's passes, not hours later.
+    {"min over 2^20 in a loop", list_of_zeros(20) + counted_passes("got = min(*k)"), "Script ran too long",
+     passes_within_budget((mebibyte) / elements_per_step)},
+    {"an 8 MiB string copied in a loop", list_of_2048 + doubled("s", "\"ab\"", 22) + counted_passes("got = s + \"\""),
+     "Script ran too long", passes_within_budget(8 * mebibyte / bytes_per_step)},
+    {"a 21-level list compared with a string in a loop",
+     list_of_2048 + "    l = []\n    for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20]:"
+                    " l = [l, l]\n" +
+         counted_passes("got = \"\" == l"),
+     "Script ran too long", passes_within_budget(((std::size_t{1} << 22) - 2) / elements_per_step)},
+    // A menu of 2^20 entries is refused before a text of it is made.
+    {"speak with 2^20 answers", list_of_zeros(20) + "    self.speak(\"Hi\", 0, self, 1, *k)\n",
+     "Too many menu entries: 1048576, at most 1000"},
+    {"a story box menu of 2^20 choices", list_of_zeros(20) + "    story_box_menu(0, \"Pick\", *k)\n",
+     "Too many menu entries: 1048576, at most 1000"},
+    {"a shop of 2^20 items", list_of_zeros(20) + "    buy_menu(*k)\n", "Too many menu entries: 1048576, at most 1000"},
+    // 4,096 copies of a 1 MiB argument: 4 GiB of line from 12 KiB of format.
+    {"log with a format repeating its argument", first_walker_only + doubled("f", "\"%1%\"", 12) +
+                                                     doubled("s", "\"ab\"", 19) + "    log(f, s)\n",
+     "Script value too large"},
 };
 
 TEST(HostileScripts, EachEndsInItsErrorAndTheGamePlaysOn) {
@@ -76,10 +123,16 @@ TEST(HostileScripts, EachEndsInItsErrorAndTheGamePlaysOn) {
       bool logged = false;
       for (const std::string& line : game.log.texts(log_error))
         logged = logged || (row.error && line.find(row.error) != std::string::npos);
-      if (row.error)
+      if (row.error) {
         EXPECT_TRUE(logged) << row.error;
-      else
+      } else {
         EXPECT_EQ(game::game_variable("appended"), 100000);
+      }
+      if (row.most_passes >= 0) {
+        EXPECT_LE(game::game_variable("passes"), row.most_passes);
+      }
+      // Nothing a refused call made is left counted.
+      EXPECT_LT(value_bytes_in_use(), mebibyte);
     });
   }
 }
