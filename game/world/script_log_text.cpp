@@ -85,8 +85,8 @@ std::size_t line_bound(const std::string& format, const std::vector<std::size_t>
   return bound;
 }
 
-// At least as many conversions as boost::format makes room for: one per '%'
-// that is not half of "%%".
+// The conversions boost::format makes room for, counted as it counts them:
+// one per '%' that is not half of "%%", the closing '%' of "%N%" skipped.
 std::size_t conversion_count(const std::string& format) {
   std::size_t count = 0;
   for (std::size_t i = format.find('%'); i != std::string::npos; i = format.find('%', i)) {
@@ -96,6 +96,8 @@ std::size_t conversion_count(const std::string& format) {
     }
     ++count;
     ++i;
+    while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) ++i;
+    if (i < format.size() && format[i] == '%') ++i;
   }
   return count;
 }
