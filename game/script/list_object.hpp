@@ -12,7 +12,8 @@ namespace corvane::vantrel {
 class list_object : public object {
  public:
   // The element storage counts among the live values' bytes: past their
-  // budget throws "Script value too large".
+  // budget throws "Script value too large". Copying the elements takes
+  // their steps (run_budget.hpp) first.
   explicit list_object(const std::vector<value>& elements = {});
   // Frees nested lists one after another, not inside one another, so a list
   // nested a million deep does not exhaust the stack.
@@ -27,7 +28,8 @@ class list_object : public object {
   // "length" (ignores its arguments) and "append" (adds every argument in
   // order, returns the null value; past max_list_length elements or the live
   // values' budget it throws "Script value too large" and appends nothing;
-  // the storage grows geometrically), told apart by the name's
+  // the storage grows geometrically, up to what the budget still allows;
+  // the arguments' steps are taken first), told apart by the name's
   // id; any other name is refused as by object.
   value call_method(qstring name, const std::vector<value>& args) override;
   // The element at index.to_int(); an index outside 0 .. count-1, negative
@@ -38,7 +40,8 @@ class list_object : public object {
   // own text is being built prints as "[...]", so a list that contains
   // itself still has a finite text. Nested lists are walked with a stack of
   // their own, not by recursion; a text past max_string_length throws
-  // "Script value too large".
+  // "Script value too large". Every element visited takes its share of a
+  // step before its text is added.
   std::string to_string() const override;
 
   // Index 0 first, held by value: an element object lives at least as long
@@ -50,7 +53,8 @@ class list_object : public object {
 
  private:
   // Room for `added` more elements, counted before the storage changes:
-  // past max_list_length or the budget throws and changes nothing.
+  // past max_list_length or the budget throws and changes nothing. Where
+  // doubling would pass the budget, the storage grows to all it allows.
   void make_room(std::size_t added);
 
   // Set while to_string of this list runs.

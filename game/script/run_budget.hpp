@@ -18,8 +18,9 @@ inline constexpr int max_script_stack_levels = 6000;
 inline constexpr int run_stack_levels = 16;
 
 // The evaluation steps one outermost run may take, the runs it opens
-// included: a statement run, a loop's pass. A script that loops for ever
-// ends instead of holding up the game.
+// included: a statement run, a loop's pass, and work that grows with its
+// operands by its size (below). A script that loops for ever ends instead of
+// holding up the game.
 inline constexpr long long max_script_steps = 4000000;
 
 // One run of a code block whose tree is `tree_height` high, open while it

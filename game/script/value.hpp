@@ -32,7 +32,8 @@ class value
   int to_int() const;
   // The object's text, or the integer in decimal ("-" before negatives only).
   std::string to_string() const;
-  // The same text, added to the end of text.
+  // The same text, added to the end of text; an object's text takes the
+  // steps of its copy (run_budget.hpp) before it is added.
   void append_text(std::string& text) const;
   // Throws "Cannot set attribute of number" for an integer value.
   void set_attribute(qstring name, value v) const;

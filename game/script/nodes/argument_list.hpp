@@ -14,7 +14,8 @@ struct argument_list {
       : arguments(std::move(arguments)), rest(std::move(rest)) {}
 
   // First to last, appended to `values`; then, when rest is set, its
-  // "length" (through the guarded call) and each of its items by index.
+  // "length" (through the guarded call) and each of its items by index,
+  // their steps (run_budget.hpp) taken before any is copied.
   void evaluate(ExecutionContext& context, std::vector<value>& values) const;
 
   std::vector<code_ptr> arguments;
