@@ -1,7 +1,6 @@
 #include "game/script/script_arguments.hpp"
 
 #include "game/script/scripting_error.hpp"
-#include "game/script/value_limits.hpp"
 
 namespace corvane::vantrel {
 
@@ -16,7 +15,8 @@ std::vector<std::string> menu_entries_from(const std::vector<value>& args, std::
   for (std::size_t i = first; i < args.size(); ++i) {
     texts.push_back(args[i].to_string());
     length += texts.back().size();
-    check_string_length(length);
+    if (length > max_menu_text_bytes)
+      throw scripting_error("Menu entries too long: more than " + std::to_string(max_menu_text_bytes) + " bytes");
   }
   return texts;
 }

@@ -367,14 +367,26 @@ TEST_F(ScriptBuiltins, LogRefusesALineThatCouldPassTheStringCap) {
   }
 }
 
-TEST_F(ScriptBuiltins, AMenuOfMoreThanAThousandEntriesIsRefused) {
-  for (const char* call : {"story_box_menu(0, \"Pick\", *k)\n", "buy_menu(*k)\n"}) {
-    SCOPED_TRACE(call);
+TEST_F(ScriptBuiltins, AMenuOfMoreThanAThousandEntriesOrAQuarterMebibyteIsRefused) {
+  const std::string k = "k = [0]\nfor i in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]: k.append(*k)\n";
+  std::string s = "s = \"ab\"\n";
+  for (int i = 0; i < 17; ++i) s += "s = s + s\n";
+  const struct {
+    std::string script;
+    const char* error;
+  } rows[] = {
+      {k + "story_box_menu(0, \"Pick\", *k)\n", "Too many menu entries: 1024, at most 1000"},
+      {k + "buy_menu(*k)\n", "Too many menu entries: 1024, at most 1000"},
+      {s + "story_box_menu(0, \"Pick\", s, \"x\")\n", "Menu entries too long: more than 262144 bytes"},
+      {s + "buy_menu(\"x\", s)\n", "Menu entries too long: more than 262144 bytes"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.script.substr(row.script.size() - 30));
     try {
-      run_game_script("k = [0]\nfor i in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]: k.append(*k)\n" + std::string(call));
+      run_game_script(row.script);
       ADD_FAILURE() << "shown";
     } catch (const scripting_error& e) {
-      EXPECT_NE(std::string(e.what()).find("Too many menu entries: 1024, at most 1000"), std::string::npos) << e.what();
+      EXPECT_STREQ(e.what(), row.error);
     }
   }
 }

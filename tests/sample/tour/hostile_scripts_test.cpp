@@ -105,6 +105,9 @@ const struct {
     {"a story box menu of 2^20 choices", list_of_zeros(20) + "    story_box_menu(0, \"Pick\", *k)\n",
      "Too many menu entries: 1048576, at most 1000"},
     {"a shop of 2^20 items", list_of_zeros(20) + "    buy_menu(*k)\n", "Too many menu entries: 1048576, at most 1000"},
+    {"speak with answers of 8 MiB", first_walker_only + doubled("s", "\"ab\"", 22) +
+                                        "    self.speak(\"Hi\", 0, self, 1, \"Yes\", s, s)\n",
+     "Menu entries too long: more than 262144 bytes"},
     // 4,096 copies of a 1 MiB argument: 4 GiB of line from 12 KiB of format.
     {"log with a format repeating its argument", first_walker_only + doubled("f", "\"%1%\"", 12) +
                                                      doubled("s", "\"ab\"", 19) + "    log(f, s)\n",
