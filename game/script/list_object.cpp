@@ -85,10 +85,12 @@ void list_object::make_room(std::size_t added) {
   const std::size_t held = elements.capacity();
   if (needed <= held) return;
   // Doubling keeps appending one at a time linear overall; where the doubled
-  // storage would not fit the budget, the list grows to all the budget still
-  // allows, so that appending up to the budget stays linear too.
-  const std::size_t room = held + (max_script_value_bytes - value_bytes_in_use()) / sizeof(value);
-  const std::size_t capacity = std::max(needed, std::min({2 * held, room, max_list_length}));
+  // storage would not fit the budget, the list grows by half of what the
+  // budget still allows: appending up to the budget then moves the storage
+  // a few dozen times at most, not once per element, and leaves the other
+  // half to the other values (and to a spread argument) meanwhile.
+  const std::size_t half_room = held + (max_script_value_bytes - value_bytes_in_use()) / sizeof(value) / 2;
+  const std::size_t capacity = std::max(needed, std::min({2 * held, half_room, max_list_length}));
   const std::size_t added_bytes = (capacity - held) * sizeof(value);
   check_value_room(added_bytes);
   elements.reserve(capacity);

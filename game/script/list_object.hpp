@@ -28,7 +28,8 @@ class list_object : public object {
   // "length" (ignores its arguments) and "append" (adds every argument in
   // order, returns the null value; past max_list_length elements or the live
   // values' budget it throws "Script value too large" and appends nothing;
-  // the storage grows geometrically, up to what the budget still allows;
+  // the storage grows geometrically, near the budget by half of what it
+  // still allows;
   // the arguments' steps are taken first), told apart by the name's
   // id; any other name is refused as by object.
   value call_method(qstring name, const std::vector<value>& args) override;
@@ -54,7 +55,8 @@ class list_object : public object {
  private:
   // Room for `added` more elements, counted before the storage changes:
   // past max_list_length or the budget throws and changes nothing. Where
-  // doubling would pass the budget, the storage grows to all it allows.
+  // doubling would pass the budget, the storage grows by half of what it
+  // still allows.
   void make_room(std::size_t added);
 
   // Set while to_string of this list runs.

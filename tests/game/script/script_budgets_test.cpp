@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/script/list_object.hpp"
+#include "game/script/scripting_error.hpp"
 #include "game/script/run_budget.hpp"
 #include "game/script/value_limits.hpp"
 #include "names/predefined_ids.hpp"
@@ -131,24 +132,30 @@ TEST(script_budgets, appending_one_at_a_time_completes_in_a_child) {
   });
 }
 
-// Past the doubling the budget allows, a list grows once to all the budget
-// still allows: appending up to it moves nothing, and one more is refused.
+// Past the doubling the budget allows, a list grows by half of what the
+// budget still allows: appending one at a time up to the budget moves its
+// storage a few dozen times, and one more is refused.
 void check_append_to_the_cap() {
   const qstring append_name(names::id_append);
   test_host host;
-  const std::size_t before = value_bytes_in_use();
-  compile_text(doubled_list("k", 21) + "k.append(0)\n").execute(host, {});
+  compile_text(doubled_list("k", 21)).execute(host, {});
   list_object& k = as_list(host.locals.at(0));
-  const std::size_t left = max_script_value_bytes - value_bytes_in_use();
-  EXPECT_LT(left, sizeof(value)) << "not one more element's room left";
-  const std::size_t cap = k.elements.capacity();
-  EXPECT_EQ(cap, (std::size_t{1} << 21) + (max_script_value_bytes - before - (std::size_t{32} << 20)) / sizeof(value));
-  const value* storage = k.elements.data();
-  while (k.elements.size() < cap) k.call_method(append_name, {7});
-  EXPECT_EQ(k.elements.data(), storage);
-  EXPECT_EQ(scripting_error_text([&] { k.call_method(append_name, {7}); }), "Script value too large");
-  EXPECT_EQ(k.elements.size(), cap);
+  int growths = 0;
+  std::string error;
+  while (error.empty()) {
+    const std::size_t held = k.elements.capacity();
+    try {
+      k.call_method(append_name, {7});
+    } catch (const scripting_error& e) {
+      error = e.what();
+    }
+    growths += k.elements.capacity() != held;
+  }
+  EXPECT_EQ(error, "Script value too large");
+  EXPECT_LT(max_script_value_bytes - value_bytes_in_use(), sizeof(value)) << "not one more element's room left";
+  EXPECT_EQ(k.elements.size(), k.elements.capacity());
   EXPECT_EQ(k.elements.back(), value(7));
+  EXPECT_LE(growths, 24);
 }
 
 TEST(script_budgets, appending_to_the_cap_then_once_more_in_a_child) {

@@ -140,5 +140,48 @@ TEST(HostileScripts, EachEndsInItsErrorAndTheGamePlaysOn) {
   }
 }
 
+// The first walker's aux0 doubled to 2^21 elements on init; on its first
+// update one more element, past what doubling may take, then chunks of
+// 2,048 up to the value budget and once more. Growing by what each append
+// needs would copy the 32-64 MiB storage a thousand times over; taking all
+// the budget at once would leave no room for the chunk's spread.
+const std::string append_to_the_cap =
+    "on init:\n    hp = 8\n" + first_walker_only +
+    "    l = [0]\n"
+    "    for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20]:\n        l.append(*l)\n        $made = l.length\n"
+    "    aux0 = l\n"
+    "on update:\n"
+    "    if $filled or aux0 == 0: return 0\n"
+    "    $filled = 1\n"
+    "    k = [0]\n"
+    "    for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]: k.append(*k)\n"
+    "    aux0.append(0)\n"
+    "    for i in k:\n"
+    "        aux0.append(*k)\n"
+    "        $chunks = $chunks + 1\n";
+
+TEST(HostileScripts, AppendingToTheValueBudgetThenOnceMoreStaysLinear) {
+  CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
+    modded_game game(CORVANE_SAMPLE_ARCHIVE,
+                     {{"monsters/walker.txt",
+                       "width 28\nheight 28\nx_offset 14\ny_offset 14\nappearance creatures 0 -2 -20\n" +
+                           append_to_the_cap}});
+    game.begin("caverns/entrance", 0);
+    EXPECT_EQ(game.play(5), 5);
+    EXPECT_EQ(game::game_variable("made"), 1 << 21);
+    EXPECT_EQ(game::game_variable("filled"), 1);
+    // The budget's half held by the list beside the sample's few values
+    // leaves room for a little under 1,024 chunks.
+    EXPECT_GE(game::game_variable("chunks"), 1000);
+    EXPECT_LT(game::game_variable("chunks"), 1024);
+    EXPECT_GT(value_bytes_in_use(), max_script_value_bytes - 2 * 2048 * sizeof(value));
+    bool refused = false;
+    for (const std::string& line : game.log.texts(log_error))
+      refused = refused || line.find("Script value too large") != std::string::npos;
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(game::session_running());
+  });
+}
+
 }  // namespace
 }  // namespace corvane::vantrel
