@@ -431,18 +431,21 @@ seed_list level_run_seeds() {
     return out + bytes + area;
   };
   const content::tile_map_file room("fuzz_level_tiles", {"#########", "#..d..m.#", "#a.....m#", "#########"}, legend);
+  const auto repeated = [](const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+  };
   // A room whose entry script makes k, 2^20 zeros, then runs the lines of
   // `work`.
   const auto hostile_entry = [&](const std::string& work) {
-    std::string script = "        k = [0]\n";
-    for (int i = 0; i < 20; ++i) script += "        k.append(*k)\n";
-    return level(room, "room r:\n    layer fuzz_level_map primary\n    entry 0 right\n    on entry:\n" + script + work);
+    return level(room, std::string("room r:\n    layer fuzz_level_map primary\n    entry 0 right\n    on entry:\n") +
+                           "        k = [0]\n" + repeated("        k.append(*k)\n", 20) + work);
   };
   // `name` = `seed` doubled so many times, as entry script lines.
-  const auto doubled_text = [](const std::string& name, const std::string& seed, int doublings) {
-    std::string text = "        " + name + " = " + seed + "\n";
-    for (int i = 0; i < doublings; ++i) text += "        " + name + " = " + name + " + " + name + "\n";
-    return text;
+  const auto doubled_text = [&](const std::string& name, const std::string& seed, int doublings) {
+    return "        " + name + " = " + seed + "\n" +
+           repeated("        " + name + " = " + name + " + " + name + "\n", doublings);
   };
   const content::tile_map_file field("fuzz_level_tiles", {"m.m.m.m", ".a....d", "#######"}, legend);
   return {{"door_and_codes",
@@ -458,6 +461,9 @@ seed_list level_run_seeds() {
           {"menu_of_a_million", hostile_entry("        story_box_menu(0, \"Pick\", *k)\n")},
           {"shop_of_a_million", hostile_entry("        buy_menu(*k)\n")},
           {"answers_of_a_million", hostile_entry("        player().speak(\"Hi\", 0, player(), 1, *k)\n")},
+          {"append_past_the_doubling",
+           hostile_entry("        k.append(*k)\n        k.append(0)\n        m = [0]\n" + repeated("        m.append(*m)\n", 11) +
+                         "        for i in m:\n            k.append(*m)\n")},
           {"log_repeating_its_argument", hostile_entry(doubled_text("f", "\"%1%\"", 12) +
                                                        doubled_text("s", "\"ab\"", 19) + "        log(f, s)\n")}};
 }
