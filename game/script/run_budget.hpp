@@ -15,15 +15,17 @@ namespace corvane::vantrel {
 inline constexpr int max_script_stack_levels = 6000;
 inline constexpr int run_stack_levels = 16;
 
-// The evaluation steps one outermost run may take, the runs it opens
-// included: a statement run, a loop's pass. A script that loops for ever
-// ends instead of holding up the game.
-inline constexpr long long max_script_steps = 4000000;
+// The evaluation steps all runs of one game tick take together (a
+// statement run, a loop's pass), and one outermost run outside any tick
+// (tools and tests). Chosen so that a tick whose scripts loop for ever
+// takes about 0.1 s of a Release build's CPU, while the sample's busiest
+// tick takes under a hundredth of it.
+inline constexpr long long max_script_steps = 1000000;
 
 // One run of a code block whose tree is `tree_height` high, open while it
 // lives, exceptions included. Opening one past max_script_stack_levels
 // throws scripting_error "Script recursion too deep". The outermost run
-// starts the step count afresh.
+// outside a tick starts the step count afresh.
 class open_run {
  public:
   explicit open_run(int tree_height);
@@ -34,6 +36,38 @@ class open_run {
  private:
   int levels_;
 };
+
+// What one tick's runs took: the steps, and the runs not started because
+// the steps were gone.
+struct tick_steps {
+  long long spent = 0;
+  long long runs_not_started = 0;
+};
+
+// One tick of the game, open while it lives: every run opened meanwhile
+// shares its max_script_steps. Past them, the run that took the last step
+// ends in "Script ran too long" and the tick's later runs are not started.
+// A tick opened inside another (a window's run loop opened by a script) has
+// steps of its own; the outer tick gets back what it had left. A frame's
+// drawing runs as a tick of its own, left out of last_tick_steps.
+enum class tick_kind { step, drawing };
+
+class script_tick {
+ public:
+  explicit script_tick(tick_kind kind = tick_kind::step);
+  script_tick(const script_tick&) = delete;
+  script_tick& operator=(const script_tick&) = delete;
+  ~script_tick();
+
+ private:
+  long long outer_steps_left_;
+  tick_steps outer_taken_;
+  bool outer_open_;
+  tick_kind kind_;
+};
+
+// The figures of the last step tick that closed.
+tick_steps last_tick_steps();
 
 namespace run_budget_detail {
 // The steps left to the runs open now. One count for the process: scripts
@@ -47,5 +81,14 @@ extern long long steps_left;
 inline void take_steps(long long steps) {
   if ((run_budget_detail::steps_left -= steps) < 0) run_budget_detail::ran_too_long();
 }
+
+// Takes `steps` of the steps left without failing: for work the host does
+// for a script (a refused creation), which ends the run its own way. Past
+// the budget no step is left.
+void charge_steps(long long steps);
+
+// False, and the run counted as not started, when a tick is open whose
+// steps are gone: its host skips the run, with no error to log.
+bool run_may_start();
 
 }  // namespace corvane::vantrel
