@@ -12,6 +12,7 @@
 namespace corvane::vantrel {
 namespace {
 
+using testing::first_walker_only;
 using testing::modded_game;
 using testing::modded_game_limits;
 
@@ -20,10 +21,6 @@ using testing::modded_game_limits;
 std::string walker(const std::string& init) {
   return "width 28\nheight 28\nx_offset 14\ny_offset 14\nappearance creatures 0 -2 -20\non init:\n    hp = 8\n" + init;
 }
-
-// Statements after it run for the room's first walker only: one run shows
-// a case.
-const std::string first_walker_only = "    if $hostile_ran: return 0\n    $hostile_ran = 1\n";
 
 // "k = [0]" doubled 11 times: 2,048 zeros.
 const std::string list_of_2048 = [] {
