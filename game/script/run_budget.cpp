@@ -42,15 +42,15 @@ open_run::~open_run() {
   if (open_levels == 0 && !tick_open) steps_left = max_script_steps;
 }
 
-script_tick::script_tick(tick_kind kind)
-    : outer_steps_left_(steps_left), outer_taken_(tick_taken), outer_open_(tick_open), kind_(kind) {
-  steps_left = max_script_steps;
+script_tick::script_tick(tick_kind kind, long long steps)
+    : outer_steps_left_(steps_left), outer_taken_(tick_taken), outer_open_(tick_open), kind_(kind), steps_(steps) {
+  steps_left = steps;
   tick_taken = tick_steps();
   tick_open = true;
 }
 
 script_tick::~script_tick() {
-  tick_taken.spent = max_script_steps - steps_left;
+  tick_taken.spent = steps_ - steps_left;
   if (kind_ == tick_kind::step) last_closed = tick_taken;
   steps_left = outer_steps_left_;
   tick_taken = outer_taken_;

@@ -54,7 +54,9 @@ enum class tick_kind { step, drawing };
 
 class script_tick {
  public:
-  explicit script_tick(tick_kind kind = tick_kind::step);
+  // `steps`: what the tick's runs share; fewer than the game's only where
+  // a tool runs many ticks of untrusted scripts (the fuzz targets).
+  explicit script_tick(tick_kind kind = tick_kind::step, long long steps = max_script_steps);
   script_tick(const script_tick&) = delete;
   script_tick& operator=(const script_tick&) = delete;
   ~script_tick();
@@ -64,6 +66,7 @@ class script_tick {
   tick_steps outer_taken_;
   bool outer_open_;
   tick_kind kind_;
+  long long steps_;
 };
 
 // The figures of the last step tick that closed.
