@@ -13,9 +13,6 @@
 #include "game/actors/monster.hpp"
 #include "game/actors/monster_desc.hpp"
 #include "game/script/run_budget.hpp"
-#include "game/ui/sound_registry.hpp"
-#include "game/ui/tile_map.hpp"
-#include "game/world/area.hpp"
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_budget.hpp"
@@ -79,28 +76,6 @@ void play_monsters() {
   }
 }
 
-// As a finished game leaves the world: no objects, level, variables or
-// monster types of this input.
-void empty_world() {
-  game::end_session();
-  game::clear_objects();
-  game::set_current_level(nullptr);
-  game::state& s = game::current();
-  s.level_map = nullptr;
-  s.game_variables.clear();
-  s.level_flags.clear();
-  s.speech_bubbles.clear();
-  s.pending_level_name.clear();
-  s.minimap = minimap_state();
-  s.game_ended = false;
-  s.spawn_rect = s.active_area = {};
-  s.spawned_tiles.clear();
-  s.view_x = s.view_y = s.previous_view_x = s.previous_view_y = 0;
-  game::close_all_doors();
-  stop_music();
-  seams::forget_monster_types();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game::seams::object_budget = object_budget;
   game::current().auto_save_allowed = false;
   fuzzing::expect_refusal_or_success(play_monsters);
-  empty_world();
+  fuzzing::empty_world();
+  seams::forget_monster_types();
   game::seams::object_budget = game::max_live_objects;
-  game::current().auto_save_allowed = true;
   return 0;
 }
