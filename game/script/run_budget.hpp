@@ -18,8 +18,9 @@ inline constexpr int run_stack_levels = 16;
 // The evaluation steps all runs of one game tick take together (a
 // statement run, a loop's pass), and one outermost run outside any tick
 // (tools and tests). Chosen so that a tick whose scripts loop for ever
-// takes about 0.1 s of a Release build's CPU, while the sample's busiest
-// tick takes under a hundredth of it.
+// takes about 0.1 s of a Release build's CPU (measured: 21 ms for a loop of
+// cheap passes, up to 85 ms for passes that build lists or query the
+// level, walk or probe), while the sample's busiest tick takes 24 steps.
 inline constexpr long long max_script_steps = 1000000;
 
 // One run of a code block whose tree is `tree_height` high, open while it

@@ -94,11 +94,11 @@ struct self_creation_case {
 
 class SelfCreatingMonster : public ::testing::TestWithParam<self_creation_case> {};
 
-// The room fills within a dozen ticks, doubling on each; then every walker
-// meets the budget on every tick, and the game goes on with the room full.
-// The budget is lowered for the case: a refusal is a script error, and under
-// the sanitizers each one's unwinding costs tens of microseconds, so a level
-// held full at the game's budget would take seconds a tick there.
+// The room fills within a dozen ticks, doubling on each; then the walkers
+// meet the budget on every tick, and the game goes on with the room full.
+// Each refusal takes its steps of the tick, so that at the game's budget
+// only a few hundred walkers a tick meet it (each refusal's unwinding costs
+// tens of microseconds under the sanitizers) and the rest do not run.
 TEST_P(SelfCreatingMonster, MeetsTheObjectBudgetEveryTickAndTheGameGoesOn) {
   CORVANE_EXPECT_WITHIN_LIMITS(GetParam().limits, {
     const std::size_t budget = GetParam().budget;
@@ -136,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(HostileMod, SelfCreatingMonster,
                                            // time, so the wall-clock alarm is longer; the CPU
                                            // limit is the usual one.
                                            self_creation_case{"thirty_two_for_600_ticks", 32, 600,
+                                                              {modded_game_limits.megabytes,
+                                                               modded_game_limits.stack_megabytes, 20}},
+                                           self_creation_case{"the_games_budget_for_24_ticks",
+                                                              game::max_live_objects, 24,
                                                               {modded_game_limits.megabytes,
                                                                modded_game_limits.stack_megabytes, 20}}),
                          [](const auto& info) { return info.param.name; });
@@ -220,6 +224,7 @@ TEST(HostileMod, TenMonstersThatLoopForEverShareEachTicksSteps) {
         std::vector<tick_steps> ticks;
         EXPECT_EQ(game.play(5, [&](int n) {
           if (n > 0) ticks.push_back(last_tick_steps());
+          if (n == 4) game.shoot("ten-endless-monsters");
         }),
                   5);
         ticks.push_back(last_tick_steps());
