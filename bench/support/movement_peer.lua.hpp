@@ -4,7 +4,10 @@
 // agree on every path. Cells are strings of shape and flag bytes read with
 // string.byte, objects are tables with x, y (1/8 pixel), w, h, hx, hy (the
 // hot spot), cut and solid, in pixels. The chunk leaves its functions in
-// the global table "movement"; a client chunk copies them into locals.
+// the global table "movement"; a client chunk copies them into locals. As
+// the game's queries fill a list they keep, the peer's reuse their tables
+// (an answer holds until the next query of its kind) and its probes their
+// handlers, so neither allocates per probe or per query.
 // Level edges are left out: the peers' maps are walled all round.
 #pragma once
 
@@ -91,10 +94,17 @@ local function meet(list, met, x0, y0, x1, y1)
   end
 end
 
+-- Emptied, not made anew, by each query.
+local met = {}
+
+local function clear(list, from)
+  for i = #list, from, -1 do list[i] = nil end
+end
+
 -- Only the solid objects when solid_only.
 local function objects_in(x0, y0, x1, y1, solid_only)
   stamp = stamp + 1
-  local met = {}
+  clear(met, 1)
   for cy = y0 // 512, (y1 - 1) // 512 do
     for cx = x0 // 512, (x1 - 1) // 512 do
       local bucket = grid[cell_key(cx, cy)]
@@ -168,14 +178,20 @@ local function touch_gap(d, l, t, r, b, c, x0, y0, x1, y1)
   else return (l + t + c) - max(x0 + y0, x1 + y1) end
 end
 
+-- The probes' handlers read the probe's box and rule from these, set
+-- before each scan (no handler starts another).
+local pl, pt, pr, pb, pc, prule, pfrom, pto, presult = 0, 0, 0, 0, 0, 0, 0, 0, 0
+
+local function touch_handler(ex, ey, dir, len)
+  presult = touch_gap(prule, pl, pt, pr, pb, pc, ex, ey, ex + len * DX[dir], ey + len * DY[dir]) == 0
+  return presult
+end
+
 local function touches(e, rule, x0, y0, x1, y1)
-  local l, t, r, b, c = box(e)
-  local touching = false
-  scan(e, x0, y0, x1, y1, TOUCH_BITS[rule], TOUCH_SIDES[rule], function(ex, ey, dir, len)
-    touching = touch_gap(rule, l, t, r, b, c, ex, ey, ex + len * DX[dir], ey + len * DY[dir]) == 0
-    return touching
-  end)
-  return touching
+  pl, pt, pr, pb, pc = box(e)
+  prule, presult = rule, false
+  scan(e, x0, y0, x1, y1, TOUCH_BITS[rule], TOUCH_SIDES[rule], touch_handler)
+  return presult
 end
 
 local function blocked(e, d)
@@ -232,19 +248,20 @@ local function keep_at_least(ex, ey, dir, first, last, a, b, bound)
   return first, last
 end
 
+local function support_handler(ex, ey, dir, len)
+  local first, last = min(0, len), max(0, len)
+  first, last = keep_at_least(ex, ey, dir, first, last, 1, 0, pfrom)
+  first, last = keep_at_least(ex, ey, dir, first, last, -1, 0, -pto)
+  if first >= last then return false end
+  presult = min(ey + first * DY[dir], ey + last * DY[dir]) == pb
+  return presult
+end
+
 local function supported(e)
   local l, t, r, b, c = box(e)
-  local from, to = l + c, r - c
-  local carried = false
-  scan(e, from, b, to, b + 1, 1 | 16 | 32, 1, function(ex, ey, dir, len)
-    local first, last = min(0, len), max(0, len)
-    first, last = keep_at_least(ex, ey, dir, first, last, 1, 0, from)
-    first, last = keep_at_least(ex, ey, dir, first, last, -1, 0, -to)
-    if first >= last then return false end
-    carried = min(ey + first * DY[dir], ey + last * DY[dir]) == b
-    return carried
-  end)
-  return carried
+  pfrom, pto, pb, presult = l + c, r - c, b, false
+  scan(e, pfrom, b, pto, b + 1, 1 | 16 | 32, 1, support_handler)
+  return presult
 end
 
 local SWEEP_BITS = {[0] = 4 | 64 | 128, 2 | 4 | 64, 2 | 16 | 64, 1 | 2 | 16, 1 | 16 | 32, 1 | 8 | 32, 8 | 32 | 128,
@@ -283,6 +300,12 @@ local function contact(d, l, t, r, b, c, ex, ey, dir, len)
   else return max(l - max_x, t - max_y, half((l + t + c) - max_u)) end
 end
 
+local function sweep_handler(ex, ey, dir, len)
+  local tt = contact(prule, pl, pt, pr, pb, pc, ex, ey, dir, len)
+  if tt >= 0 and tt < presult then presult = tt end
+  return presult == 0
+end
+
 local function free_distance(e, d, dist)
   if dist < 0 then d = d ~ 4; dist = -dist end
   if dist == 0 then return 0 end
@@ -298,13 +321,9 @@ local function free_distance(e, d, dist)
   elseif d == 6 then x0, y0, x1, y1 = l - dist, t, l + c, b
   else x0, y0, x1, y1 = l - dist, t - dist, r - c, b - c end
   if x0 >= x1 or y0 >= y1 then return dist end
-  local result = dist
-  scan(e, x0, y0, x1, y1, SWEEP_BITS[d], SWEEP_SIDES[d], function(ex, ey, dir, len)
-    local tt = contact(d, l, t, r, b, c, ex, ey, dir, len)
-    if tt >= 0 and tt < result then result = tt end
-    return result == 0
-  end)
-  return result
+  pl, pt, pr, pb, pc, prule, presult = l, t, r, b, c, d, dist
+  scan(e, x0, y0, x1, y1, SWEEP_BITS[d], SWEEP_SIDES[d], sweep_handler)
+  return presult
 end
 
 local function move(e, d, dist)
@@ -362,12 +381,14 @@ local function overlaps(a, b)
   return true
 end
 
+local touching = {}
+
 local function overlapping(e)
   local l, t, r, b = pixel_box(e)
-  local met = objects_in(8 * l, 8 * t, 8 * r, 8 * b)
-  local touching = {}
-  for i = 1, #met do
-    local o = met[i]
+  local found = objects_in(8 * l, 8 * t, 8 * r, 8 * b)
+  clear(touching, 1)
+  for i = 1, #found do
+    local o = found[i]
     if o ~= e and overlaps(o, e) then touching[#touching + 1] = o end
   end
   return touching

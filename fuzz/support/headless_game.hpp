@@ -23,7 +23,11 @@
 #include "game/ui/sdl_guard.hpp"
 #include "game/ui/settings.hpp"
 #include "game/ui/sound_registry.hpp"
+#include "game/ui/tile_map.hpp"
 #include "game/ui/user_data_directory.hpp"
+#include "game/world/area.hpp"
+#include "game/world/game_state.hpp"
+#include "game/world/object_lists.hpp"
 #include "quorvellis/display.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 #include "support/temp_folder.hpp"
@@ -112,6 +116,32 @@ inline void start_headless_game() {
   static const vantrel::testing::tile_content content;
   static const headless_game* const game = new headless_game(user_folder, content);
   (void)game;
+}
+
+// As a finished game leaves the world: no objects, level, variables, doors,
+// music, areas or maps of the input.
+inline void empty_world() {
+  namespace game = vantrel::game;
+  game::end_session();
+  game::clear_objects();
+  game::set_current_level(nullptr);
+  game::state& s = game::current();
+  s.level_map = nullptr;
+  s.game_variables.clear();
+  s.level_flags.clear();
+  s.speech_bubbles.clear();
+  s.pending_level_name.clear();
+  s.minimap = vantrel::minimap_state();
+  s.game_ended = false;
+  s.auto_save_allowed = true;
+  s.life = s.max_life = 0;
+  s.spawn_rect = s.active_area = {};
+  s.spawned_tiles.clear();
+  s.view_x = s.view_y = s.previous_view_x = s.previous_view_y = 0;
+  game::close_all_doors();
+  vantrel::stop_music();
+  vantrel::clear_area_caches();
+  vantrel::clear_tilemap_cache();
 }
 
 }  // namespace corvane::fuzzing

@@ -9,8 +9,6 @@
 
 #include "fuzz/support/fuzz_support.hpp"
 #include "fuzz/support/headless_game.hpp"
-#include "game/ui/sound_registry.hpp"
-#include "game/ui/tile_map.hpp"
 #include "game/ui/tile_set.hpp"
 #include "game/world/actor_services.hpp"
 #include "game/world/area.hpp"
@@ -74,29 +72,6 @@ void play_room(const std::string& room) {
   level->draw(game::current_frame_view(128));
 }
 
-// As a finished game leaves the world: no objects, level, variables or
-// cached content of this input.
-void empty_world() {
-  game::end_session();
-  game::clear_objects();
-  game::set_current_level(nullptr);
-  game::state& s = game::current();
-  s.level_map = nullptr;
-  s.game_variables.clear();
-  s.level_flags.clear();
-  s.speech_bubbles.clear();
-  s.game_ended = false;
-  s.auto_save_allowed = true;
-  s.life = s.max_life = 0;
-  s.spawn_rect = s.active_area = {};
-  s.spawned_tiles.clear();
-  s.view_x = s.view_y = s.previous_view_x = s.previous_view_y = 0;
-  game::close_all_doors();
-  stop_music();
-  clear_area_caches();
-  clear_tilemap_cache();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -114,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzzing::expect_refusal_or_success([&] { play_room(room); });
     }
   });
-  empty_world();
+  fuzzing::empty_world();
   return 0;
 }

@@ -118,4 +118,8 @@ const MonsterDesc* load_monster_desc(const std::string& name) {
   return &cache.emplace(name, std::move(desc)).first->second;
 }
 
+namespace seams {
+void forget_monster_types() { type_cache().clear(); }
+}  // namespace seams
+
 }  // namespace corvane::vantrel

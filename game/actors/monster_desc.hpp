@@ -136,6 +136,12 @@ const MonsterDesc* load_monster_desc(const std::string& name);
 // messages. The result's name is empty.
 MonsterDesc parse_monster_desc(const std::string& text, const std::string& file_name);
 
+namespace seams {
+// Fuzzing only: the types loaded so far are forgotten, and the next load of
+// a name reads its file again. No monster of them may be left.
+void forget_monster_types();
+}  // namespace seams
+
 // What monster scripts are compiled against: the game's built-ins in object
 // context, joined on the first parse of the process by the monster's member
 // names and the monster built-ins (ids 41 to 52).

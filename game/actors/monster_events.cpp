@@ -4,7 +4,7 @@
 
 #include "game/actors/monster.hpp"
 #include "game/actors/monster_execution_context.hpp"
-#include "game/world/object_budget.hpp"
+#include "game/script/scripting_error.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel {
@@ -16,7 +16,7 @@ bool MonsterStateDesc::run_event(Monster& monster, int event, const value& arg, 
   MonsterExecutionContext context(monster, arg, a, b, view);
   try {
     handler.execute(context, {});
-  } catch (const game::too_many_objects&) {
+  } catch (const logged_refusal&) {
     // Logged once where it was raised: a monster that keeps creating meets
     // it on every tick.
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 namespace corvane::vantrel {
 
 value code_block::execute(ExecutionContext& context, const std::vector<value>& arguments) const {
+  if (!run_may_start()) return value();
   // Events that fire themselves would otherwise recurse until the stack is
   // gone.
   const open_run run(code ? code->tree_height() : 1);

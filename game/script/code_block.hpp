@@ -19,7 +19,8 @@ struct code_block {
   // A run that would take the open runs past max_script_stack_levels
   // (run_budget.hpp) throws scripting_error "Script recursion too deep"
   // before touching the locals; one past max_script_steps ends in "Script
-  // ran too long".
+  // ran too long". In a tick whose steps are gone (run_budget.hpp) nothing
+  // runs and the block yields 0.
   value execute(ExecutionContext& context, const std::vector<value>& arguments) const;
 
   // Copies share the tree, which nothing changes after compiling. Null in a

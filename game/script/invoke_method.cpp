@@ -10,10 +10,15 @@ namespace corvane::vantrel {
 value invoke_method(const value& target, const qstring& name, const std::vector<value>& args) {
   const object_ptr& receiver = target.object_ref();
   if (!receiver) throw scripting_error("Scripting error");
+  auto wrapped = [&](const std::exception& failure) {
+    return target.to_string() + "." + name.str() + ": " + failure.what();
+  };
   try {
     return receiver->call_method(name, args);
+  } catch (const logged_refusal& failure) {
+    throw logged_refusal(wrapped(failure));
   } catch (const std::runtime_error& failure) {
-    throw scripting_error(target.to_string() + "." + name.str() + ": " + failure.what());
+    throw scripting_error(wrapped(failure));
   }
 }
 

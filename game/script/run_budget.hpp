@@ -17,16 +17,19 @@ namespace corvane::vantrel {
 inline constexpr int max_script_stack_levels = 6000;
 inline constexpr int run_stack_levels = 16;
 
-// The evaluation steps one outermost run may take, the runs it opens
-// included: a statement run, a loop's pass, and work that grows with its
-// operands by its size (below). A script that loops for ever ends instead of
-// holding up the game.
-inline constexpr long long max_script_steps = 4000000;
+// The evaluation steps all runs of one game tick take together (a
+// statement run, a loop's pass, and work that grows with its operands by its
+// size, below), and one outermost run outside any tick (tools and tests).
+// Chosen so that a tick whose scripts loop for ever
+// takes about 0.1 s of a Release build's CPU (measured: 21 ms for a loop of
+// cheap passes, up to 85 ms for passes that build lists or query the
+// level, walk or probe), while the sample's busiest tick takes 24 steps.
+inline constexpr long long max_script_steps = 1000000;
 
 // One run of a code block whose tree is `tree_height` high, open while it
 // lives, exceptions included. Opening one past max_script_stack_levels
 // throws scripting_error "Script recursion too deep". The outermost run
-// starts the step count afresh.
+// outside a tick starts the step count afresh.
 class open_run {
  public:
   explicit open_run(int tree_height);
@@ -37,6 +40,41 @@ class open_run {
  private:
   int levels_;
 };
+
+// What one tick's runs took: the steps, and the runs not started because
+// the steps were gone.
+struct tick_steps {
+  long long spent = 0;
+  long long runs_not_started = 0;
+};
+
+// One tick of the game, open while it lives: every run opened meanwhile
+// shares its max_script_steps. Past them, the run that took the last step
+// ends in "Script ran too long" and the tick's later runs are not started.
+// A tick opened inside another (a window's run loop opened by a script) has
+// steps of its own; the outer tick gets back what it had left. A frame's
+// drawing runs as a tick of its own, left out of last_tick_steps.
+enum class tick_kind { step, drawing };
+
+class script_tick {
+ public:
+  // `steps`: what the tick's runs share; fewer than the game's only where
+  // a tool runs many ticks of untrusted scripts (the fuzz targets).
+  explicit script_tick(tick_kind kind = tick_kind::step, long long steps = max_script_steps);
+  script_tick(const script_tick&) = delete;
+  script_tick& operator=(const script_tick&) = delete;
+  ~script_tick();
+
+ private:
+  long long outer_steps_left_;
+  tick_steps outer_taken_;
+  bool outer_open_;
+  tick_kind kind_;
+  long long steps_;
+};
+
+// The figures of the last step tick that closed.
+tick_steps last_tick_steps();
 
 namespace run_budget_detail {
 // The steps left to the runs open now. One count for the process: scripts
@@ -70,5 +108,14 @@ inline void take_steps_for_bytes(std::size_t bytes) { take_steps(static_cast<lon
 inline void take_steps_for_elements(std::size_t elements) {
   take_steps(static_cast<long long>(elements / elements_per_step));
 }
+
+// Takes `steps` of the steps left without failing: for work the host does
+// for a script (a refused creation), which ends the run its own way. Past
+// the budget no step is left.
+void charge_steps(long long steps);
+
+// False, and the run counted as not started, when a tick is open whose
+// steps are gone: its host skips the run, with no error to log.
+bool run_may_start();
 
 }  // namespace corvane::vantrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/script/run_budget.hpp"
 #include "game/ui/font_cache.hpp"
 #include "game/ui/frame_pacing.hpp"
 #include "game/ui/input.hpp"
@@ -111,6 +112,8 @@ int run_interaction(Interaction& interaction) {
       tick_time() += tick_length;
       Input::update(&interaction, false);
       wait_while_inactive(interaction);
+      // Every script the tick runs shares the tick's steps.
+      const script_tick scripts;
       if (const int result = interaction.step()) {
         Input::forget_presses();
         return result;
@@ -137,7 +140,12 @@ void draw_frame() {
   }
   c.last_frame = now;
   const unsigned fraction = std::min(now - tick_time(), tick_length) * fraction_scale / tick_length;
-  interaction_stack.back()->draw(static_cast<int>(fraction));
+  {
+    // The scripts a frame's drawing runs (monsters' draw events) share
+    // steps of their own, as a tick's do.
+    const script_tick scripts(tick_kind::drawing);
+    interaction_stack.back()->draw(static_cast<int>(fraction));
+  }
   if (settings::get(settings::get_section("display"), "show_fps") == "on")
     get_font("default", 8)->draw_text(counter_x, counter_y, std::to_string(c.shown), counter_colour);
   present_frame();

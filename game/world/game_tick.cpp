@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/type_name.hpp"
+#include "game/script/scripting_error.hpp"
 #include "game/script/wrapping_arithmetic.hpp"
 #include "game/ui/sound_registry.hpp"
 #include "game/world/active_area.hpp"
@@ -14,7 +15,6 @@
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/logged_step.hpp"
-#include "game/world/object_budget.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/object_music.hpp"
 #include "game/world/save_windows.hpp"
@@ -56,7 +56,7 @@ void count_down_doors() {
 void update_entity(entity& e) {
   try {
     e.update();
-  } catch (const too_many_objects&) {
+  } catch (const logged_refusal&) {
     // What the object made past the budget is not made; logged once where
     // it was refused, and the tick goes on.
   } catch (...) {
@@ -91,6 +91,12 @@ void update_objects() {
 void change_levels() {
   state& s = current();
   while (!s.pending_level_name.empty()) {
+    // A script or a door that names a level that is not there leads
+    // nowhere: the game stays in the room.
+    if (!level_exists(s.pending_level_name)) {
+      error_log("Level does not exist: '%s'", std::exchange(s.pending_level_name, std::string()));
+      return;
+    }
     logged_step("Exception while auto-saving...", [] { save_or_notify(auto_save); });
     const std::string name = std::exchange(s.pending_level_name, std::string());
     logged_step("Exception while entering level...", [&] { enter_level(name, s.pending_level_entry); });

@@ -8,11 +8,11 @@
 #include "game/world/builtin_arithmetic.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/hud.hpp"
-#include "game/world/minimap_image.hpp"
 #include "game/world/object_lists.hpp"
 #include "game/world/play_cutscene.hpp"
 #include "game/world/screen_builtins.hpp"
 #include "util/log_format.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -36,12 +36,12 @@ void save_game_state() {
   game::request_snapshot();
 }
 
-// A map whose minimap cannot be drawn is refused here: once stored, it
-// would be saved with the game and drawn every frame.
+// Any plain name is stored, a map without a minimap too (it draws nothing);
+// one that could name a file outside the minimaps' folder is refused.
 void set_room(const std::vector<value>& args) {
   const std::string name = text_argument(args, 0);
   const int room = int_argument(args, 1);
-  if (!name.empty() && !minimap_exists(name)) throw scripting_error("Minimap not found: '" + name + "'");
+  if (!name.empty() && !is_plain_name(name)) throw scripting_error(refused_name_message("Minimap", name));
   game::current().minimap.set_room(name, room);
 }
 

@@ -104,4 +104,8 @@ class Level {
 // archive's file_not_found.
 boost::shared_ptr<Level> find_level(const std::string& name);
 
+// Whether find_level would build a level for `name`, asked without a line
+// logged: an area file that is there is read (and kept) to find its room.
+bool level_exists(const std::string& name);
+
 }  // namespace corvane::vantrel

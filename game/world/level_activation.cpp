@@ -5,6 +5,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "game/script/scripting_error.hpp"
 #include "game/script/wrapping_arithmetic.hpp"
 #include "game/ui/settings.hpp"
 #include "game/ui/tile_map.hpp"
@@ -14,7 +15,6 @@
 #include "game/world/generic_execution_context.hpp"
 #include "game/world/hud.hpp"
 #include "game/world/map_codes.hpp"
-#include "game/world/object_budget.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::vantrel {
@@ -54,7 +54,7 @@ void Level::run(const code_block& code, int arg, const std::vector<value>& argum
   // a missing argument; the program's own error kinds pass on.
   try {
     code.execute(context, arguments);
-  } catch (const game::too_many_objects&) {
+  } catch (const logged_refusal&) {
     // Logged once where it was raised.
   } catch (const std::runtime_error& failure) {
     error_log("Exception in level script: %s", failure.what());

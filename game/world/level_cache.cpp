@@ -2,9 +2,11 @@
 #include <map>
 #include <stdexcept>
 
+#include "game/ui/resource_archive.hpp"
 #include "game/ui/sdl_guard.hpp"
 #include "game/world/area.hpp"
 #include "util/log_format.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 
@@ -31,6 +33,15 @@ boost::shared_ptr<Level> find_level(const std::string& name) {
   cached = boost::shared_ptr<Level>(new Level(area_name, room, *area, found->second));
   add_shutdown_hook(release_levels);
   return cached;
+}
+
+bool level_exists(const std::string& name) {
+  if (const auto cached = level_cache().find(name); cached != level_cache().end() && cached->second) return true;
+  const std::size_t slash = name.find('/');
+  if (slash == std::string::npos) return false;
+  const std::string area_name = name.substr(0, slash);
+  if (!is_plain_name(area_name) || !resource_archive.exists("areas/" + area_name + ".txt")) return false;
+  return get_area(area_name)->rooms.count(name.substr(slash + 1)) != 0;
 }
 
 }  // namespace corvane::vantrel

@@ -9,6 +9,7 @@
 #include "game/world/game_loop.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/logged_step.hpp"
+#include "game/world/object_budget.hpp"
 #include "game/world/object_lists.hpp"
 #include "util/log.hpp"
 
@@ -27,9 +28,14 @@ void enter_level(const std::string& name, int entry) {
     const std::vector<object_ptr> old(object_list().begin(), object_list().end());
     for (const object_ptr& obj : old) static_cast<entity&>(*obj).deactivate();
   });
+  // Gone before the new level's objects come: a level left at the object
+  // budget would refuse them, the heroine too.
+  logged_step("Exception while erasing dead objects...", [] { erase_dead(); });
   s.spawn_rect = s.active_area = tile_rect{};
   s.spawned_tiles.clear();
   s.level_name = name;
+  // Each visit logs its first refused object.
+  log_next_object_refusal();
   boost::shared_ptr<Level> level = find_level(name);
   if (!level) throw std::runtime_error("Level does not exist: '" + name + "'");
   set_current_level(level);

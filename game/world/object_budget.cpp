@@ -1,5 +1,6 @@
 #include "game/world/object_budget.hpp"
 
+#include "game/script/run_budget.hpp"
 #include "util/log.hpp"
 
 namespace corvane::vantrel::game {
@@ -20,11 +21,10 @@ void check_object_budget(std::size_t live) {
     refusal_logged = true;
     log(log_error, too_many_objects_text);
   }
+  charge_steps(refused_object_steps);
   throw too_many_objects();
 }
 
-namespace seams {
-void forget_object_budget_log() { refusal_logged = false; }
-}  // namespace seams
+void log_next_object_refusal() { refusal_logged = false; }
 
 }  // namespace corvane::vantrel::game

@@ -1,6 +1,7 @@
 // The player's arrival, the items she uses, and the end of a running game.
 #include "game/world/actor_services.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/object_budget.hpp"
 #include "game/world/object_lists.hpp"
 
 namespace corvane::vantrel::game {
@@ -25,6 +26,8 @@ void end_session() {
   clear_objects();
   set_player(nullptr);
   s.game_ended = true;
+  // The next game logs its first refused object.
+  log_next_object_refusal();
 }
 
 bool session_running() { return player() && !current().game_ended; }

@@ -82,6 +82,62 @@ TEST(script_budgets, runs_inside_a_run_share_its_steps) {
   EXPECT_THAT(host.caught, ::testing::ElementsAre(ran_too_long, ran_too_long));
 }
 
+// The runs of one tick share its steps: the one that takes the last ends
+// in the error, the later ones are not started (no error, nothing done),
+// and the next tick starts afresh.
+TEST(script_budgets, the_runs_of_one_tick_share_its_steps) {
+  const code_block endless = compile_text(doubled_list("k", 11) + "for a in k:\n for b in k:\n  x = 1\n");
+  const code_block calls_f = compile_text("f(1)\nreturn 7\n");
+  test_host host;
+  {
+    const script_tick tick;
+    EXPECT_EQ(calls_f.execute(host, {}), value(7));
+    EXPECT_THAT(scripting_error_text([&] { endless.execute(host, {}); }), ran_too_long);
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(calls_f.execute(host, {}), value());
+  }
+  EXPECT_EQ(host.f_calls.size(), 1u);
+  EXPECT_EQ(last_tick_steps().spent, max_script_steps);
+  EXPECT_EQ(last_tick_steps().runs_not_started, 3);
+  {
+    const script_tick tick;
+    EXPECT_EQ(calls_f.execute(host, {}), value(7));
+  }
+  EXPECT_EQ(host.f_calls.size(), 2u);
+  // Two statements.
+  EXPECT_EQ(last_tick_steps().spent, 2);
+  EXPECT_EQ(last_tick_steps().runs_not_started, 0);
+}
+
+// Work a host charges for a script spends the tick's steps without an
+// error; a tick inside a tick (a window a script opened) has steps of its
+// own and gives the outer one back what it had left.
+TEST(script_budgets, charged_steps_and_a_tick_inside_a_tick) {
+  const code_block calls_f = compile_text("f(1)\n");
+  const code_block endless = compile_text(doubled_list("k", 11) + "for a in k:\n for b in k:\n  x = 1\n");
+  test_host host;
+  {
+    const script_tick tick;
+    charge_steps(max_script_steps + 1);
+    calls_f.execute(host, {});
+    EXPECT_TRUE(host.f_calls.empty());
+    {
+      const script_tick inner;
+      calls_f.execute(host, {});
+      EXPECT_EQ(host.f_calls.size(), 1u);
+      EXPECT_THAT(scripting_error_text([&] { endless.execute(host, {}); }), ran_too_long);
+    }
+    EXPECT_EQ(last_tick_steps().spent, max_script_steps);
+    EXPECT_EQ(last_tick_steps().runs_not_started, 0);
+    calls_f.execute(host, {});
+  }
+  EXPECT_EQ(host.f_calls.size(), 1u);
+  EXPECT_EQ(last_tick_steps().spent, max_script_steps);
+  EXPECT_EQ(last_tick_steps().runs_not_started, 2);
+  // Outside a tick every outermost run has the whole count.
+  calls_f.execute(host, {});
+  EXPECT_EQ(host.f_calls.size(), 2u);
+}
+
 // Each script run on a host of its own, which keeps what it made: the
 // values fill the budget, the rest fail, and all of it is counted free when
 // the hosts go.

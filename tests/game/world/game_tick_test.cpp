@@ -94,11 +94,17 @@ TEST_F(Tick, AFailingStepLogsItsOwnLineAndTheUpdatesAndPassesOn) {
       {"auto-save before a level change",
        [] {
          game::current().auto_save_allowed = true;
-         game::set_pending_level("tick_fail_save/r", 0);
+         game::set_pending_level("tick_fail_0/r", 0);
        },
        {"Exception while auto-saving...", "Exception in game::update..."}},
+      // The room is there (on this case's map); its entry script meets a
+      // missing file, which passes the script's host.
       {"level change",
-       [] { game::set_pending_level("nowhere", 0); },
+       [&] {
+         content.put_area("tick_fail_entry",
+                          "room r:\n    layer tick_fail_1_map primary\n    on entry:\n        end_game()\n");
+         game::set_pending_level("tick_fail_entry/r", 0);
+       },
        {"Exception while entering level...", "Exception in game::update..."}},
       {"camera",
        [&] {
@@ -128,6 +134,24 @@ TEST_F(Tick, AFailingStepLogsItsOwnLineAndTheUpdatesAndPassesOn) {
     const strings e = errors();
     EXPECT_EQ(strings(e.end() - static_cast<std::ptrdiff_t>(std::min(e.size(), c.lines.size())), e.end()), c.lines)
         << c.step;
+  }
+}
+
+// A change to a level that is not there (no "/", no area file, no such
+// room, an area name that could leave its folder) is logged once, without
+// an auto-save, and the game stays where it is.
+TEST_F(Tick, AChangeToALevelThatIsNotThereLeavesTheGameInTheRoom) {
+  start("tick_stay");
+  game::current().auto_save_allowed = true;
+  for (const std::string name : {"nowhere", "tick_no_area/r", "tick_stay/zz", "../tick_stay/r"}) {
+    SCOPED_TRACE(name);
+    logs.clear();
+    game::set_pending_level(name, 0);
+    EXPECT_EQ(game::update(), 0);
+    EXPECT_EQ(errors(), strings{"Level does not exist: '" + name + "'"});
+    EXPECT_EQ(game::current().level_name, "tick_stay/r");
+    EXPECT_EQ(game::current().pending_level_name, "");
+    EXPECT_TRUE(game::session_running());
   }
 }
 

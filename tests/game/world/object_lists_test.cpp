@@ -49,7 +49,7 @@ TEST_F(ObjectLists, InsertsAfterEveryObjectOfLowerOrEqualZInBothLists) {
 }
 
 TEST_F(ObjectLists, ALevelAtTheBudgetRefusesEveryFurtherObjectAndLogsItOnce) {
-  game::seams::forget_object_budget_log();
+  game::log_next_object_refusal();
   const corvane::testing::log_capture log;
   std::vector<boost::intrusive_ptr<box_entity>> made;
   for (std::size_t i = 0; i < game::max_live_objects; ++i) {

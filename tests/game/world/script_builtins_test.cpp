@@ -15,6 +15,7 @@
 #include "support/log_capture.hpp"
 #include "support/world/world_harness.hpp"
 #include "support/ui_fixtures.hpp"
+#include "util/plain_name.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -261,20 +262,26 @@ TEST_F(ScriptBuiltins, SetRoomMovesTheMinimapAndMarksVisitedRooms) {
   m = minimap_state();
 }
 
-// A map with no minimap to draw, or a name that is no plain name, is a
-// script error and changes nothing.
-TEST_F(ScriptBuiltins, SetRoomRefusesAMapWithoutAMinimap) {
+// Any plain name is stored, whether or not a minimap draws it; a name
+// that could reach outside the minimaps' folder is a script error and
+// changes nothing.
+TEST_F(ScriptBuiltins, SetRoomStoresAnyPlainNameAndRefusesOthers) {
   testing::world_content content;
   content.put_text("minimaps/half.bmp", "");
   minimap_state& m = game::current().minimap;
   m = minimap_state();
-  for (const char* map : {"nosuch", "half", "../maps/x"}) {
+  for (const char* map : {"nosuch", "half"}) {
+    run_game_script(std::string("set_room(\"") + map + "\", 3)\n");
+    EXPECT_EQ(m.current_map, map);
+    EXPECT_EQ(m.visited.at(map), 1u << 3);
+  }
+  m = minimap_state();
+  for (const char* map : {"../maps/x", "a/b", "."}) {
     try {
       run_game_script(std::string("set_room(\"") + map + "\", 0)\n");
       ADD_FAILURE() << map;
     } catch (const scripting_error& e) {
-      const std::string message = std::string("Minimap not found: '") + map + "'";
-      EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+      EXPECT_EQ(e.what(), refused_name_message("Minimap", map));
     }
   }
   EXPECT_EQ(m.current_map, "");

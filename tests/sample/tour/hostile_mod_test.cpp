@@ -12,6 +12,7 @@
 #include "core/type_name.hpp"
 #include "game/actors/monster.hpp"
 #include "game/script/list_object.hpp"
+#include "game/script/run_budget.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_budget.hpp"
 #include "game/world/object_lists.hpp"
@@ -25,6 +26,7 @@
 namespace corvane::vantrel {
 namespace {
 
+using testing::first_walker_only;
 using testing::modded_game;
 using testing::modded_game_limits;
 using testing::monsters;
@@ -92,11 +94,11 @@ struct self_creation_case {
 
 class SelfCreatingMonster : public ::testing::TestWithParam<self_creation_case> {};
 
-// The room fills within a dozen ticks, doubling on each; then every walker
-// meets the budget on every tick, and the game goes on with the room full.
-// The budget is lowered for the case: a refusal is a script error, and under
-// the sanitizers each one's unwinding costs tens of microseconds, so a level
-// held full at the game's budget would take seconds a tick there.
+// The room fills within a dozen ticks, doubling on each; then the walkers
+// meet the budget on every tick, and the game goes on with the room full.
+// Each refusal takes its steps of the tick, so that at the game's budget
+// only a few hundred walkers a tick meet it (each refusal's unwinding costs
+// tens of microseconds under the sanitizers) and the rest do not run.
 TEST_P(SelfCreatingMonster, MeetsTheObjectBudgetEveryTickAndTheGameGoesOn) {
   CORVANE_EXPECT_WITHIN_LIMITS(GetParam().limits, {
     const std::size_t budget = GetParam().budget;
@@ -110,7 +112,19 @@ TEST_P(SelfCreatingMonster, MeetsTheObjectBudgetEveryTickAndTheGameGoesOn) {
     EXPECT_GE(full_ticks, ticks - 12);
     EXPECT_TRUE(game::session_running());
     EXPECT_EQ(game::current().level_name, "caverns/entrance");
-    EXPECT_EQ(too_many_objects_lines(game.log), 1) << "once per run, never per object";
+    EXPECT_EQ(too_many_objects_lines(game.log), 1) << "once per room visit, never per object";
+    // Every walker that ran was refused, and each refusal took its steps:
+    // past the tick's steps the rest did not run.
+    const long long walkers = static_cast<long long>(monsters().size());
+    const long long refusals_in_a_tick = max_script_steps / game::refused_object_steps;
+    const tick_steps last = last_tick_steps();
+    if (walkers > refusals_in_a_tick) {
+      EXPECT_EQ(last.spent, max_script_steps);
+      EXPECT_GE(last.runs_not_started, walkers - refusals_in_a_tick - 1);
+    } else {
+      EXPECT_GE(last.spent, walkers * game::refused_object_steps);
+      EXPECT_EQ(last.runs_not_started, 0);
+    }
     game::seams::object_budget = game::max_live_objects;
   });
 }
@@ -122,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(HostileMod, SelfCreatingMonster,
                                            // time, so the wall-clock alarm is longer; the CPU
                                            // limit is the usual one.
                                            self_creation_case{"thirty_two_for_600_ticks", 32, 600,
+                                                              {modded_game_limits.megabytes,
+                                                               modded_game_limits.stack_megabytes, 20}},
+                                           self_creation_case{"the_games_budget_for_24_ticks",
+                                                              game::max_live_objects, 24,
                                                               {modded_game_limits.megabytes,
                                                                modded_game_limits.stack_megabytes, 20}}),
                          [](const auto& info) { return info.param.name; });
@@ -177,6 +195,127 @@ TEST(HostileMod, ASaveWithMoreBubblesThanALevelMayHoldIsRefused) {
     // The game goes on: a new one begins and plays.
     game.begin("settlement/square", 0);
     EXPECT_EQ(game.play(5), 5);
+  });
+}
+
+int lines_with(const corvane::testing::log_capture& log, const std::string& text) {
+  int n = 0;
+  for (const std::string& line : log.texts(log_error)) n += line.find(text) != std::string::npos;
+  return n;
+}
+
+// The first walker's init makes eight more; each of the ten loops for ever
+// on every update, over a list of 2,048 walked three deep.
+const std::string ten_endless_walkers =
+    "on init:\n    hp = 8\n" + first_walker_only +
+    "    for i in [0, 1, 2, 3, 4, 5, 6, 7]: create_monster(x, y, \"walker\")\n"
+    "on update:\n    k = [0]\n"
+    "    for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]: k.append(*k)\n"
+    "    for a in k:\n        for b in k:\n            for c in k: $spins = $spins + 1\n";
+
+// The first walker to update takes the tick's steps and ends in the error;
+// the other nine are not started, and each tick starts afresh.
+TEST(HostileMod, TenMonstersThatLoopForEverShareEachTicksSteps) {
+  // A million steps a tick take a sanitized build a while.
+  CORVANE_EXPECT_WITHIN_LIMITS(
+      (corvane::testing::child_limits{modded_game_limits.megabytes, modded_game_limits.stack_megabytes, 30}), {
+        modded_game game(CORVANE_SAMPLE_ARCHIVE, walker_mod("", ten_endless_walkers));
+        game.begin("caverns/entrance", 0);
+        std::vector<tick_steps> ticks;
+        EXPECT_EQ(game.play(5, [&](int n) {
+          if (n > 0) ticks.push_back(last_tick_steps());
+          if (n == 4) game.shoot("ten-endless-monsters");
+        }),
+                  5);
+        ticks.push_back(last_tick_steps());
+        ASSERT_EQ(monsters().size(), 10u);
+        int spent_ticks = 0;
+        for (const tick_steps& t : ticks) {
+          if (t.spent != max_script_steps) continue;
+          ++spent_ticks;
+          EXPECT_GE(t.runs_not_started, 9);
+        }
+        EXPECT_GE(spent_ticks, 4);
+        // One line a tick, from the run that spent it.
+        EXPECT_EQ(lines_with(game.log, "Script ran too long"), spent_ticks);
+        EXPECT_EQ(lines_with(game.log, "Exception in monster"), spent_ticks);
+        EXPECT_LE(game::game_variable("spins"), spent_ticks * max_script_steps);
+        EXPECT_TRUE(game::session_running());
+        EXPECT_EQ(game::current().level_name, "caverns/entrance");
+      });
+}
+
+struct refusal_path {
+  std::string name;
+  std::string update;  // fills the room, then meets the budget its way
+};
+
+class ObjectRefusals : public ::testing::TestWithParam<refusal_path> {};
+
+// However a script meets the budget, the refusal is logged once per room
+// visit and once per new game, and the host adds no line of its own.
+TEST_P(ObjectRefusals, AreLoggedOncePerRoomVisitAndPerGame) {
+  CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
+    game::seams::object_budget = 32;
+    modded_game game(CORVANE_SAMPLE_ARCHIVE, walker_mod("", "on init:\n    hp = 8\non update:\n" + GetParam().update));
+    game.begin("caverns/entrance", 0);
+    game.play(20);
+    EXPECT_EQ(game::object_list().size(), 32u);
+    EXPECT_EQ(too_many_objects_lines(game.log), 1);
+    game.play(10);
+    EXPECT_EQ(too_many_objects_lines(game.log), 1);
+    // The room entered again: a new visit.
+    game::set_pending_level("caverns/entrance", 0);
+    game.play(20);
+    EXPECT_EQ(too_many_objects_lines(game.log), 2);
+    game.begin("caverns/entrance", 0);
+    game.play(20);
+    EXPECT_EQ(too_many_objects_lines(game.log), 3);
+    EXPECT_EQ(lines_with(game.log, "Exception in monster"), 0);
+    EXPECT_TRUE(game::session_running());
+    game::seams::object_budget = game::max_live_objects;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileMod, ObjectRefusals,
+    ::testing::Values(refusal_path{"built_in", "    create_monster(x, y, \"walker\")\n"},
+                      // The method call rewraps what it fails with.
+                      refusal_path{"method", "    l = [self]\n    l[0].launch_missile(\"SPARK\", 0, 0, 0, 0)\n"
+                                             "    create_monster(x, y, \"walker\")\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// A script's change to a level that is not there is logged once with the
+// level's name; the game stays in the room and plays on.
+TEST(HostileMod, EnteringALevelThatIsNotThereLeavesTheGameInTheRoom) {
+  CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
+    modded_game game(CORVANE_SAMPLE_ARCHIVE,
+                     walker_mod("", "on init:\n    hp = 8\n" + first_walker_only + "    enter_level(\"nosuch/room\", 1)\n"));
+    game.begin("caverns/entrance", 0);
+    EXPECT_EQ(game.play(10), 10);
+    EXPECT_EQ(game.log.texts(log_error), std::vector<std::string>{"Level does not exist: 'nosuch/room'"});
+    EXPECT_TRUE(game::session_running());
+    EXPECT_EQ(game::current().level_name, "caverns/entrance");
+    EXPECT_EQ(monsters().size(), 2u);
+  });
+}
+
+// A room without a minimap is stored, the entry script goes on, and the
+// save holding it loads.
+TEST(HostileMod, ARoomWithoutAMinimapIsStoredAndItsSaveLoads) {
+  CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
+    modded_game game(CORVANE_SAMPLE_ARCHIVE, walker_mod("", "on init:\n    hp = 8\n" + first_walker_only +
+                                                                "    set_room(\"nosuch\", 3)\n    $after = 1\n"));
+    game.begin("caverns/entrance", 0);
+    game.play(3);
+    EXPECT_EQ(game::game_variable("after"), 1);
+    EXPECT_EQ(game::current().minimap.current_map, "nosuch");
+    EXPECT_EQ(game::current().minimap.visited.at("nosuch"), 1u << 3);
+    EXPECT_EQ(game.save(), std::nullopt);
+    EXPECT_EQ(game.load(), std::nullopt);
+    EXPECT_TRUE(game::session_running());
+    EXPECT_EQ(game::current().minimap.visited.at("nosuch"), 1u << 3);
+    EXPECT_EQ(game.play(3), 3);
   });
 }
 

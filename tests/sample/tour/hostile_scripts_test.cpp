@@ -14,6 +14,7 @@
 namespace corvane::vantrel {
 namespace {
 
+using testing::first_walker_only;
 using testing::modded_game;
 using testing::modded_game_limits;
 
@@ -22,10 +23,6 @@ using testing::modded_game_limits;
 std::string walker(const std::string& init) {
   return "width 28\nheight 28\nx_offset 14\ny_offset 14\nappearance creatures 0 -2 -20\non init:\n    hp = 8\n" + init;
 }
-
-// Statements after it run for the room's first walker only: one run shows
-// a case.
-const std::string first_walker_only = "    if $hostile_ran: return 0\n    $hostile_ran = 1\n";
 
 // "k = [0]" doubled so many times, for the first walker only: 2^doublings
 // zeros.

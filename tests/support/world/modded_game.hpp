@@ -29,6 +29,10 @@ namespace corvane::vantrel::testing {
 // 8 MiB stack, 4 GiB of address space and 5 seconds.
 inline constexpr corvane::testing::child_limits modded_game_limits{4096, 8, 5};
 
+// Lines of a monster's event (indented one level) after which the rest
+// runs for the first monster of the type only: one run shows a case.
+inline const std::string first_walker_only = "    if $hostile_ran: return 0\n    $hostile_ran = 1\n";
+
 class mounted_mod {
  public:
   mounted_mod(const std::string& sample_archive, std::vector<content::archive_entry> mod);
