@@ -34,6 +34,16 @@ std::string list_of_zeros(int doublings) {
 
 const std::string list_of_2048 = list_of_zeros(11);
 
+// 2^20 zeros handed to `call` (which names them k) on the third update: a
+// run may copy at most 2^20 elements in a tick's steps, and spreading a list
+// into append copies it twice, so init makes 2^19, the second update doubles
+// them, and init may share a tick with the first.
+std::string zeros_on_the_third_update(const std::string& call) {
+  return list_of_zeros(19) + "    aux0 = k\non update:\n    if aux0 == 0: return 0\n    $updates = $updates + 1\n" +
+         "    if $updates < 2: return 0\n    if $updates == 2:\n        aux0.append(*aux0)\n        return 0\n" +
+         "    k = aux0\n    aux0 = 0\n" + call;
+}
+
 // `name` = `seed` doubled so many times, each line indented one level.
 std::string doubled(const std::string& name, const std::string& seed, int doublings) {
   std::string text = "    " + name + " = " + seed + "\n";
@@ -66,13 +76,14 @@ const struct {
   int most_passes = -1;  // of the loop counted_passes makes; -1 for none
 } rows[] = {
     {"creation of its own type in 250 nested blocks", nested_creation(), "Script recursion too deep"},
-    // The first list's last doubling passes the value budget; sixteen lists of
-    // a million would take four times the steps of a run.
+    // Sixteen lists of four million would pass the value budget, but the
+    // copies that build them take their steps first: a tick copies at most
+    // twice a million elements.
     {"16 lists of four million", list_of_2048 +
                                      "    all = []\n    for n in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]:\n"
                                      "        l = [0]\n        for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, "
                                      "17, 18, 19, 20, 21]: l.append(*l)\n        all.append(l)\n",
-     "Script value too large"},
+     "Script ran too long"},
     {"2,048 strings of 16 MiB", list_of_2048 +
                                     "    all = []\n    for n in k:\n        s = \"ab\"\n"
                                     "        for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, "
@@ -87,7 +98,7 @@ const struct {
      nullptr},
     // Work that grows with its operands takes its steps: a loop of it ends
     // within the budget's passes, not hours later.
-    {"min over 2^20 in a loop", list_of_zeros(20) + counted_passes("got = min(*k)"), "Script ran too long",
+    {"min over 2^20 in a loop", zeros_on_the_third_update(counted_passes("got = min(*k)")), "Script ran too long",
      passes_within_budget((mebibyte) / elements_per_step)},
     {"an 8 MiB string copied in a loop", list_of_2048 + doubled("s", "\"ab\"", 22) + counted_passes("got = s + \"\""),
      "Script ran too long", passes_within_budget(8 * mebibyte / bytes_per_step)},
@@ -97,11 +108,11 @@ const struct {
          counted_passes("got = \"\" == l"),
      "Script ran too long", passes_within_budget(((std::size_t{1} << 22) - 2) / elements_per_step)},
     // A menu of 2^20 entries is refused before a text of it is made.
-    {"speak with 2^20 answers", list_of_zeros(20) + "    self.speak(\"Hi\", 0, self, 1, *k)\n",
+    {"speak with 2^20 answers", zeros_on_the_third_update("    self.speak(\"Hi\", 0, self, 1, *k)\n"),
      "Too many menu entries: 1048576, at most 1000"},
-    {"a story box menu of 2^20 choices", list_of_zeros(20) + "    story_box_menu(0, \"Pick\", *k)\n",
+    {"a story box menu of 2^20 choices", zeros_on_the_third_update("    story_box_menu(0, \"Pick\", *k)\n"),
      "Too many menu entries: 1048576, at most 1000"},
-    {"a shop of 2^20 items", list_of_zeros(20) + "    buy_menu(*k)\n", "Too many menu entries: 1048576, at most 1000"},
+    {"a shop of 2^20 items", zeros_on_the_third_update("    buy_menu(*k)\n"), "Too many menu entries: 1048576, at most 1000"},
     {"speak with answers of 8 MiB", first_walker_only + doubled("s", "\"ab\"", 22) +
                                         "    self.speak(\"Hi\", 0, self, 1, \"Yes\", s, s)\n",
      "Menu entries too long: more than 262144 bytes"},
@@ -137,23 +148,20 @@ TEST(HostileScripts, EachEndsInItsErrorAndTheGamePlaysOn) {
   }
 }
 
-// The first walker's aux0 doubled to 2^21 elements on init; on its first
-// update one more element, past what doubling may take, then chunks of
-// 2,048 up to the value budget and once more. Growing by what each append
-// needs would copy the 32-64 MiB storage a thousand times over; taking all
-// the budget at once would leave no room for the chunk's spread.
+// The first walker's aux0 grown by chunks of 2,048, 256 a tick (what a
+// tick's steps allow), up to the value budget and once more. Growing by what
+// each append needs would copy the 32-64 MiB storage a thousand times over;
+// taking all the budget at once would leave no room for the chunk's spread.
 const std::string append_to_the_cap =
     "on init:\n    hp = 8\n" + first_walker_only +
-    "    l = [0]\n"
-    "    for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20]:\n        l.append(*l)\n        $made = l.length\n"
-    "    aux0 = l\n"
+    "    aux0 = []\n"
     "on update:\n"
-    "    if $filled or aux0 == 0: return 0\n"
-    "    $filled = 1\n"
+    "    if aux0 == 0: return 0\n"
     "    k = [0]\n"
     "    for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10]: k.append(*k)\n"
-    "    aux0.append(0)\n"
-    "    for i in k:\n"
+    "    m = [0]\n"
+    "    for d in [0, 1, 2, 3, 4, 5, 6, 7]: m.append(*m)\n"
+    "    for i in m:\n"
     "        aux0.append(*k)\n"
     "        $chunks = $chunks + 1\n";
 
@@ -164,14 +172,13 @@ TEST(HostileScripts, AppendingToTheValueBudgetThenOnceMoreStaysLinear) {
                        "width 28\nheight 28\nx_offset 14\ny_offset 14\nappearance creatures 0 -2 -20\n" +
                            append_to_the_cap}});
     game.begin("caverns/entrance", 0);
-    EXPECT_EQ(game.play(5), 5);
-    EXPECT_EQ(game::game_variable("made"), 1 << 21);
-    EXPECT_EQ(game::game_variable("filled"), 1);
-    // The budget's half held by the list beside the sample's few values
-    // leaves room for a little under 1,024 chunks.
-    EXPECT_GE(game::game_variable("chunks"), 1000);
-    EXPECT_LT(game::game_variable("chunks"), 1024);
-    EXPECT_GT(value_bytes_in_use(), max_script_value_bytes - 2 * 2048 * sizeof(value));
+    EXPECT_EQ(game.play(20), 20);
+    // The budget beside the sample's few values leaves room for a little
+    // under 2,048 chunks.
+    EXPECT_GE(game::game_variable("chunks"), 2000);
+    EXPECT_LT(game::game_variable("chunks"), 2048);
+    // Filled to within three chunks of the cap.
+    EXPECT_GT(value_bytes_in_use(), max_script_value_bytes - 3 * 2048 * sizeof(value));
     bool refused = false;
     for (const std::string& line : game.log.texts(log_error))
       refused = refused || line.find("Script value too large") != std::string::npos;
