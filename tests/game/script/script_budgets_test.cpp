@@ -148,6 +148,7 @@ void check_values_share_one_budget(const std::string& script, int runs) {
   int failed = 0;
   for (int i = 0; i < runs; ++i) {
     hosts.push_back(std::make_unique<test_host>());
+    const script_tick tick(tick_kind::step, steps_past_the_value_limits);
     const std::string error = scripting_error_text([&] { block.execute(*hosts.back(), {}); });
     if (error == "<no error>") continue;
     EXPECT_EQ(error, "Script value too large");
@@ -194,6 +195,7 @@ TEST(script_budgets, appending_one_at_a_time_completes_in_a_child) {
 void check_append_to_the_cap() {
   const qstring append_name(names::id_append);
   test_host host;
+  const script_tick tick(tick_kind::step, steps_past_the_value_limits);
   compile_text(doubled_list("k", 21)).execute(host, {});
   list_object& k = as_list(host.locals.at(0));
   int growths = 0;

@@ -8,12 +8,17 @@
 #include "game/script/compile.hpp"
 #include "game/script/lexer.hpp"
 #include "game/script/parse_error.hpp"
+#include "game/script/run_budget.hpp"
 #include "script_test_host.hpp"
 
 namespace corvane::vantrel::testing {
 
 inline constexpr int builtin_rand = 2;  // not assignable, takes exactly 1 argument
 inline constexpr int builtin_arg = 3;   // assignable, takes none
+
+// A tick's steps for tests of the value limits: the copies that reach them
+// would meet the game's step budget first.
+inline constexpr long long steps_past_the_value_limits = 64 * max_script_steps;
 
 // f, h, rand and arg with the ids test_host answers to.
 inline symbol_table test_symbols(bool object_context = false) {

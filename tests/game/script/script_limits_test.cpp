@@ -223,6 +223,7 @@ TEST(script_limits, growth_past_the_value_limits_fails_at_the_operation) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.label);
     test_host host;
+    const script_tick tick(tick_kind::step, steps_past_the_value_limits);
     EXPECT_EQ(scripting_error_text([&] { compile_text(row.script).execute(host, {}); }), row.error);
   }
 }
