@@ -411,8 +411,9 @@ seed_list tile_map_seeds() {
 }
 
 // The map's length in two bytes (low first), the map, then the area: a
-// room with a door, map-code handlers around the view and an exit, and
-// two rooms over one map with scrolling and storm layers.
+// room with a door, map-code handlers around the view and an exit, two
+// rooms over one map with scrolling and storm layers, and a room whose
+// entry leaves lists holding themselves.
 seed_list level_run_seeds() {
   using content::map_cell_legend;
   const auto code = [](int c, int tile) {
@@ -440,7 +441,11 @@ seed_list level_run_seeds() {
            level(field, "on map_code 40:\n    $v = $v + 1\nroom a:\n    layer fuzz_level_map normal\n"
                         "    layer fuzz_level_map primary\n    layer fuzz_level_map storm 1 -1\n    wrap_h\n"
                         "room b:\n    layer fuzz_level_map scroll 2 0\n    layer fuzz_level_map primary\n"
-                        "    door 3 a 0 pic 2\n    overland\n")}};
+                        "    door 3 a 0 pic 2\n    overland\n")},
+          // Lists left holding themselves, which the end of the game frees.
+          {"self_holding_lists",
+           level(room, "room r:\n    layer fuzz_level_map primary\n    entry 0 right\n    on entry:\n"
+                       "        l = [arg]\n        l.append(l)\n        m = [l, \"text\"]\n        l.append(m)\n")}};
 }
 
 // Room list, NUL, picture: two rooms of a 12 x 6 keep, one past its edge.
