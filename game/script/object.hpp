@@ -15,7 +15,6 @@ namespace corvane::vantrel {
 class value;
 class serializer;
 class deserializer;
-class value_holder;
 
 class object {
  public:

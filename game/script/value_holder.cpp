@@ -1,5 +1,7 @@
 #include "game/script/value_holder.hpp"
 
+#include <unordered_map>
+
 namespace corvane::vantrel {
 
 namespace {
@@ -10,7 +12,7 @@ std::size_t live = 0;
 // Set while free_holder deletes; the holders whose count reaches 0 then
 // wait here, newest first, and are deleted by the outermost call in turn.
 bool deleting = false;
-value_holder* waiting = nullptr;
+value_holder* waiting_list = nullptr;
 
 }  // namespace
 
@@ -21,7 +23,7 @@ value_holder::value_holder() noexcept : object(holder_tag{}), next_(newest) {
 }
 
 value_holder::~value_holder() {
-  if (!waiting_) unlink();
+  if (!waiting()) unlink();
   --live;
 }
 
@@ -39,62 +41,63 @@ void free_holder(object* target) noexcept {
   if (deleting) {
     // Its destructor would free what it holds inside this one's: wait.
     holder->unlink();
-    holder->waiting_ = true;
-    holder->next_ = waiting;
-    waiting = holder;
+    holder->previous_ = holder;
+    holder->next_ = waiting_list;
+    waiting_list = holder;
     return;
   }
   deleting = true;
   delete holder;
-  while (waiting) {
-    value_holder* next = waiting;
-    waiting = next->next_;
+  while (waiting_list) {
+    value_holder* next = waiting_list;
+    waiting_list = next->next_;
     delete next;
   }
   deleting = false;
 }
 
 std::size_t free_unreachable_holders() {
-  std::vector<value_holder*> holders;
-  holders.reserve(live);
-  for (value_holder* h = newest; h; h = h->next_) {
-    holders.push_back(h);
-    h->unexplained_ = h->ref_count();
-    h->reached_ = false;
-  }
+  // Per holder: the handles on it that no holder holds, then whether
+  // something outside the holders reaches it.
+  struct mark {
+    int unexplained;
+    bool reached;
+  };
+  std::unordered_map<const object*, mark> marks;
+  marks.reserve(live);
+  for (const value_holder* h = newest; h; h = h->next_) marks.emplace(h, mark{h->ref_count(), false});
   // Every handle a holder holds on a holder is explained; what is left
   // comes from outside. A holder at count 0 (on the stack, or being built)
   // is outside too, and so is all it holds.
   std::vector<object*> held;
-  for (const value_holder* h : holders) {
+  for (const value_holder* h = newest; h; h = h->next_) {
     held.clear();
     h->append_held(held);
-    for (object* o : held)
-      if (o->holds_values()) --static_cast<value_holder*>(o)->unexplained_;
+    for (const object* o : held)
+      if (const auto m = marks.find(o); m != marks.end()) --m->second.unexplained;
   }
-  std::vector<value_holder*> reaching;
-  for (value_holder* h : holders)
-    if (h->unexplained_ > 0 || h->ref_count() == 0) {
-      h->reached_ = true;
-      reaching.push_back(h);
+  std::vector<const value_holder*> reaching;
+  for (auto& [h, m] : marks)
+    if (m.unexplained > 0 || h->ref_count() == 0) {
+      m.reached = true;
+      reaching.push_back(static_cast<const value_holder*>(h));
     }
   while (!reaching.empty()) {
     const value_holder* h = reaching.back();
     reaching.pop_back();
     held.clear();
     h->append_held(held);
-    for (object* o : held) {
-      if (!o->holds_values()) continue;
-      auto* inner = static_cast<value_holder*>(o);
-      if (inner->reached_) continue;
-      inner->reached_ = true;
-      reaching.push_back(inner);
+    for (const object* o : held) {
+      const auto m = marks.find(o);
+      if (m == marks.end() || m->second.reached) continue;
+      m->second.reached = true;
+      reaching.push_back(static_cast<const value_holder*>(o));
     }
   }
   // Held here while their references go, so none is freed under the walk.
   std::vector<object_ptr> unreached;
-  for (value_holder* h : holders)
-    if (!h->reached_) unreached.emplace_back(h);
+  for (value_holder* h = newest; h; h = h->next_)
+    if (!marks.find(h)->second.reached) unreached.emplace_back(h);
   for (const object_ptr& h : unreached) static_cast<value_holder&>(*h).drop_references();
   return unreached.size();
 }

@@ -29,16 +29,13 @@ class value_holder : public object {
   friend std::size_t free_unreachable_holders();
 
   void unlink() noexcept;
+  bool waiting() const noexcept { return previous_ == this; }
 
-  // The live holders, newest first; a holder whose deletion waits is taken
-  // out and chained through next_ instead.
+  // The live holders, newest first. A holder whose deletion waits is taken
+  // out and chained through next_ instead, with previous_ pointing at
+  // itself. Two pointers only: every entity carries them.
   value_holder* previous_ = nullptr;
   value_holder* next_ = nullptr;
-  bool waiting_ = false;
-  // While free_unreachable_holders runs: the handles on this holder that
-  // no holder holds, then whether something outside reaches it.
-  int unexplained_ = 0;
-  bool reached_ = false;
 };
 
 // Frees the holders that only holders which nothing else reaches still hold

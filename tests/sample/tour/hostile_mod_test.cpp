@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -241,7 +242,17 @@ const char self_holding_lists[] =
     "    for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23]: "
     "l.append(*l)\n";
 
-TEST(HostileMod, ListsThatHoldThemselvesGoWithTheGameAndASaveLoadsAfter) {
+// How a game ends and another state replaces it; whether it is the saved
+// one, with the walkers' strings and lists.
+struct game_end_case {
+  std::string name;
+  std::function<void(modded_game&)> end;
+  bool saved_state;
+};
+
+class ListsThatHoldThemselves : public ::testing::TestWithParam<game_end_case> {};
+
+TEST_P(ListsThatHoldThemselves, GoWithTheGameAndTheNextStateReads) {
   CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
     modded_game game(CORVANE_SAMPLE_ARCHIVE, walker_mod("", self_holding_lists));
     game.begin("caverns/entrance", 0);
@@ -250,12 +261,24 @@ TEST(HostileMod, ListsThatHoldThemselvesGoWithTheGameAndASaveLoadsAfter) {
     EXPECT_EQ(game.save(), std::nullopt);
     // Too little left for the save's two lists of two.
     EXPECT_LT(max_script_value_bytes - value_bytes_in_use(), 2 * 2 * sizeof(value));
-    EXPECT_EQ(game.load(), std::nullopt);
+    GetParam().end(game);
     EXPECT_LT(value_bytes_in_use(), std::size_t{1} << 20);
-    ASSERT_EQ(monsters().size(), 2u);
-    for (const Monster* walker : monsters()) EXPECT_EQ(walker->aux0.to_string(), "[a text, [1, 2]]");
+    EXPECT_TRUE(game::session_running());
+    if (GetParam().saved_state) {
+      ASSERT_EQ(monsters().size(), 2u);
+      for (const Monster* walker : monsters()) EXPECT_EQ(walker->aux0.to_string(), "[a text, [1, 2]]");
+    }
+    EXPECT_EQ(game.play(2), 2);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileMod, ListsThatHoldThemselves,
+    ::testing::Values(game_end_case{"the_save_is_loaded", [](modded_game& game) { EXPECT_EQ(game.load(), std::nullopt); },
+                                    true},
+                      // As "Try again" after a death does.
+                      game_end_case{"the_game_is_tried_again", [](modded_game&) { game::restore_snapshot(); }, false}),
+    [](const auto& info) { return info.param.name; });
 
 // The first walker makes 10,000 monsters a tick that leave the world at once;
 // a tick later each holds the one made before it in aux0, and the walker
