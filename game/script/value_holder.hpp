@@ -19,7 +19,7 @@ class value_holder : public object {
   ~value_holder() override;
 
   // Lets go of every handle the holder holds, so that holders in a cycle
-  // are freed.
+  // are freed; the caller holds a handle on it.
   virtual void drop_references() {}
   // Adds the object of every handle the holder holds, once per handle.
   virtual void append_held(std::vector<object*>& /*out*/) const {}
@@ -38,11 +38,13 @@ class value_holder : public object {
   value_holder* next_ = nullptr;
 };
 
-// Frees the holders that only holders which nothing else reaches still hold
-// (every handle on them comes from such a holder): their references are
-// dropped and they go. Holders held from anywhere else (a variable, the
-// world's lists, a running script) and all they reach stay as they are.
-// The number of holders freed.
+// Frees the holders that nothing outside the holders reaches: each has
+// only handles that other such holders hold (append_held tells which), so
+// they can only be cycles and what cycles alone hold. Their references are
+// dropped and they go. A holder with a handle from anywhere else (a
+// variable, the world's lists, a running script), one at count 0 (on the
+// stack) and all they reach stay as they are. Linear in the live holders
+// and their handles. The number of holders freed.
 std::size_t free_unreachable_holders();
 
 // Holders alive now, waiting ones included.
