@@ -321,14 +321,15 @@ std::vector<content::archive_entry> chain_mod(int chain_links) {
 constexpr int links_per_tick = 10000;
 // The release game's recursive release overflowed 8 MiB at 512,000 links;
 // under the sanitizers it did at fewer than 100,000 (and not at 30,000),
-// where a million links take about 9 s of CPU.
+// where a million links take about 9 s of CPU. A plain Debug build takes
+// about 9 s for the million on a loaded machine, hence the longer limits.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int chain_links = 200000;
 #else
 constexpr int chain_links = 1000000;
 #endif
 constexpr corvane::testing::child_limits chain_limits{modded_game_limits.megabytes, modded_game_limits.stack_megabytes,
-                                                      30, 20};
+                                                      60, 30};
 
 TEST(HostileMod, AChainOfMonstersIsReleasedWithinTheStack) {
   CORVANE_EXPECT_WITHIN_LIMITS(chain_limits, {
