@@ -411,8 +411,9 @@ seed_list tile_map_seeds() {
 }
 
 // The map's length in two bytes (low first), the map, then the area: a
-// room with a door, map-code handlers around the view and an exit, and
-// two rooms over one map with scrolling and storm layers.
+// room with a door, map-code handlers around the view and an exit, two
+// rooms over one map with scrolling and storm layers, and a room whose
+// entry leaves lists holding themselves.
 seed_list level_run_seeds() {
   using content::map_cell_legend;
   const auto code = [](int c, int tile) {
@@ -465,7 +466,11 @@ seed_list level_run_seeds() {
            hostile_entry("        k.append(*k)\n        k.append(0)\n        m = [0]\n" + repeated("        m.append(*m)\n", 11) +
                          "        for i in m:\n            k.append(*m)\n")},
           {"log_repeating_its_argument", hostile_entry(doubled_text("f", "\"%1%\"", 12) +
-                                                       doubled_text("s", "\"ab\"", 19) + "        log(f, s)\n")}};
+                                                       doubled_text("s", "\"ab\"", 19) + "        log(f, s)\n")},
+          // Lists left holding themselves, which the end of the game frees.
+          {"self_holding_lists",
+           level(room, "room r:\n    layer fuzz_level_map primary\n    entry 0 right\n    on entry:\n"
+                       "        l = [arg]\n        l.append(l)\n        m = [l, \"text\"]\n        l.append(m)\n")}};
 }
 
 // Room list, NUL, picture: two rooms of a 12 x 6 keep, one past its edge.

@@ -17,6 +17,7 @@
 #include "game/script/lexer.hpp"
 #include "game/script/parse_error.hpp"
 #include "game/script/scripting_error.hpp"
+#include "game/script/value_holder.hpp"
 #include "fuzz/support/fuzz_support.hpp"
 
 namespace {
@@ -67,14 +68,9 @@ std::ptrdiff_t count_words(const std::vector<token>& tokens, const char* word) {
   return std::count_if(tokens.begin(), tokens.end(), [&](const token& t) { return t.type == WORD && t.text == word; });
 }
 
-// How many runs of the block an input gets; 0 for none. A run with loops
-// may take the interpreter's whole step budget, so a text with loops runs
-// once. "append" is the one way to a list that holds itself, which
-// counting never frees and the leak check would report.
-int runs_for(const std::vector<token>& tokens) {
-  if (count_words(tokens, "append") != 0) return 0;
-  return count_words(tokens, "for") == 0 ? 1000 : 1;
-}
+// How many runs of the block an input gets. A run with loops may take the
+// interpreter's whole step budget, so a text with loops runs once.
+int runs_for(const std::vector<token>& tokens) { return count_words(tokens, "for") == 0 ? 1000 : 1; }
 
 void compile_with(const symbol_table& symbols, const std::vector<token>& tokens) {
   code_block block;
@@ -94,6 +90,9 @@ void compile_with(const symbol_table& symbols, const std::vector<token>& tokens)
   } catch (const scripting_error&) {
   } catch (const std::out_of_range&) {
   }
+  // Lists the run left holding themselves ("append" makes them) go as a
+  // game's end frees them, so the leak check sees none.
+  free_unreachable_holders();
 }
 
 }  // namespace

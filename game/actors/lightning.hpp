@@ -29,6 +29,10 @@ class lightning : public entity {
   // Ages, moves, then hurts what it covers and has not hurt yet.
   void update() override;
   void drop_references() override { hit.clear(); }
+  void append_held(std::vector<object*>& out) const override {
+    for (const entity_ptr& e : hit)
+      if (e) out.push_back(e.get());
+  }
   int z_order() const override { return 16; }
   // A strip 8 pixels across trailing behind the head toward the origin.
   int width() const override { return vertical() ? 8 : length(); }

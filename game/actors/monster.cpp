@@ -220,6 +220,11 @@ void Monster::die(int damage_type) {
   }
 }
 
+void Monster::append_held(std::vector<object*>& out) const {
+  for (const value* held : {&aux0, &aux1})
+    if (held->object_ref()) out.push_back(held->object_ref().get());
+}
+
 void Monster::on_death() {
   set_flag(false);
   fire_event(event_death, 0);

@@ -41,6 +41,7 @@ class Monster final : public creature {
   // frame count, breath, touch damage and the "update" event.
   void update() override;
   void drop_references() override { aux0 = aux1 = value(); }
+  void append_held(std::vector<object*>& out) const override;
   bool can_be_damaged(int damage_type) const override;
   bool is_solid() const override { return desc().has(monster_flag::solid); }
   bool is_ceiling_crawler() const override { return desc().has(monster_flag::ceiling_crawler); }

@@ -28,6 +28,9 @@ class particle final : public entity {
   // bouncing when it is blocked at once.
   void update() override;
   void drop_references() override { attached_.reset(); }
+  void append_held(std::vector<object*>& out) const override {
+    if (attached_) out.push_back(attached_.get());
+  }
   int z_order() const override { return type_->z; }
   // The single pixel at the position; the tile is centred on it.
   int width() const override { return 1; }

@@ -12,37 +12,19 @@
 
 namespace corvane::vantrel {
 
-namespace {
-
-// Where the destructor that is freeing lists now collects the elements of the
-// lists freed inside it; null when no list is being freed.
-std::vector<object_ptr>* elements_to_release = nullptr;
-
-}  // namespace
-
 list_object::list_object(const std::vector<value>& elements)
     : elements((take_steps_for_elements(elements.size()), elements)) {
   check_list_length(elements.size());
   take_value_bytes(this->elements.capacity() * sizeof(value));
 }
 
-list_object::~list_object() {
-  // Handles on the element objects are moved aside before the elements go,
-  // and released by the outermost destructor one at a time: a list freed by
-  // such a release hands its own elements over instead of freeing them.
-  std::vector<object_ptr> own;
-  std::vector<object_ptr>& pending = elements_to_release ? *elements_to_release : own;
+// The elements go after this, each inner list waiting for its turn in
+// free_holder, so a list nested a million deep takes constant stack.
+list_object::~list_object() { return_value_bytes(elements.capacity() * sizeof(value)); }
+
+void list_object::append_held(std::vector<object*>& out) const {
   for (const value& element : elements)
-    if (element.object_ref()) pending.push_back(element.object_ref());
-  elements.clear();
-  return_value_bytes(elements.capacity() * sizeof(value));
-  if (elements_to_release) return;
-  elements_to_release = &own;
-  while (!own.empty()) {
-    const object_ptr last = std::move(own.back());
-    own.pop_back();
-  }
-  elements_to_release = nullptr;
+    if (element.object_ref()) out.push_back(element.object_ref().get());
 }
 
 void list_object::serialize(serializer& out) const {

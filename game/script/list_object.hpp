@@ -4,19 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "game/script/object.hpp"
 #include "game/script/value.hpp"
+#include "game/script/value_holder.hpp"
 
 namespace corvane::vantrel {
 
-class list_object : public object {
+class list_object : public value_holder {
  public:
   // The element storage counts among the live values' bytes: past their
   // budget throws "Script value too large". Copying the elements takes
   // their steps (run_budget.hpp) first.
   explicit list_object(const std::vector<value>& elements = {});
-  // Frees nested lists one after another, not inside one another, so a list
-  // nested a million deep does not exhaust the stack.
   ~list_object() override;
 
   // The element count (unsigned), then every element as a value.
@@ -44,12 +42,16 @@ class list_object : public object {
   // "Script value too large". Every element visited takes its share of a
   // step before its text is added.
   std::string to_string() const override;
+  // Clears the elements; the storage stays, counted, until the list goes.
+  // The caller holds a handle on the list.
+  void drop_references() override { elements.clear(); }
+  void append_held(std::vector<object*>& out) const override;
 
   // Index 0 first, held by value: an element object lives at least as long
   // as the list. Scripts only ever append; it grows only through append and
   // the reader, which count its capacity among the live values' bytes. A list that contains itself,
-  // directly or through other lists, is never freed by counting; whoever
-  // made such a cycle on purpose clears the elements to break it.
+  // directly or through other lists, is never freed by counting alone
+  // (see value_holder.hpp).
   std::vector<value> elements;
 
  private:

@@ -56,18 +56,35 @@ class object {
   // The count left; the caller that brings it to 0 deletes the object.
   int remove_ref() noexcept { return --ref_count_; }
   int ref_count() const noexcept { return ref_count_; }
+  // A value_holder: one that may hold handles on other objects.
+  bool holds_values() const noexcept { return holds_values_; }
 
  private:
+  friend class value_holder;
+  struct holder_tag {};
+  explicit object(holder_tag) : holds_values_(true) {}
+
   // Handles held on this object. A new object starts at 0, the first handle
   // makes it 1. Plain int: scripts run on the main thread only. Objects that
-  // hold each other in a cycle never reach 0.
+  // hold each other in a cycle never reach 0 (see value_holder.hpp).
   int ref_count_ = 0;
+  const bool holds_values_ = false;
 };
+
+// Deletes a value_holder whose count reached 0; one whose count reaches 0
+// while another is being deleted waits for it, so that freeing a chain of
+// any length takes constant stack.
+void free_holder(object* target) noexcept;
 
 inline void intrusive_ptr_add_ref(object* target) noexcept { target->add_ref(); }
 
 inline void intrusive_ptr_release(object* target) noexcept {
-  if (target->remove_ref() == 0) delete target;
+  if (target->remove_ref() != 0) return;
+  // A string holds no handle, so deleting it never reaches another object.
+  if (target->holds_values())
+    free_holder(target);
+  else
+    delete target;
 }
 
 // One pointer wide, possibly null; assigning the object a handle already

@@ -12,6 +12,7 @@
 
 #include "game/script/object.hpp"
 #include "game/script/value.hpp"
+#include "game/script/value_holder.hpp"
 #include "game/world/frame_view.hpp"
 #include "game/world/object_index.hpp"
 #include "game/world/object_music.hpp"
@@ -40,7 +41,7 @@ collision_answers collision_answers_of(const E& e) {
   return {e.is_solid(), e.is_underwater_only(), e.is_ceiling_crawler(), e.can_leave_room(), e.ignores_walls()};
 }
 
-class entity : public object {
+class entity : public value_holder {
  public:
   // The empty object the savegame factory makes before deserialize fills
   // it: alive, at 0, no flag id, the level flags untouched.
@@ -118,9 +119,6 @@ class entity : public object {
   // where it is (a crouch, a growing beam): the area queries then test it
   // every time instead of finding it by its place.
   virtual bool has_changing_box() const { return false; }
-  // Lets go of the objects this one holds, so that the objects of a refused
-  // save, which may hold each other in a cycle, are freed.
-  virtual void drop_references() {}
 
   // The position in 1/8 pixel.
   int x() const { return x_; }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "game/script/value_holder.hpp"
 #include "game/world/entity.hpp"
 #include "game/world/object_budget.hpp"
 #include "game/world/object_index.hpp"
@@ -98,11 +99,20 @@ void erase_dead() {
   // list is walked; the object list first, as a walk of each would.
   std::vector<object_index::dead_node> dead;
   l.index.take_dead_nodes(dead);
+  // What leaves the world lets go of the values it holds once the lists are
+  // done with it: a monster whose aux0 holds a list holding the monster is
+  // freed then, not never.
+  std::vector<object_ptr> leaving;
   if (l.objects_unindexed) {
-    erase_dead_from(l.objects, [&](object_list_type::iterator it) { l.object_places.erasing(l.objects, it); });
+    erase_dead_from(l.objects, [&](object_list_type::iterator it) {
+      l.object_places.erasing(l.objects, it);
+      leaving.push_back(*it);
+    });
   } else {
+    leaving.reserve(dead.size());
     for (const object_index::dead_node& d : dead) {
       l.object_places.erasing(l.objects, d.twin);
+      leaving.push_back(*d.twin);
       l.objects.erase(d.twin);
     }
   }
@@ -119,6 +129,7 @@ void erase_dead() {
         std::abort();
       }
 #endif
+  for (const object_ptr& gone : leaving) static_cast<entity&>(*gone).drop_references();
 }
 
 void clear_objects() {
@@ -137,7 +148,14 @@ void clear_objects() {
     // The nodes move whole, so a walk's iterator stays on its node.
     l.parked.splice(l.parked.end(), objects);
     l.parked.splice(l.parked.end(), queried);
+    return;
   }
+  objects.clear();
+  queried.clear();
+  // The game's objects are gone (a game ended, a save or a snapshot is
+  // read, a cutscene begins or ends): what they left holding each other in
+  // cycles goes too, and its bytes return to the values' budget.
+  free_unreachable_holders();
 }
 
 object_walk::object_walk()
@@ -147,9 +165,12 @@ object_walk::object_walk()
 
 object_walk::~object_walk() {
   lists& l = storage();
-  if (--l.walks > 0) return;
-  object_list_type released = std::move(l.parked);
-  l.parked.clear();
+  if (--l.walks > 0 || l.parked.empty()) return;
+  {
+    object_list_type released = std::move(l.parked);
+    l.parked.clear();
+  }
+  free_unreachable_holders();
 }
 
 void replace_object_list(object_list_type replacement) {

@@ -29,15 +29,17 @@ const object_list_type& query_list();
 // object must be an entity; a level holding max_live_objects already
 // refuses it with too_many_objects (object_budget.hpp).
 void add_object(const object_ptr& obj);
-// Drops the dead objects of both lists, keeping the order of the rest.
-// Walks them only when an object died or came in dead since the last time.
+// Drops the dead objects of both lists, keeping the order of the rest;
+// each then lets go of the values it holds (drop_references). Walks them
+// only when an object died or came in dead since the last time.
 void erase_dead();
 // An entity died (entity::mark_dead says so): erase_dead has work, and the
 // area queries pass it by.
 void object_died(const entity& e);
 // Releases every handle of both lists; the player handle stays. During a
 // walk_objects the entries are parked until the outermost walk ends, so the
-// walk's place stays valid.
+// walk's place stays valid. Once they are released, the script values left
+// holding each other in cycles are freed (free_unreachable_holders).
 void clear_objects();
 // One walk of the object list running: while any runs, clear_objects parks
 // the entries instead of releasing them, so the walk's place stays valid;

@@ -11,10 +11,9 @@
 #include <stdexcept>
 
 #include "game/script/deserializer.hpp"
-#include "game/script/list_object.hpp"
+#include "game/script/value_holder.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/user_data_directory.hpp"
-#include "game/world/entity.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/minimap_image.hpp"
 #include "game/world/state_stream.hpp"
@@ -107,12 +106,8 @@ void back_up(const bfs::path& file, const bfs::path& backup) {
 // each other in cycles that counting never frees, and its bubbles hold
 // its objects.
 void free_refused_save(const deserializer& reader) {
-  for (const object_ptr& read : reader.objects_read()) {
-    if (auto* list = dynamic_cast<list_object*>(read.get()))
-      list->elements.clear();
-    else if (auto* e = dynamic_cast<entity*>(read.get()))
-      e->drop_references();
-  }
+  for (const object_ptr& read : reader.objects_read())
+    if (read->holds_values()) static_cast<value_holder&>(*read).drop_references();
   current().speech_bubbles.clear();
   end_session();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "game/actors/monster.hpp"
 #include "game/script/list_object.hpp"
 #include "game/script/run_budget.hpp"
+#include "game/script/value_holder.hpp"
+#include "game/script/value_limits.hpp"
 #include "game/world/game_state.hpp"
 #include "game/world/object_budget.hpp"
 #include "game/world/object_lists.hpp"
@@ -316,6 +319,174 @@ TEST(HostileMod, ARoomWithoutAMinimapIsStoredAndItsSaveLoads) {
     EXPECT_TRUE(game::session_running());
     EXPECT_EQ(game::current().minimap.visited.at("nosuch"), 1u << 3);
     EXPECT_EQ(game.play(3), 3);
+  });
+}
+
+// Every tick each walker makes nine monsters that leave the world at once and
+// its successor (which waits a tick), and leaves too: 20 monsters a tick die
+// holding a list that holds them.
+const char self_holding_successors[] =
+    "on init:\n"
+    "    hp = 8\n"
+    "    aux0 = [self]\n"
+    "on update:\n"
+    "    if aux1:\n"
+    "        for i in [0, 1, 2, 3, 4, 5, 6, 7, 8]: create_monster(x, y, \"walker\").deactivate()\n"
+    "        create_monster(x, y, \"walker\")\n"
+    "        self.deactivate()\n"
+    "    aux1 = 1\n";
+
+// 40,000 deaths, as many as 20,000 ticks of the room's two walkers dying
+// one at a time; a tick of this room costs about 1.5 ms under the
+// sanitizers, its frame included.
+constexpr int dying_monster_ticks = 2000;
+// A longer alarm for a loaded machine; the CPU limit is the usual one.
+constexpr corvane::testing::child_limits dying_monster_limits{modded_game_limits.megabytes,
+                                                              modded_game_limits.stack_megabytes, 20};
+
+TEST(HostileMod, MonstersThatDieHoldingThemselvesAreFreed) {
+  CORVANE_EXPECT_WITHIN_LIMITS(dying_monster_limits, {
+    modded_game game(CORVANE_SAMPLE_ARCHIVE, walker_mod("", self_holding_successors));
+    game.begin("caverns/entrance", 0);
+    std::size_t walkers = 0, holders = 0, bytes = 0;
+    EXPECT_EQ(game.play(dying_monster_ticks,
+                        [&](int n) {
+                          if (n != 10 && n != dying_monster_ticks) return;
+                          if (n == 10) {
+                            walkers = monsters().size();
+                            holders = live_value_holders();
+                            bytes = value_bytes_in_use();
+                            return;
+                          }
+                          EXPECT_EQ(monsters().size(), walkers);
+                          EXPECT_EQ(live_value_holders(), holders);
+                          EXPECT_EQ(value_bytes_in_use(), bytes);
+                        }),
+              dying_monster_ticks);
+    EXPECT_GE(walkers, 2u);
+    EXPECT_TRUE(game::session_running());
+  });
+}
+
+// Each walker holds a string and a list, and every tick makes a list that
+// holds itself, doubled until the values' budget refuses it: the budget
+// fills with lists nothing can reach.
+const char self_holding_lists[] =
+    "on init:\n"
+    "    hp = 8\n"
+    "    aux0 = [\"a text\", [1, 2]]\n"
+    "on update:\n"
+    "    l = [0]\n"
+    "    l.append(l)\n"
+    "    for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23]: "
+    "l.append(*l)\n";
+
+// How a game ends and another state replaces it; whether it is the saved
+// one, with the walkers' strings and lists.
+struct game_end_case {
+  std::string name;
+  std::function<void(modded_game&)> end;
+  bool saved_state;
+};
+
+class ListsThatHoldThemselves : public ::testing::TestWithParam<game_end_case> {};
+
+TEST_P(ListsThatHoldThemselves, GoWithTheGameAndTheNextStateReads) {
+  CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
+    modded_game game(CORVANE_SAMPLE_ARCHIVE, walker_mod("", self_holding_lists));
+    game.begin("caverns/entrance", 0);
+    EXPECT_EQ(game.play(60), 60);
+    ASSERT_EQ(monsters().size(), 2u);
+    EXPECT_EQ(game.save(), std::nullopt);
+    // Too little left for the save's two lists of two.
+    EXPECT_LT(max_script_value_bytes - value_bytes_in_use(), 2 * 2 * sizeof(value));
+    GetParam().end(game);
+    EXPECT_LT(value_bytes_in_use(), std::size_t{1} << 20);
+    EXPECT_TRUE(game::session_running());
+    if (GetParam().saved_state) {
+      ASSERT_EQ(monsters().size(), 2u);
+      for (const Monster* walker : monsters()) EXPECT_EQ(walker->aux0.to_string(), "[a text, [1, 2]]");
+    }
+    EXPECT_EQ(game.play(2), 2);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileMod, ListsThatHoldThemselves,
+    ::testing::Values(game_end_case{"the_save_is_loaded", [](modded_game& game) { EXPECT_EQ(game.load(), std::nullopt); },
+                                    true},
+                      // As "Try again" after a death does.
+                      game_end_case{"the_game_is_tried_again", [](modded_game&) { game::restore_snapshot(); }, false}),
+    [](const auto& info) { return info.param.name; });
+
+// The first walker makes 10,000 monsters a tick that leave the world at once;
+// a tick later each holds the one made before it in aux0, and the walker
+// holds the newest in aux1, until the chain is chain_links long; then it lets
+// go of it all at once.
+std::vector<content::archive_entry> chain_mod(int chain_links) {
+  auto mod = walker_mod("",
+                        "on init:\n"
+                        "    hp = 8\n"
+                        "    if $builder == 0:\n"
+                        "        $builder = 1\n"
+                        "        aux0 = []\n"
+                        "on update:\n"
+                        "    if aux0 == 0: return 0\n"
+                        "    for m in aux0:\n"
+                        "        m.aux0 = aux1\n"
+                        "        aux1 = m\n"
+                        "        $links = $links + 1\n"
+                        "    aux0 = []\n"
+                        "    if $links >= " +
+                            std::to_string(chain_links) +
+                            ":\n"
+                            "        aux1 = 0\n"
+                            "        $released = 1\n"
+                            "        aux0 = 0\n"
+                            "        return 0\n"
+                            "    t = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]\n"
+                            "    for a in t:\n"
+                            "        for b in t:\n"
+                            "            for c in t:\n"
+                            "                for d in t:\n"
+                            "                    m = create_monster(x, y, \"link\")\n"
+                            "                    m.deactivate()\n"
+                            "                    aux0.append(m)\n");
+  mod.push_back({"monsters/link.txt", "width 28\nheight 28\nx_offset 14\ny_offset 14\nappearance creatures 0 -2 -20\n"});
+  return mod;
+}
+
+// Made a tick by the mod's four loops of ten.
+constexpr int links_per_tick = 10000;
+// The release game's recursive release overflowed 8 MiB at 512,000 links;
+// under the sanitizers it did at fewer than 100,000 (and not at 30,000),
+// where a million links take about 9 s of CPU. A plain Debug build takes
+// about 9 s for the million on a loaded machine, hence the longer limits.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int chain_links = 200000;
+#else
+constexpr int chain_links = 1000000;
+#endif
+constexpr corvane::testing::child_limits chain_limits{modded_game_limits.megabytes, modded_game_limits.stack_megabytes,
+                                                      60, 30};
+
+TEST(HostileMod, AChainOfMonstersIsReleasedWithinTheStack) {
+  CORVANE_EXPECT_WITHIN_LIMITS(chain_limits, {
+    modded_game game(CORVANE_SAMPLE_ARCHIVE, chain_mod(chain_links));
+    game.begin("caverns/entrance", 0);
+    std::size_t holders = 0;
+    const int ticks = chain_links / links_per_tick + 3;
+    EXPECT_EQ(game.play(ticks,
+                        [&](int n) {
+                          // Less the first tick's links and the list holding them.
+                          if (n == 1) holders = live_value_holders() - links_per_tick - 1;
+                        }),
+              ticks);
+    EXPECT_EQ(game::game_variable("links"), chain_links);
+    EXPECT_EQ(game::game_variable("released"), 1);
+    EXPECT_EQ(live_value_holders(), holders);
+    EXPECT_EQ(game.play(5), 5);
+    EXPECT_TRUE(game::session_running());
   });
 }
 
