@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "support/bdf_without_bitmap.hpp"
 #include "support/log_capture.hpp"
 
 // FreeType entry points replaced for this test program: each counts its
@@ -32,6 +33,8 @@ struct freetype_faults {
   // Turns each loaded bitmap upside down in memory with a negative pitch,
   // as FreeType stores an 'up' flow bitmap.
   bool flip_bitmaps = false;
+  // Gives each loaded bitmap a pitch one byte shorter than its rows.
+  bool shorten_pitch = false;
 };
 
 freetype_faults faults;
@@ -79,6 +82,7 @@ FT_Error FT_Load_Char(FT_Face face, FT_ULong code, FT_Int32 flags) {
   static auto* forward = real<FT_Error(FT_Face, FT_ULong, FT_Int32)>("FT_Load_Char");
   const FT_Error result = forward(face, code, flags);
   if (result == 0 && faults.flip_bitmaps) flip_rows(face->glyph->bitmap);
+  if (result == 0 && faults.shorten_pitch) --face->glyph->bitmap.pitch;
   return result;
 }
 
@@ -189,6 +193,19 @@ TEST_F(FreetypeFace, ReadsBitmapsStoredBottomUp) {
   faults.flip_bitmaps = true;
   const byte_array up = face.render_glyph(24, 'R');
   EXPECT_TRUE(up == down);
+}
+
+TEST_F(FreetypeFace, ABitmapGlyphWithASizeButNoPixelsIsEmpty) {
+  freetype_face face(testing::bdf_without_bitmap());
+  EXPECT_TRUE(face.render_glyph(10, 'a').empty());
+  EXPECT_EQ(face.glyph_rect(10, 'a'), (int_rect{0, 0, 0, 0}));
+  EXPECT_EQ(face.advance(10, 'a'), 8);
+}
+
+TEST_F(FreetypeFace, RowsShorterThanTheirPixelsAreRefused) {
+  freetype_face face(font);
+  faults.shorten_pitch = true;
+  EXPECT_EQ(runtime_error_text([&] { face.render_glyph(16, 'A'); }), "Unable to load glyph");
 }
 
 TEST_F(FreetypeFace, EveryGlyphOperationReportsAGlyphThatDoesNotLoad) {
