@@ -48,6 +48,13 @@ boost::shared_ptr<FT_Library> acquire_library() {
   return library;
 }
 
+// The most pixels a rendered glyph may span either way: so many ems of its
+// pixel size and a margin for the smallest sizes. The Latin-1 glyphs of 32
+// fonts measured span at most 1.4 ems; a few hundred bytes of font can
+// claim megapixels for one, which then draws nothing.
+constexpr std::uint64_t max_glyph_ems = 4;
+constexpr std::uint64_t glyph_margin = 16;
+
 // The bytes one row of the bitmap's pixels takes.
 std::size_t row_bytes(const FT_Bitmap& bitmap) {
   return bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (std::size_t{bitmap.width} + 7) / 8 : bitmap.width;
@@ -118,8 +125,10 @@ byte_array freetype_face::render_glyph(int pixel_size, unsigned int code) {
   const unsigned int w = bitmap.width;
   const unsigned int h = bitmap.rows;
   // A bitmap font's glyph may have a size but no rows of pixels: FreeType
-  // gives it no buffer, and it draws nothing.
-  if (w == 0 || h == 0 || bitmap.buffer == nullptr) return byte_array();
+  // gives it no buffer, and it draws nothing, as does one larger than any
+  // glyph of its size.
+  const std::uint64_t largest = max_glyph_ems * static_cast<std::uint64_t>(size) + glyph_margin;
+  if (w == 0 || h == 0 || bitmap.buffer == nullptr || w > largest || h > largest) return byte_array();
   // Rows shorter than their pixels, or a rectangle past the int range,
   // cannot be read as a glyph.
   const std::int64_t x0 = ceil6(face->glyph->metrics.horiBearingX);

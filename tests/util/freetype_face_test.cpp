@@ -12,9 +12,11 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
-#include "support/bdf_without_bitmap.hpp"
+#include "support/one_glyph_bdf.hpp"
 #include "support/log_capture.hpp"
 
 // FreeType entry points replaced for this test program: each counts its
@@ -196,10 +198,26 @@ TEST_F(FreetypeFace, ReadsBitmapsStoredBottomUp) {
 }
 
 TEST_F(FreetypeFace, ABitmapGlyphWithASizeButNoPixelsIsEmpty) {
-  freetype_face face(testing::bdf_without_bitmap());
+  freetype_face face(testing::one_glyph_bdf(8, 10));
   EXPECT_TRUE(face.render_glyph(10, 'a').empty());
   EXPECT_EQ(face.glyph_rect(10, 'a'), (int_rect{0, 0, 0, 0}));
   EXPECT_EQ(face.advance(10, 'a'), 8);
+}
+
+// A 10-pixel glyph may span 56 pixels (4 ems and 16 pixels) either way.
+TEST_F(FreetypeFace, AGlyphLargerThanAnyOfItsSizeIsEmpty) {
+  const std::vector<std::string> rows(57, "FFFFFFFF");
+  for (const auto& [width, height, drawn] :
+       std::vector<std::tuple<int, int, bool>>{{32, 56, true}, {32, 57, false}, {57, 10, false}}) {
+    SCOPED_TRACE(::testing::Message() << width << " x " << height);
+    freetype_face face(testing::one_glyph_bdf(width, height, {rows.begin(), rows.begin() + height}));
+    const byte_array a = face.render_glyph(10, 'a');
+    EXPECT_EQ(a.empty(), !drawn);
+    if (drawn) {
+      EXPECT_EQ((int_rect{a.x0(), a.y0(), a.x1(), a.y1()}), (int_rect{0, -height, width, 0}));
+    }
+    EXPECT_EQ(face.advance(10, 'a'), 8);
+  }
 }
 
 TEST_F(FreetypeFace, RowsShorterThanTheirPixelsAreRefused) {

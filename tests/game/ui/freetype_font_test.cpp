@@ -14,7 +14,7 @@
 #include "game/ui/font_cache.hpp"
 #include "game/ui/resource_archive.hpp"
 #include "screen_bitmap.hpp"
-#include "support/bdf_without_bitmap.hpp"
+#include "support/one_glyph_bdf.hpp"
 #include "support/temp_folder.hpp"
 #include "support/ui_fixtures.hpp"
 #include "support/unused_name.hpp"
@@ -63,7 +63,7 @@ class FreetypeFontDrawing : public testing::ScreenBitmapTest {};
 TEST_F(FreetypeFontDrawing, AGlyphWithASizeButNoPixelsDrawsNothing) {
   corvane::testing::temp_folder folder;
   const std::string name = corvane::testing::unused_name("no_pixels") + ".ttf";
-  folder.put("fonts/" + name, corvane::testing::bdf_without_bitmap());
+  folder.put("fonts/" + name, corvane::testing::one_glyph_bdf(8, 10));
   resource_archive.add_directory(folder.path().string());
   const auto f = get_font(name, 10);
   const glyph& a = f->load_glyph('a');
