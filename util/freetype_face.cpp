@@ -134,8 +134,8 @@ byte_array freetype_face::render_glyph(int pixel_size, unsigned int code) {
   const std::int64_t x0 = ceil6(face->glyph->metrics.horiBearingX);
   const std::int64_t y0 = -std::int64_t{ceil6(face->glyph->metrics.horiBearingY)};
   const std::int64_t x1 = x0 + w, y1 = y0 + h;
-  if (static_cast<std::uint64_t>(std::abs(std::int64_t{bitmap.pitch})) < row_bytes(bitmap) || x1 > INT_MAX || y1 > INT_MAX)
-    throw std::runtime_error("Unable to load glyph");
+  const auto pitch = static_cast<std::uint64_t>(std::abs(std::int64_t{bitmap.pitch}));
+  if (pitch < row_bytes(bitmap) || x1 > INT_MAX || y1 > INT_MAX) throw std::runtime_error("Unable to load glyph");
   byte_array result(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
   // The pitch steps down one row; when negative the rows are stored bottom
   // up and the top row is the last in memory.
