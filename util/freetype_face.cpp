@@ -3,7 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -43,6 +46,18 @@ boost::shared_ptr<FT_Library> acquire_library() {
   boost::shared_ptr<FT_Library> library(holder.release(), shut_down_library);
   shared_library() = library;
   return library;
+}
+
+// The most pixels a rendered glyph may span either way: so many ems of its
+// pixel size and a margin for the smallest sizes. The Latin-1 glyphs of 32
+// fonts measured span at most 1.4 ems; a few hundred bytes of font can
+// claim megapixels for one, which then draws nothing.
+constexpr std::uint64_t max_glyph_ems = 4;
+constexpr std::uint64_t glyph_margin = 16;
+
+// The bytes one row of the bitmap's pixels takes.
+std::size_t row_bytes(const FT_Bitmap& bitmap) {
+  return bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (std::size_t{bitmap.width} + 7) / 8 : bitmap.width;
 }
 
 // The coverage of pixel i in a row of the rendered bitmap.
@@ -109,11 +124,19 @@ byte_array freetype_face::render_glyph(int pixel_size, unsigned int code) {
     throw std::runtime_error("Unable to load glyph");
   const unsigned int w = bitmap.width;
   const unsigned int h = bitmap.rows;
-  if (w == 0 || h == 0) return byte_array();
-
-  const int bx = ceil6(face->glyph->metrics.horiBearingX);
-  const int by = ceil6(face->glyph->metrics.horiBearingY);
-  byte_array result(bx, -by, bx + static_cast<int>(w), static_cast<int>(h) - by);
+  // A bitmap font's glyph may have a size but no rows of pixels: FreeType
+  // gives it no buffer, and it draws nothing, as does one larger than any
+  // glyph of its size.
+  const std::uint64_t largest = max_glyph_ems * static_cast<std::uint64_t>(size) + glyph_margin;
+  if (w == 0 || h == 0 || bitmap.buffer == nullptr || w > largest || h > largest) return byte_array();
+  // Rows shorter than their pixels, or a rectangle past the int range,
+  // cannot be read as a glyph.
+  const std::int64_t x0 = ceil6(face->glyph->metrics.horiBearingX);
+  const std::int64_t y0 = -std::int64_t{ceil6(face->glyph->metrics.horiBearingY)};
+  const std::int64_t x1 = x0 + w, y1 = y0 + h;
+  const auto pitch = static_cast<std::uint64_t>(std::abs(std::int64_t{bitmap.pitch}));
+  if (pitch < row_bytes(bitmap) || x1 > INT_MAX || y1 > INT_MAX) throw std::runtime_error("Unable to load glyph");
+  byte_array result(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
   // The pitch steps down one row; when negative the rows are stored bottom
   // up and the top row is the last in memory.
   const unsigned char* top = bitmap.buffer;
@@ -121,7 +144,7 @@ byte_array freetype_face::render_glyph(int pixel_size, unsigned int code) {
   for (unsigned int j = 0; j < h; ++j) {
     const unsigned char* row = top + static_cast<std::ptrdiff_t>(bitmap.pitch) * j;
     for (unsigned int i = 0; i < w; ++i)
-      result(bx + static_cast<int>(i), static_cast<int>(j) - by) = coverage(bitmap, row, i);
+      result(static_cast<int>(x0 + i), static_cast<int>(y0 + j)) = coverage(bitmap, row, i);
   }
   return result;
 }

@@ -41,7 +41,7 @@ class freetype_face {
   int advance(int pixel_size, unsigned int code);
   // The glyph's 8-bit coverage, positioned relative to the pen on the
   // baseline with y growing downwards; an empty array over (0, 0, 0, 0) for a
-  // glyph with no pixels.
+  // glyph with no pixels, or one wider or taller than 4 ems and 16 pixels.
   byte_array render_glyph(int pixel_size, unsigned int code);
   int_rect glyph_rect(int pixel_size, unsigned int code);
 

@@ -1,6 +1,7 @@
 #include "game/world/actor_drawing.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -99,22 +100,30 @@ void draw_stretched_wrapped(const tile_ref& tile, int x, int y, int time, int fl
   });
 }
 
+// The world's range in 1/256 pixel is as wide as an int's, so sums and
+// differences of its positions are taken in 64 bits; one past the int range
+// is kept at its end. No map reaches that far, and on the screen such a
+// shape lies as far off it for any int size, wrapped drawing taking it from
+// there.
+int clamped_to_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
+
 // Splits the span [y, y + height) of a shape at level position (x, y) at
 // the water line of its middle column and calls draw (screen_x, screen_y,
 // first_row, rows, underwater) for the rows above the line, then for those
 // below, each relative to the view; rows are in 1/256 pixel from the top.
 template <typename Draw>
 void split_at_water_line(const frame_view& view, int x, int y, int width, int height, Draw draw) {
-  const int line = water_line(x + width / 2, y, y + height);
+  const int bottom = clamped_to_int(std::int64_t{y} + height);
+  const int line = water_line(clamped_to_int(std::int64_t{x} + width / 2), y, bottom);
   const int above = line - y;
-  const int sx = x - view.view_x, sy = y - view.view_y;
+  const int sx = clamped_to_int(std::int64_t{x} - view.view_x), sy = clamped_to_int(std::int64_t{y} - view.view_y);
   if (above <= 0) {
     draw(sx, sy, 0, height, true);
-  } else if (above >= height) {
+  } else if (line >= bottom) {
     draw(sx, sy, 0, height, false);
   } else {
     draw(sx, sy, 0, above, false);
-    draw(sx, line - view.view_y, above, height - above, true);
+    draw(sx, clamped_to_int(std::int64_t{line} - view.view_y), above, height - above, true);
   }
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/ui/resource_archive.hpp"
-#include "util/image/multi_array.hpp"
+#include "util/image/decoded_image_limit.hpp"
 #include "util/log_format.hpp"
 #include "util/plain_name.hpp"
 
@@ -28,6 +28,13 @@ std::uint32_t little_endian(const std::string& bytes, std::size_t at, int size) 
   for (int i = size - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return v;
 }
+
+// Decoding holds the picture as 32-bit pixels and its two colourings, 12
+// bytes a pixel; the file's own surface, of at most 4, is freed before the
+// colourings are made. So a picture of the largest side stays within the
+// decoded-image limit, whatever its file packs.
+constexpr std::uint64_t decoded_bytes_per_pixel = 12;
+static_assert(decoded_image_fits(max_minimap_side, max_minimap_side, decoded_bytes_per_pixel));
 
 [[noreturn]] void throw_picture_too_large() {
   throw std::runtime_error("Minimap picture is larger than " + std::to_string(max_minimap_side) + " x " +
@@ -103,14 +110,17 @@ bool is_floor(std::uint32_t rgb) { return rgb == 0xff00ff || rgb == 0x000080; }
 std::uint32_t normal_colour(std::uint32_t rgb) { return rgb == 0 ? see_through : is_floor(rgb) ? black : rgb; }
 std::uint32_t highlighted_colour(std::uint32_t rgb) { return rgb == 0 ? see_through : is_floor(rgb) ? dark_blue : rgb; }
 
-// The picture's pixels coloured one way, as a bitmap of the picture's size.
+// The picture's pixels coloured one way, as a bitmap of the picture's size,
+// written in place: a copy on the way would cost another picture.
 quorvellis::bitmap coloured(const SDL_Surface& picture, std::uint32_t (*colour)(std::uint32_t)) {
-  pixel_array pixels(0, 0, picture.w, picture.h);
+  quorvellis::bitmap image(picture.w, picture.h);
   const auto* rows = static_cast<const std::uint32_t*>(picture.pixels);
   const int per_row = picture.pitch / 4;
-  for (int y = 0; y < picture.h; ++y)
-    for (int x = 0; x < picture.w; ++x) pixels(x, y) = colour(rows[y * per_row + x] & 0x00ffffff);
-  return quorvellis::bitmap(pixels);
+  for (int y = 0; y < picture.h; ++y) {
+    quorvellis::color* out = image.row(y);
+    for (int x = 0; x < picture.w; ++x) out[x] = colour(rows[y * per_row + x] & 0x00ffffff);
+  }
+  return image;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace corvane::vantrel {
 
-// Both limits keep a map's minimap within a few hundred megabytes however
+// Both limits keep a map's minimap within the decoded-image limit however
 // its files are made.
 inline constexpr int max_minimap_rooms = 4096;
 inline constexpr int max_minimap_side = 4096;  // pixels, either way

@@ -12,8 +12,11 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
+#include "support/one_glyph_bdf.hpp"
 #include "support/log_capture.hpp"
 
 // FreeType entry points replaced for this test program: each counts its
@@ -32,6 +35,8 @@ struct freetype_faults {
   // Turns each loaded bitmap upside down in memory with a negative pitch,
   // as FreeType stores an 'up' flow bitmap.
   bool flip_bitmaps = false;
+  // Gives each loaded bitmap a pitch one byte shorter than its rows.
+  bool shorten_pitch = false;
 };
 
 freetype_faults faults;
@@ -79,6 +84,7 @@ FT_Error FT_Load_Char(FT_Face face, FT_ULong code, FT_Int32 flags) {
   static auto* forward = real<FT_Error(FT_Face, FT_ULong, FT_Int32)>("FT_Load_Char");
   const FT_Error result = forward(face, code, flags);
   if (result == 0 && faults.flip_bitmaps) flip_rows(face->glyph->bitmap);
+  if (result == 0 && faults.shorten_pitch) --face->glyph->bitmap.pitch;
   return result;
 }
 
@@ -189,6 +195,35 @@ TEST_F(FreetypeFace, ReadsBitmapsStoredBottomUp) {
   faults.flip_bitmaps = true;
   const byte_array up = face.render_glyph(24, 'R');
   EXPECT_TRUE(up == down);
+}
+
+TEST_F(FreetypeFace, ABitmapGlyphWithASizeButNoPixelsIsEmpty) {
+  freetype_face face(testing::one_glyph_bdf(8, 10));
+  EXPECT_TRUE(face.render_glyph(10, 'a').empty());
+  EXPECT_EQ(face.glyph_rect(10, 'a'), (int_rect{0, 0, 0, 0}));
+  EXPECT_EQ(face.advance(10, 'a'), 8);
+}
+
+// A 10-pixel glyph may span 56 pixels (4 ems and 16 pixels) either way.
+TEST_F(FreetypeFace, AGlyphLargerThanAnyOfItsSizeIsEmpty) {
+  const std::vector<std::string> rows(57, "FFFFFFFF");
+  for (const auto& [width, height, drawn] :
+       std::vector<std::tuple<int, int, bool>>{{32, 56, true}, {32, 57, false}, {57, 10, false}}) {
+    SCOPED_TRACE(::testing::Message() << width << " x " << height);
+    freetype_face face(testing::one_glyph_bdf(width, height, {rows.begin(), rows.begin() + height}));
+    const byte_array a = face.render_glyph(10, 'a');
+    EXPECT_EQ(a.empty(), !drawn);
+    if (drawn) {
+      EXPECT_EQ((int_rect{a.x0(), a.y0(), a.x1(), a.y1()}), (int_rect{0, -height, width, 0}));
+    }
+    EXPECT_EQ(face.advance(10, 'a'), 8);
+  }
+}
+
+TEST_F(FreetypeFace, RowsShorterThanTheirPixelsAreRefused) {
+  freetype_face face(font);
+  faults.shorten_pitch = true;
+  EXPECT_EQ(runtime_error_text([&] { face.render_glyph(16, 'A'); }), "Unable to load glyph");
 }
 
 TEST_F(FreetypeFace, EveryGlyphOperationReportsAGlyphThatDoesNotLoad) {

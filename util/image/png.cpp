@@ -15,6 +15,7 @@
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
 #include "util/exception.hpp"
+#include "util/image/decoded_image_limit.hpp"
 
 namespace corvane {
 
@@ -54,20 +55,20 @@ void flush_callback(png_structp) {}
 [[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quiet_warning(png_structp, png_const_charp) {}
 
-// Deflate expands at most 1032-fold. The decoder keeps 4 bytes a pixel
-// however tightly the file packs them (1 bit a pixel packs 32 times
-// tighter), so an image that needs more than that ratio of the file's size
-// once decoded is refused, and no image may need more than the cap: a short
-// file never demands a large image.
+// Deflate expands at most 1032-fold, so a file shorter than its packed
+// pixel rows over that ratio cannot hold them. However tightly the rows pack
+// (1 bit a pixel is 32 times tighter than the decoder's 4 bytes), no image
+// may take more than the decoded-image limit: a short file never demands a
+// large image.
 constexpr std::uint64_t max_inflate_ratio = 1032;
 constexpr std::uint64_t decoded_pixel_bytes = 4;
-constexpr std::uint64_t max_decoded_bytes = std::uint64_t{256} << 20;
 
 // libpng only warns about a chunk longer than its chunk limit, then allocates
 // and clears a buffer of the length the chunk claims. Every buffer a genuine
-// file needs holds either bytes of the file or what they inflate to, so no
-// single allocation may pass the input's size over the inflate ratio; the
-// fixed part covers libpng's and zlib's own structures. A refused allocation
+// file needs before its pixels holds either bytes of the file or what they
+// inflate to, so no single allocation may pass the input's size over the
+// inflate ratio (the rows of pixels are allowed once the header is checked);
+// the fixed part covers libpng's and zlib's own structures. A refused allocation
 // makes libpng skip the chunk or fail, never read on with a huge buffer.
 constexpr std::uint64_t allocation_allowance = 1 << 20;
 // libpng's own default, kept as the ceiling for inflated text chunks.
@@ -89,8 +90,15 @@ bool read_png_header(png_structp png, png_infop info, std::size_t input_size, bo
   png_read_info(png, info);
   const std::uint64_t width = png_get_image_width(png, info);
   const std::uint64_t height = png_get_image_height(png, info);
-  const std::uint64_t decoded = width * height * decoded_pixel_bytes;
-  if (decoded > max_decoded_bytes || decoded > max_inflate_ratio * input_size) png_error(png, "image too large");
+  const std::uint64_t bits = std::uint64_t{png_get_bit_depth(png, info)} * png_get_channels(png, info);
+  if (!decoded_image_fits(width, height, decoded_pixel_bytes) ||
+      height * ((width * bits + 7) / 8) > max_inflate_ratio * input_size)
+    png_error(png, "image too large");
+  // libpng works a row at a time in buffers of up to 8 bytes a pixel
+  // (16-bit RGBA) however tightly the file packs the row; within the limit
+  // above the image's rows may take that much.
+  auto* limit = static_cast<allocation_limit*>(png_get_mem_ptr(png));
+  limit->largest = std::max(limit->largest, allocation_allowance + 8 * width);
   png_set_strip_16(png);
   png_set_packing(png);
   png_set_expand(png);

@@ -12,7 +12,12 @@
 
 #include "game/ui/embossed_glyph.hpp"
 #include "game/ui/font_cache.hpp"
+#include "game/ui/resource_archive.hpp"
+#include "screen_bitmap.hpp"
+#include "support/one_glyph_bdf.hpp"
+#include "support/temp_folder.hpp"
 #include "support/ui_fixtures.hpp"
+#include "support/unused_name.hpp"
 
 namespace corvane::vantrel {
 namespace {
@@ -49,6 +54,23 @@ TEST_F(FreetypeFont, ACharacterTheFaceLacksDrawsTheMissingGlyph) {
   const glyph& missing = get_font("VeraSeBd.ttf", 16)->load_glyph('\x01');
   EXPECT_FALSE(missing.image.empty());
   EXPECT_GT(missing.advance, 0);
+}
+
+// A mod's bitmap font whose glyph has a size but no pixels: the pen moves
+// on by the glyph's advance and nothing is drawn.
+class FreetypeFontDrawing : public testing::ScreenBitmapTest {};
+
+TEST_F(FreetypeFontDrawing, AGlyphWithASizeButNoPixelsDrawsNothing) {
+  corvane::testing::temp_folder folder;
+  const std::string name = corvane::testing::unused_name("no_pixels") + ".ttf";
+  folder.put("fonts/" + name, corvane::testing::one_glyph_bdf(8, 10));
+  resource_archive.add_directory(folder.path().string());
+  const auto f = get_font(name, 10);
+  const glyph& a = f->load_glyph('a');
+  EXPECT_TRUE(a.image.empty());
+  EXPECT_EQ(a.advance, 8);
+  f->draw_text(10, 20, "aaa", static_cast<int>(0xffffffffu));
+  EXPECT_TRUE(drawn().empty());
 }
 
 // FreeType's own rendering of the same file, beside ours.

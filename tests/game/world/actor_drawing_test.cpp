@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "creature_fixture.hpp"
+#include "game/world/world_range.hpp"
 #include "game/ui/screen_bitmap.hpp"
 #include "probe_fixture.hpp"
 #include "support/bitmap_region_recorder.hpp"
@@ -84,6 +86,22 @@ TEST_F(ActorDrawing, APartOfATileIsSplitFromItsOwnSourceRow) {
       parts([&] { game::draw_tile_in_water(view, sprite, 0, 24 * 256, 0, 0, 0, 4 * 256, cell, 16 * 256, 255); });
   EXPECT_EQ(drawn, (std::vector<part>{{-256, 24 * 256 - 512, 4 * 256, cell, 8 * 256, false},
                                       {-256, cell - 512, 12 * 256, cell, 8 * 256, true}}));
+}
+
+// The world's range in 1/256 pixel is as wide as an int's: a tile at one
+// end seen from the other is drawn at the end of the int range, off the
+// screen, and one at the view where it stands at an end is on it.
+TEST_F(ActorDrawing, ATileAtOneEndOfTheWorldSeenFromTheOtherStaysOffTheScreen) {
+  use_map(grid(2, 3, {{0, 1, 'w'}}));
+  const int end = world_limit * 256;
+  for (const int at : {end, -end}) {
+    SCOPED_TRACE(at);
+    const int far = at > 0 ? INT_MAX : INT_MIN;
+    EXPECT_EQ(parts([&] { game::draw_tile_ref_in_water(frame_view{-at, -at, 0, 0}, sprite, at, at, 0, 0, 255); }),
+              (std::vector<part>{{far, far, 0, cell, cell, false}}));
+    EXPECT_EQ(parts([&] { game::draw_tile_ref_in_water(frame_view{at, at, 0, 0}, sprite, at, at, 0, 0, 255); }),
+              (std::vector<part>{{0, 0, 0, cell, cell, false}}));
+  }
 }
 
 TEST_F(ActorDrawing, NothingIsUnderWaterInAnOverlandLevel) {
@@ -203,6 +221,15 @@ TEST_F(FillInWater, DarkensThePartBelowTheWaterLine) {
   EXPECT_EQ(screen.pixel(15, 43), 0x00407060u);
   EXPECT_EQ(screen.pixel(8, 44), quorvellis::transparent_color);
   EXPECT_EQ(screen.pixel(16, 20), quorvellis::transparent_color);
+}
+
+TEST_F(FillInWater, ARectangleAtOneEndOfTheWorldSeenFromTheOtherDrawsNothing) {
+  use_map(grid(2, 3, {{0, 1, 'w'}}));
+  const int end = world_limit * 256;
+  for (const int at : {end, -end})
+    game::fill_rect_in_water(frame_view{-at, -at, 0, 0}, at, at, INT_MAX, INT_MAX, 0x00ffffff);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(screen.pixel(x, y), quorvellis::transparent_color) << x << ", " << y;
 }
 
 TEST_F(FillInWater, AnEmptyRectangleDrawsNothing) {

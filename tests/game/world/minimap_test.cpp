@@ -2,6 +2,7 @@
 // the pictures' rooms as loaded, and the corner of the screen it draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -254,6 +255,45 @@ TEST_F(MinimapFiles, RoomListsAndPicturesHaveLimits) {
     const minimap_image image = load_minimap_image(map_name());
     if (image.rooms.size() != 4096u || image.rooms[4095].width != 1024) std::_Exit(2);
     if (image.normal.pixel(1023, 1023) != 0u || image.highlighted.pixel(1023, 1023) != 0x80u) std::_Exit(3);
+  });
+}
+
+void put_le(std::string& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xff);
+}
+
+// A side x side picture of magenta floor in run-length bytes of 8 bits:
+// runs of 255 pixels, two bytes each, so 4096 x 4096 takes some 149 KB.
+std::string run_length_floor(int side) {
+  std::string pixels;
+  for (int y = 0; y < side; ++y) {
+    for (int left = side; left > 0; left -= 255) pixels += {static_cast<char>(std::min(left, 255)), '\0'};
+    pixels += {'\0', '\0'};  // end of the row
+  }
+  pixels += {'\0', '\1'};  // end of the picture
+  std::string bmp = "BM";
+  put_le(bmp, static_cast<std::uint32_t>(14 + 40 + 4 + pixels.size()), 4);
+  put_le(bmp, 0, 4);
+  put_le(bmp, 14 + 40 + 4, 4);
+  for (const std::uint32_t field : {40u, static_cast<std::uint32_t>(side), static_cast<std::uint32_t>(side)})
+    put_le(bmp, field, 4);
+  put_le(bmp, 1, 2);  // planes
+  put_le(bmp, 8, 2);  // bits a pixel
+  for (const std::uint32_t field : {1u, static_cast<std::uint32_t>(pixels.size()), 0u, 0u, 1u, 0u})
+    put_le(bmp, field, 4);  // run-length 8, one colour
+  put_le(bmp, magenta, 4);
+  return bmp + pixels;
+}
+
+// However the picture packs its pixels, what decoding it takes stays within
+// the decoded-image limit: 4096 x 4096 in 149 KB is decoded there or refused.
+TEST_F(MinimapFiles, APictureAtTheSideLimitDecodesWithinTheImageLimit) {
+  folder.put("minimaps/" + map_name() + ".bmp", run_length_floor(4096));
+  put_rooms(map_name(), "0 0 4095 4095");
+  CORVANE_EXPECT_WITHIN_MEMORY(256, {
+    const minimap_image image = load_minimap_image(map_name());
+    if (image.width != 4096 || image.height != 4096) std::_Exit(2);
+    if (image.normal.pixel(4095, 4095) != 0u || image.highlighted.pixel(0, 0) != dark_blue) std::_Exit(3);
   });
 }
 

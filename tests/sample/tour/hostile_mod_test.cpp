@@ -22,6 +22,7 @@
 #include "game/world/save_windows.hpp"
 #include "game/world/speech_bubble.hpp"
 #include "game/world/state_stream.hpp"
+#include "game/world/world_range.hpp"
 #include "game_watch.hpp"
 #include "support/world/modded_game.hpp"
 #include "support/world/text_box_answers.hpp"
@@ -487,6 +488,25 @@ TEST(HostileMod, AChainOfMonstersIsReleasedWithinTheStack) {
     EXPECT_EQ(live_value_holders(), holders);
     EXPECT_EQ(game.play(5), 5);
     EXPECT_TRUE(game::session_running());
+// A save whose view lies at an end of the int range, written by the game's
+// writer, is drawn on the first frame after loading without an overflow on
+// the way (the sanitizer build stops at one), and the game goes on.
+TEST(HostileMod, AViewAtTheEndsOfTheIntRangeIsDrawnOnceLoaded) {
+  CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
+    modded_game game(CORVANE_SAMPLE_ARCHIVE, {});
+    for (const int view : {INT_MIN, INT_MAX}) {
+      SCOPED_TRACE(view);
+      game.begin("settlement/square", 0);
+      game.play(1);
+      game::current().view_x = view;
+      game::current().view_y = view;
+      ASSERT_EQ(game.save(), std::nullopt);
+      ASSERT_EQ(game.load(), std::nullopt);
+      ASSERT_EQ(game::current().view_x, view < 0 ? -world_limit : world_limit);
+      const int drawn = game.frames_drawn;
+      EXPECT_EQ(game.play(3), 3);
+      EXPECT_GT(game.frames_drawn, drawn);
+    }
   });
 }
 

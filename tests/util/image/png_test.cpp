@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
@@ -170,6 +174,43 @@ TEST(Png, RefusesBadInput) {
     EXPECT_EQ(c.failure, failure_of([&] { decode_png_properties(c.input); })) << c.input.size();
   }
   EXPECT_EQ("data_error: Png error.", failure_of([] { encode_png(pixel_array(0, 0, 0, 3), {}); }));
+}
+
+// Sheets of one colour, as a modder's blank tile sheet or mask, pack their
+// rows about as tightly as deflate allows: their cells take more than
+// deflate's ratio of the file, though the packed rows do not.
+TEST(Png, BlankSheetsDecode) {
+  const auto sheet = [](png_uint_32 width, png_uint_32 height, int bit_depth, int color_type, char row_byte) {
+    png_fixture f;
+    f.width = width;
+    f.height = height;
+    f.bit_depth = bit_depth;
+    f.color_type = color_type;
+    f.rows.assign(height, std::string((width * static_cast<png_uint_32>(bit_depth) + 7) / 8, row_byte));
+    return f;
+  };
+  png_fixture palette = sheet(640, 480, 8, PNG_COLOR_TYPE_PALETTE, '\0');
+  palette.palette = {{40, 50, 60}};
+  const struct {
+    const char* name;
+    png_fixture fixture;
+    unsigned int cell;
+  } cases[] = {
+      {"palette 640 x 480", palette, 0x0028323c},
+      {"grey 640 x 480", sheet(640, 480, 8, PNG_COLOR_TYPE_GRAY, '\0'), 0x00000000},
+      {"1-bit mask 1024 x 1024", sheet(1024, 1024, 1, PNG_COLOR_TYPE_GRAY, '\xff'), 0x00ffffff},
+      // libpng's rows in its work take 4 bytes a pixel too.
+      {"1-bit strip 1,000,000 x 2", sheet(1000000, 2, 1, PNG_COLOR_TYPE_GRAY, '\xff'), 0x00ffffff},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = write_png_fixture(c.fixture);
+    EXPECT_GT(std::uint64_t{4} * c.fixture.width * c.fixture.height, 1032 * file.size());
+    const pixel_array a = decode_png(file);
+    EXPECT_EQ(a.width(), static_cast<int>(c.fixture.width));
+    EXPECT_EQ(a.height(), static_cast<int>(c.fixture.height));
+    EXPECT_EQ(std::count(a.cells().begin(), a.cells().end(), c.cell), static_cast<std::ptrdiff_t>(a.cells().size()));
+  }
 }
 
 // 16,384 x 16,384 pixels of one bit pack into some 33 KB but would decode
