@@ -63,7 +63,9 @@ void write_all(int fd, const std::string& bytes) {
 // The new file complete on the disk, or replace_error.
 void write_synced(const path_t& fresh, const std::string& bytes) {
   open_file out(attempt("open", [&] {
-    return ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A FIFO of that name without a reader fails the open instead of
+    // blocking it.
+    return ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   }));
   if (out.get() < 0) fail("open");
   write_all(out.get(), bytes);
