@@ -29,16 +29,31 @@ void compound_archive::add_directory(const std::string& folder) {
   if (!writable) writable = std::move(directory);
 }
 
-void compound_archive::read(const std::string& path, std::string& out) {
+namespace {
+
+// `read_from` on the first member that holds the file.
+template <typename Read>
+void read_from_first_holder(const std::vector<boost::shared_ptr<archive>>& members, const std::string& path,
+                            Read&& read_from) {
   for (const boost::shared_ptr<archive>& member : members) {
     try {
-      member->read(path, out);
+      read_from(*member);
       return;
     } catch (const file_not_found&) {
       // Not in this member; the next one may hold it.
     }
   }
   BOOST_THROW_EXCEPTION(file_not_found(path));
+}
+
+}  // namespace
+
+void compound_archive::read(const std::string& path, std::string& out) {
+  read_from_first_holder(members, path, [&](archive& member) { member.read(path, out); });
+}
+
+void compound_archive::read_prefix(const std::string& path, std::size_t max_size, std::string& out) {
+  read_from_first_holder(members, path, [&](archive& member) { member.read_prefix(path, max_size, out); });
 }
 
 void compound_archive::write(const std::string& path, const std::string& data) {

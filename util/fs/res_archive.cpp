@@ -182,6 +182,13 @@ std::string res_archive::read_stored(const std::string& path, const entry& e) {
   return stored;
 }
 
+std::string res_archive::read_checked(const std::string& path, const entry& e) {
+  std::string stored = read_stored(path, e);
+  if (has_checksums && sha512(stored) != e.digest)
+    BOOST_THROW_EXCEPTION(data_error(format_string("Invalid sha512 checksum on file %s", path)));
+  return stored;
+}
+
 void res_archive::read(const std::string& path, std::string& out) {
   const entry* e = find(path);
   if (!e) BOOST_THROW_EXCEPTION(file_not_found(path));
@@ -192,9 +199,7 @@ void res_archive::read(const std::string& path, std::string& out) {
   if (e->size > max_entry_size)
     BOOST_THROW_EXCEPTION(data_error(format_string("Entry %s is larger than %s MiB", path, max_entry_size >> 20))
                           << file_name_info_tag(path));
-  std::string stored = read_stored(path, *e);
-  if (has_checksums && sha512(stored) != e->digest)
-    BOOST_THROW_EXCEPTION(data_error(format_string("Invalid sha512 checksum on file %s", path)));
+  std::string stored = read_checked(path, *e);
   // The recorded size bounds the decoding, so a small entry cannot expand
   // without end; a shorter result is accepted as it always was.
   if (e->compressed) {
@@ -202,6 +207,22 @@ void res_archive::read(const std::string& path, std::string& out) {
       BOOST_THROW_EXCEPTION(data_error(format_string("Entry %s decodes past its recorded size", path))
                             << file_name_info_tag(path));
   } else {
+    out = std::move(stored);
+  }
+}
+
+void res_archive::read_prefix(const std::string& path, std::size_t max_size, std::string& out) {
+  const entry* e = find(path);
+  if (!e) BOOST_THROW_EXCEPTION(file_not_found(path));
+  if (e->size == 0) {
+    out.clear();
+    return;
+  }
+  std::string stored = read_checked(path, *e);
+  if (e->compressed) {
+    lzma_decompress_prefix(stored, out, max_size);
+  } else {
+    if (stored.size() > max_size) stored.resize(max_size);
     out = std::move(stored);
   }
 }

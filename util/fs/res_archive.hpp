@@ -50,6 +50,9 @@ class res_archive : public archive {
   // An entry recorded as larger than 256 MiB, or one that decodes past its
   // recorded size, throws data_error; decoding stops at that size.
   void read(const std::string& path, std::string& out) override;
+  // The stored bytes are read and checked whole (they are in the file);
+  // an xz entry is decoded only up to the bound, whatever its recorded size.
+  void read_prefix(const std::string& path, std::size_t max_size, std::string& out) override;
   bool exists(const std::string& path) override;
   std::optional<file_sizes> file_size(const std::string& path) override;
   std::vector<std::string> list(const std::string& prefix) override;
@@ -58,6 +61,8 @@ class res_archive : public archive {
   void read_index(std::int32_t version);
   const entry* find(const std::string& path) const;
   std::string read_stored(const std::string& path, const entry& e);
+  // The entry's stored bytes, checked against its digest.
+  std::string read_checked(const std::string& path, const entry& e);
 
   // Unique names in byte order. Changed only by open and close, which must
   // not overlap any other call.
