@@ -40,7 +40,9 @@ class res_archive : public archive {
   ~res_archive() override;
 
   // Failures leave the archive closed and are logged, never thrown; a file
-  // whose header is fine stays open even when its index is damaged.
+  // whose header is fine stays open even when its index is damaged. Opened
+  // by name, a file that is skipped or damaged is named in one more line
+  // saying why, so a player can tell which mod to remove.
   void open(std::unique_ptr<std::streambuf> buffer);
   void open(const std::string& file_name);
   bool is_open() const;
@@ -58,7 +60,9 @@ class res_archive : public archive {
   std::vector<std::string> list(const std::string& prefix) override;
 
  private:
-  void read_index(std::int32_t version);
+  // `file_name` is empty for a stream opened as such.
+  void open(std::unique_ptr<std::streambuf> buffer, const std::string& file_name);
+  void read_index(std::int32_t version, const std::string& file_name);
   const entry* find(const std::string& path) const;
   std::string read_stored(const std::string& path, const entry& e);
   // The entry's stored bytes, checked against its digest.

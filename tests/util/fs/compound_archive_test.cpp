@@ -130,6 +130,35 @@ TEST(CompoundArchive, EmptyAndMissingMembers) {
   EXPECT_EQ(compound.list(""), std::vector<std::string>{});
 }
 
+// A mod archive that is empty, cut short or not an archive at all is named
+// in the log with why it is left out or read only in part.
+TEST(CompoundArchive, ADamagedMemberIsNamedWithWhy) {
+  const std::string whole = pack_res_archive({{"x", "some content of the entry"}, {"y", "more"}}, {1});
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool mounted;
+    const char* why;
+  } rows[] = {
+      {"empty", "", false, "': it is shorter than an archive's header"},
+      {"header_only", whole.substr(0, 10), false, "': it is shorter than an archive's header"},
+      {"junk", "this is not a packed archive", false, "': it is not an archive"},
+      {"cut", whole.substr(0, whole.size() - 20), true, "': it lies past the end of the file; no entries are read"},
+  };
+  for (const auto& row : rows) {
+    temp_folder folder;
+    folder.put(row.name, row.bytes);
+    const std::string file = (folder / row.name).string();
+    log_capture log;
+    compound_archive compound;
+    EXPECT_EQ(compound.add_archive(file), row.mounted) << row.name;
+    EXPECT_TRUE(log.contains(log_error, "res_archive: " + std::string(row.mounted ? "Damaged index in '" : "Skipping '") +
+                                            file + row.why))
+        << row.name;
+    EXPECT_THROW(compound.read("x"), file_not_found) << row.name;
+  }
+}
+
 TEST(CompoundArchive, ResourceArchivesMountInTheGamesOrder) {
   temp_folder folder;
   folder.put("res/res01p", pack_res_archive({{"x", "res01p"}}, {1}));
