@@ -6,28 +6,12 @@
 
 #include <cerrno>
 
+#include "util/file_descriptor.hpp"
+
 namespace corvane {
 
-namespace {
-
-class descriptor {
- public:
-  explicit descriptor(int fd) : fd_(fd) {}
-  descriptor(const descriptor&) = delete;
-  descriptor& operator=(const descriptor&) = delete;
-  ~descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
 regular_read read_regular_file(const path_t& file, std::string& out) {
-  const descriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const file_descriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
   if (in.get() < 0 || ::fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode)) return regular_read::cannot_open;
   std::string bytes;
@@ -44,7 +28,7 @@ regular_read read_regular_file(const path_t& file, std::string& out) {
 }
 
 void create_or_empty_file(const path_t& file) {
-  const descriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+  const file_descriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
 }
 
 }  // namespace corvane
