@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "util/file_descriptor.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane {
@@ -31,22 +32,6 @@ auto attempt(const char* step, Call&& call) -> decltype(call()) {
 
 [[noreturn]] void fail(const char* step) { throw replace_error(step, std::strerror(errno)); }
 
-// Closes the descriptor when the write goes wrong before its own close.
-class open_file {
- public:
-  explicit open_file(int fd) : fd_(fd) {}
-  open_file(const open_file&) = delete;
-  open_file& operator=(const open_file&) = delete;
-  ~open_file() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
 void write_all(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -62,8 +47,10 @@ void write_all(int fd, const std::string& bytes) {
 
 // The new file complete on the disk, or replace_error.
 void write_synced(const path_t& fresh, const std::string& bytes) {
-  open_file out(attempt("open", [&] {
-    return ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  file_descriptor out(attempt("open", [&] {
+    // A FIFO of that name without a reader fails the open instead of
+    // blocking it.
+    return ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   }));
   if (out.get() < 0) fail("open");
   write_all(out.get(), bytes);

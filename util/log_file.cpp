@@ -35,8 +35,15 @@ log_file::log_file(const fs::path& name, int min_level_) : stream(fs::path()), m
 log_file::~log_file() { set_registered(false); }
 
 void log_file::write(int level, const std::string& line) {
-  if (level < min_level) return;
-  stream.write(line.data(), static_cast<std::streamsize>(line.size()));
+  if (level < min_level || full) return;
+  const std::uint64_t last_line_size = sizeof log_file_full_line - 1;
+  if (written + line.size() + last_line_size > max_log_file_size) {
+    full = true;
+    stream.write(log_file_full_line, static_cast<std::streamsize>(last_line_size));
+  } else {
+    written += line.size();
+    stream.write(line.data(), static_cast<std::streamsize>(line.size()));
+  }
   stream.flush();
 }
 

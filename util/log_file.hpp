@@ -1,9 +1,12 @@
 // A log sink that keeps every line of at least its minimum level in a file,
 // opened through the virtual file system and emptied when opened. Each line
 // is flushed at once, so the file is complete up to the last line even when
-// the process dies.
+// the process dies. A file stops growing at max_log_file_size, so a flood of
+// lines (a mod logging each tick) cannot fill the disk and cost the player
+// the save written at quitting; the console still gets every line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "util/fs/file_stream.hpp"
@@ -11,6 +14,13 @@
 #include "util/native_path.hpp"
 
 namespace corvane {
+
+// A session of play logs well under a megabyte, and a mod that logs a line
+// for each byte of a 2 MB bad file about 120 MB; 64 MiB keeps a million
+// lines of a long session while two files take at most 128 MiB of disk.
+inline constexpr std::uint64_t max_log_file_size = std::uint64_t{64} << 20;
+// The last line of a file that reached max_log_file_size; it fits within it.
+inline constexpr char log_file_full_line[] = "(Log file full: later lines go to the console only.)\n";
 
 class log_file : public logger {
  public:
@@ -29,6 +39,10 @@ class log_file : public logger {
  private:
   fs::file_ostream stream;
   const int min_level;
+  // Bytes written so far; at the bound the last line is written and
+  // `full` set.
+  std::uint64_t written = 0;
+  bool full = false;
 };
 
 }  // namespace corvane

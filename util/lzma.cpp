@@ -54,11 +54,16 @@ class coder {
 // No string can grow past this, so the bound never stops a decode.
 constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
 
+// What run does with output past its `max_size`.
+enum class past_the_bound { refuse, cut };
+
 // Feeds the source in 1024-byte steps and collects the output through a
-// 1024-byte buffer, so working memory does not grow with the input. Stops
-// with false once the output passes `max_size`, so a small stream that
-// expands without end costs at most that much memory and time.
-bool run(lzma_stream& stream, const std::string& source, std::string& out, std::size_t max_size) {
+// 1024-byte buffer, so working memory does not grow with the input. Once
+// the output passes `max_size` it stops, so a small stream that expands
+// without end costs at most that much memory and time: with false, or
+// (`cut`) with true and the output's first `max_size` bytes.
+bool run(lzma_stream& stream, const std::string& source, std::string& out, std::size_t max_size,
+         past_the_bound past = past_the_bound::refuse) {
   // Built apart from `out`, which may be `source` itself, and which an
   // overflow or a failure leaves as it was.
   std::string result;
@@ -85,7 +90,12 @@ bool run(lzma_stream& stream, const std::string& source, std::string& out, std::
       result.append(reinterpret_cast<const char*>(out_buffer), buffer_size - stream.avail_out);
       stream.next_out = out_buffer;
       stream.avail_out = buffer_size;
-      if (result.size() > max_size) return false;
+      if (result.size() > max_size) {
+        if (past == past_the_bound::refuse) return false;
+        result.resize(max_size);
+        out = std::move(result);
+        return true;
+      }
     }
     if (handle_lzma_return_code(code)) {
       out = std::move(result);
@@ -100,6 +110,12 @@ bool lzma_decompress_at_most(const std::string& in, std::string& out, std::size_
   coder c;
   handle_lzma_return_code(lzma_stream_decoder(&c.stream, UINT64_MAX, LZMA_CONCATENATED));
   return run(c.stream, in, out, max_size);
+}
+
+void lzma_decompress_prefix(const std::string& in, std::string& out, std::size_t max_size) {
+  coder c;
+  handle_lzma_return_code(lzma_stream_decoder(&c.stream, UINT64_MAX, LZMA_CONCATENATED));
+  run(c.stream, in, out, max_size, past_the_bound::cut);
 }
 
 void lzma_decompress(const std::string& in, std::string& out) { lzma_decompress_at_most(in, out, unlimited); }

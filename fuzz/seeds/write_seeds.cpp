@@ -146,7 +146,13 @@ seed_list packed_archive_seeds() {
   const std::string newlines = lzma_compress(std::string(std::size_t{16} << 20, '\n'));
   bomb.stored_bytes = newlines + newlines + newlines + newlines;
   bomb.size_field = 0xffffffffu;
+  // A version text of one short line and 64 KiB more, read only in part.
+  const packed_file long_version("version.txt", "1.2.3\n" + std::string(std::size_t{64} << 10, 'v'), true);
+  const std::string whole = content::pack_res_archive(files, pack_layout{1, 0});
   return {{"xz_bomb", content::pack_res_archive({bomb, files[0]}, pack_layout{1, 0})},
+          {"long_version", content::pack_res_archive({long_version}, pack_layout{1, 0})},
+          // Cut short, as a download that stopped: the trailer is gone.
+          {"cut_short", whole.substr(0, whole.size() / 2)},
           {"legacy", content::pack_res_archive({files[0], files[2]})},
           {"version0_xz", content::pack_res_archive(files, pack_layout{0, 0})},
           {"version1_checksums", content::pack_res_archive(files, pack_layout{1, 0})},

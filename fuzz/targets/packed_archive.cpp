@@ -1,5 +1,6 @@
 // The packed archive: its header and index at opening, then every entry it
-// lists read back, with and without checksums and xz.
+// lists read back, with and without checksums and xz, whole and as the
+// start a label reads.
 // fuzz-options: -max_len=16384
 #include <memory>
 
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       archive.file_size(name);
       std::string content;
       fuzzing::expect_refusal_or_success([&] { archive.read(name, content); });
+      fuzzing::expect_refusal_or_success([&] { archive.read_prefix(name, 257, content); });
     }
   });
   return 0;

@@ -1,13 +1,12 @@
 #include "game/ui/settings.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "game/ui/user_data_directory.hpp"
 #include "util/durable_file.hpp"
 #include "util/log.hpp"
 #include "util/log_format.hpp"
+#include "util/regular_file.hpp"
 
 namespace corvane::vantrel::settings {
 
@@ -21,13 +20,9 @@ bool loaded = false;
 
 path_t config_file() { return user_data_directory() / "config"; }
 
-// The whole file as raw bytes; false when it does not open.
-bool read_bytes(const path_t& file, std::string& out) {
-  std::ifstream in(file.c_str(), std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
+// The whole file as raw bytes; false when it does not open or is not a
+// regular file.
+bool read_bytes(const path_t& file, std::string& out) { return read_regular_file(file, out) == regular_read::done; }
 
 // CR LF and bare CR become LF, then the text splits at LF; a text after the
 // last LF is a last line. Each line goes to `take` as it is found rather
@@ -115,7 +110,7 @@ void load() {
   std::string text;
   if (!read_bytes(file, text)) {
     log(log_warning, "Config file not found.  Attempting to create...");
-    std::ofstream(file.c_str(), std::ios::binary);
+    create_or_empty_file(file);
     if (!read_bytes(file, text)) {
       log(log_error, "Unable to open config file for reading.");
       return;

@@ -1,11 +1,9 @@
 #include "game/world/savegame_file.hpp"
 
 #include <boost/filesystem.hpp>
-#include <boost/filesystem/fstream.hpp>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -21,6 +19,7 @@
 #include "util/durable_file.hpp"
 #include "util/fs/path.hpp"
 #include "util/log_format.hpp"
+#include "util/regular_file.hpp"
 
 namespace corvane::vantrel::game {
 
@@ -77,9 +76,8 @@ std::set<std::string>& unreadable_files() {
 // else nothing.
 std::optional<std::string> whole_save(const bfs::path& file) {
   check_step("read");
-  bfs::ifstream in(file, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  if (read_regular_file(file, bytes) != regular_read::done) return std::nullopt;
   std::istringstream blob(bytes);
   std::string stream;
   read_binary(blob, stream);
@@ -213,11 +211,13 @@ void read_save(const std::string& save_name, save_copy copy, bool quiet_damage) 
   s.save_name = save_name;
   bfs::path file = savegame_file(save_name);
   if (copy == save_copy::backup) file = with_suffix(file, ".bak");
-  bfs::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw std::runtime_error("Unable to open savegame file for reading");
+  std::string bytes;
+  const regular_read status = read_regular_file(file, bytes);
+  if (status == regular_read::cannot_open) throw std::runtime_error("Unable to open savegame file for reading");
+  std::istringstream in(std::move(bytes));
   std::string stream;
-  read_binary(in, stream);
-  if (!in) throw std::runtime_error("Error reading savegame file");
+  if (status == regular_read::done) read_binary(in, stream);
+  if (status != regular_read::done || !in) throw std::runtime_error("Error reading savegame file");
   deserializer reader(stream, savegame_stream_id);
   try {
     load_state(reader);

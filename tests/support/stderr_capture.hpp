@@ -1,5 +1,6 @@
 // Sends file descriptor 2 to a temporary file while alive, so a test can read
-// what the log's console copy wrote.
+// what the log's console copy wrote; or to a file named, such as "/dev/null"
+// for a test whose flood of lines nobody reads.
 #pragma once
 
 #include <unistd.h>
@@ -11,7 +12,8 @@ namespace corvane::testing {
 
 class stderr_capture {
  public:
-  stderr_capture() : file_(std::tmpfile()), saved_(::dup(STDERR_FILENO)) { ::dup2(::fileno(file_), STDERR_FILENO); }
+  stderr_capture() : stderr_capture(std::tmpfile()) {}
+  explicit stderr_capture(const char* file_name) : stderr_capture(std::fopen(file_name, "w+b")) {}
   stderr_capture(const stderr_capture&) = delete;
   stderr_capture& operator=(const stderr_capture&) = delete;
   ~stderr_capture() {
@@ -33,6 +35,10 @@ class stderr_capture {
   }
 
  private:
+  explicit stderr_capture(std::FILE* file) : file_(file), saved_(::dup(STDERR_FILENO)) {
+    ::dup2(::fileno(file_), STDERR_FILENO);
+  }
+
   std::FILE* file_;
   int saved_;
 };

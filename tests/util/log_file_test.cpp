@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "support/log_capture.hpp"
+#include "support/stderr_capture.hpp"
 #include "support/temp_folder.hpp"
+#include "util/regular_file.hpp"
 
 namespace corvane {
 namespace {
@@ -63,6 +65,29 @@ TEST(LogFile, EveryFormOfTheNameOpensTheSameFileAndEmptiesIt) {
     }
     EXPECT_EQ(texts_in(folder.on_disk("sub/log.txt")), std::vector<std::string>{"form " + std::to_string(i)}) << i;
   }
+}
+
+// A flood of lines stops at the bound with the one last line; every line
+// before it is whole, and the console still gets what the file no longer does.
+TEST(LogFile, StopsGrowingAtItsBoundWithALastLine) {
+  temp_folder folder;
+  const std::string text(std::size_t{1} << 20, 'x');
+  log_file file((folder / "log.txt").string(), log_info);
+  {
+    const testing::stderr_capture nobody_reads("/dev/null");
+    for (std::uint64_t i = 0; i <= max_log_file_size >> 20; ++i) log(log_info, text);
+  }
+  const testing::stderr_capture console;
+  log(log_info, "after the bound");
+  EXPECT_NE(console.text().find("after the bound"), std::string::npos);
+  std::string content;
+  ASSERT_EQ(read_regular_file(folder / "log.txt", content), regular_read::done);
+  EXPECT_LE(content.size(), max_log_file_size);
+  EXPECT_GT(content.size(), max_log_file_size - 2 * text.size());
+  const std::vector<std::string> texts = texts_in(content);
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.back() + "\n", log_file_full_line);
+  for (std::size_t i = 0; i + 1 < texts.size(); ++i) ASSERT_EQ(texts[i], text) << i;
 }
 
 TEST(LogFile, AFileThatCannotBeMadeLosesItsLinesOnly) {

@@ -1,11 +1,19 @@
 #include "util/fs/archive.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 #include "util/decode_text.hpp"
+#include "util/exception.hpp"
 #include "util/log_format.hpp"
 
 namespace corvane::fs {
+
+namespace {
+
+constexpr std::size_t read_chunk = 4096;
+
+}  // namespace
 
 void archive::write(const std::string& path, const std::string&) {
   log_format(log_error, "Cannot write file '%s': archive not configured for writing.", path);
@@ -46,6 +54,22 @@ std::string archive::read_text(const std::string& path) { return decode_text(rea
 void archive::read_text(const std::string& path, std::string& out) {
   read(path, out);
   out = decode_text(out);
+}
+
+void archive::read_prefix(const std::string& path, std::size_t max_size, std::string& out) {
+  const std::unique_ptr<std::streambuf> buffer = open_streambuf(path, open_read);
+  if (!buffer) BOOST_THROW_EXCEPTION(file_not_found(path));
+  out.clear();
+  char chunk[read_chunk];
+  try {
+    for (std::streamsize got;
+         out.size() < max_size &&
+         (got = buffer->sgetn(chunk, static_cast<std::streamsize>(std::min(read_chunk, max_size - out.size())))) > 0;)
+      out.append(chunk, static_cast<std::size_t>(got));
+  } catch (boost::exception& e) {
+    e << file_name_info_tag(path);
+    throw;
+  }
 }
 
 }  // namespace corvane::fs

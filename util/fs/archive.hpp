@@ -4,6 +4,7 @@
 // without ending the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,13 @@ class archive {
   // The file through decode_text.
   std::string read_text(const std::string& path);
   void read_text(const std::string& path, std::string& out);
+
+  // Replaces `out` with at most the first `max_size` bytes of the file, for
+  // a text of which only the start is ever shown: a store that can stops
+  // reading and decoding there. Throws as read does. By default the file's
+  // stream is read up to the bound (a corvane::error from it carries the
+  // file name); with the default stream that is the whole file.
+  virtual void read_prefix(const std::string& path, std::size_t max_size, std::string& out);
 };
 
 }  // namespace corvane::fs

@@ -29,16 +29,32 @@ void compound_archive::add_directory(const std::string& folder) {
   if (!writable) writable = std::move(directory);
 }
 
-void compound_archive::read(const std::string& path, std::string& out) {
+namespace {
+
+// `read_from` on the first member that holds the file; false when none does.
+template <typename Read>
+bool read_from_first_holder(const std::vector<boost::shared_ptr<archive>>& members, Read&& read_from) {
   for (const boost::shared_ptr<archive>& member : members) {
     try {
-      member->read(path, out);
-      return;
+      read_from(*member);
+      return true;
     } catch (const file_not_found&) {
       // Not in this member; the next one may hold it.
     }
   }
-  BOOST_THROW_EXCEPTION(file_not_found(path));
+  return false;
+}
+
+}  // namespace
+
+void compound_archive::read(const std::string& path, std::string& out) {
+  if (!read_from_first_holder(members, [&](archive& member) { member.read(path, out); }))
+    BOOST_THROW_EXCEPTION(file_not_found(path));
+}
+
+void compound_archive::read_prefix(const std::string& path, std::size_t max_size, std::string& out) {
+  if (!read_from_first_holder(members, [&](archive& member) { member.read_prefix(path, max_size, out); }))
+    BOOST_THROW_EXCEPTION(file_not_found(path));
 }
 
 void compound_archive::write(const std::string& path, const std::string& data) {

@@ -29,6 +29,8 @@ class compound_archive : public archive {
   // Only file_not_found moves on to the next member: a damaged entry in the
   // first member holding the name fails the read.
   void read(const std::string& path, std::string& out) override;
+  // From the first member holding the file, as read.
+  void read_prefix(const std::string& path, std::size_t max_size, std::string& out) override;
   // To the writable member; without one, the read-only default.
   void write(const std::string& path, const std::string& data) override;
   bool exists(const std::string& path) override;

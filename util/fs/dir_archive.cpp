@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <boost/filesystem/operations.hpp>
@@ -17,8 +18,6 @@ namespace corvane::fs {
 namespace bfs = boost::filesystem;
 
 namespace {
-
-constexpr std::size_t read_chunk = 4096;
 
 // An empty path is the current folder, which directory queries spell ".".
 path_t folder_query_path(const path_t& path) { return path.empty() ? path_t(".") : path; }
@@ -77,17 +76,8 @@ path_t dir_archive::resolve(const std::string& name) const {
 }
 
 void dir_archive::read(const std::string& path, std::string& out) {
-  const std::unique_ptr<std::streambuf> buffer = open_streambuf(path, open_read);
-  if (!buffer) BOOST_THROW_EXCEPTION(file_not_found(path));
-  out.clear();
-  char chunk[read_chunk];
-  try {
-    for (std::streamsize got; (got = buffer->sgetn(chunk, read_chunk)) > 0;)
-      out.append(chunk, static_cast<std::size_t>(got));
-  } catch (boost::exception& e) {
-    e << file_name_info_tag(path);
-    throw;
-  }
+  // The file's stream read to its end.
+  read_prefix(path, std::numeric_limits<std::size_t>::max(), out);
 }
 
 void dir_archive::write(const std::string& path, const std::string& data) {

@@ -69,16 +69,20 @@ void res_archive::open(const std::string& file_name) {
     close();
     return;
   }
-  open(std::move(buffer));
+  open(std::move(buffer), file_name);
 }
 
-void res_archive::open(std::unique_ptr<std::streambuf> buffer) {
+void res_archive::open(std::unique_ptr<std::streambuf> buffer) { open(std::move(buffer), std::string()); }
+
+void res_archive::open(std::unique_ptr<std::streambuf> buffer, const std::string& file_name) {
   close();
   if (!buffer) return;
   stream.install_buffer(std::move(buffer));
 
   char magic[magic_size];
   if (!stream.read(magic, magic_size)) {
+    if (!file_name.empty())
+      log_format(log_error, "res_archive: Skipping '%s': it is shorter than an archive's header", file_name);
     close();
     return;
   }
@@ -88,13 +92,15 @@ void res_archive::open(std::unique_ptr<std::streambuf> buffer) {
   } else if (std::memcmp(magic, legacy_magic, magic_size) != 0) {
     log(log_error, "Not a valid achive.");
     log_format(log_error, "First 16 bytes: %s", hex_encode(std::string(magic, magic_size)));
+    if (!file_name.empty()) log_format(log_error, "res_archive: Skipping '%s': it is not an archive", file_name);
     close();
     return;
   }
-  read_index(version);
+  read_index(version, file_name);
 }
 
-void res_archive::read_index(std::int32_t version) {
+void res_archive::read_index(std::int32_t version, const std::string& file_name) {
+  const std::string named = file_name.empty() ? std::string("the archive stream") : "'" + file_name + "'";
   // Integers the file is too short to hold count as 0.
   stream_size = size_of(stream);
   std::int32_t index_offset = 0;
@@ -109,7 +115,12 @@ void res_archive::read_index(std::int32_t version) {
   stream.clear();
   stream.seekg(index_position);
   std::int32_t count = 0;
-  if (std::uint64_t{index_position} + 4 <= stream_size) read_binary(stream, count);
+  if (std::uint64_t{index_position} + 4 <= stream_size)
+    read_binary(stream, count);
+  else
+    log_format(log_error, "res_archive: Damaged index in %s: it lies past the end of the file; no entries are read",
+               named);
+  if (count < 0) log_format(log_error, "res_archive: Damaged index in %s: a count of %d entries", named, count);
 
   // Each record is checked against the end of the stream before anything is
   // allocated for it, so a damaged count or name length costs nothing.
@@ -121,7 +132,7 @@ void res_archive::read_index(std::int32_t version) {
     if (position + 4 <= stream_size) read_binary(stream, name_size);
     position += 4;
     if (position > stream_size || position + name_size + fixed_fields > stream_size) {
-      log_format(log_error, "res_archive: Damaged index; keeping the first %d of %d entries.", i, count);
+      log_format(log_error, "res_archive: Damaged index in %s; keeping the first %d of %d entries.", named, i, count);
       break;
     }
     position += name_size + fixed_fields;
@@ -182,6 +193,13 @@ std::string res_archive::read_stored(const std::string& path, const entry& e) {
   return stored;
 }
 
+std::string res_archive::read_checked(const std::string& path, const entry& e) {
+  std::string stored = read_stored(path, e);
+  if (has_checksums && sha512(stored) != e.digest)
+    BOOST_THROW_EXCEPTION(data_error(format_string("Invalid sha512 checksum on file %s", path)));
+  return stored;
+}
+
 void res_archive::read(const std::string& path, std::string& out) {
   const entry* e = find(path);
   if (!e) BOOST_THROW_EXCEPTION(file_not_found(path));
@@ -192,9 +210,7 @@ void res_archive::read(const std::string& path, std::string& out) {
   if (e->size > max_entry_size)
     BOOST_THROW_EXCEPTION(data_error(format_string("Entry %s is larger than %s MiB", path, max_entry_size >> 20))
                           << file_name_info_tag(path));
-  std::string stored = read_stored(path, *e);
-  if (has_checksums && sha512(stored) != e->digest)
-    BOOST_THROW_EXCEPTION(data_error(format_string("Invalid sha512 checksum on file %s", path)));
+  std::string stored = read_checked(path, *e);
   // The recorded size bounds the decoding, so a small entry cannot expand
   // without end; a shorter result is accepted as it always was.
   if (e->compressed) {
@@ -202,6 +218,22 @@ void res_archive::read(const std::string& path, std::string& out) {
       BOOST_THROW_EXCEPTION(data_error(format_string("Entry %s decodes past its recorded size", path))
                             << file_name_info_tag(path));
   } else {
+    out = std::move(stored);
+  }
+}
+
+void res_archive::read_prefix(const std::string& path, std::size_t max_size, std::string& out) {
+  const entry* e = find(path);
+  if (!e) BOOST_THROW_EXCEPTION(file_not_found(path));
+  if (e->size == 0) {
+    out.clear();
+    return;
+  }
+  std::string stored = read_checked(path, *e);
+  if (e->compressed) {
+    lzma_decompress_prefix(stored, out, max_size);
+  } else {
+    if (stored.size() > max_size) stored.resize(max_size);
     out = std::move(stored);
   }
 }

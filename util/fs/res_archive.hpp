@@ -40,7 +40,9 @@ class res_archive : public archive {
   ~res_archive() override;
 
   // Failures leave the archive closed and are logged, never thrown; a file
-  // whose header is fine stays open even when its index is damaged.
+  // whose header is fine stays open even when its index is damaged. Opened
+  // by name, a file that is skipped or damaged is named in one more line
+  // saying why, so a player can tell which mod to remove.
   void open(std::unique_ptr<std::streambuf> buffer);
   void open(const std::string& file_name);
   bool is_open() const;
@@ -50,14 +52,21 @@ class res_archive : public archive {
   // An entry recorded as larger than 256 MiB, or one that decodes past its
   // recorded size, throws data_error; decoding stops at that size.
   void read(const std::string& path, std::string& out) override;
+  // The stored bytes are read and checked whole (they are in the file);
+  // an xz entry is decoded only up to the bound, whatever its recorded size.
+  void read_prefix(const std::string& path, std::size_t max_size, std::string& out) override;
   bool exists(const std::string& path) override;
   std::optional<file_sizes> file_size(const std::string& path) override;
   std::vector<std::string> list(const std::string& prefix) override;
 
  private:
-  void read_index(std::int32_t version);
+  // `file_name` is empty for a stream opened as such.
+  void open(std::unique_ptr<std::streambuf> buffer, const std::string& file_name);
+  void read_index(std::int32_t version, const std::string& file_name);
   const entry* find(const std::string& path) const;
   std::string read_stored(const std::string& path, const entry& e);
+  // The entry's stored bytes, checked against its digest.
+  std::string read_checked(const std::string& path, const entry& e);
 
   // Unique names in byte order. Changed only by open and close, which must
   // not overlap any other call.

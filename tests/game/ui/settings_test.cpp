@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -167,6 +170,47 @@ TEST_F(SettingsStore, FileThatCannotBeReplacedKeepsItsContent) {
   EXPECT_TRUE(boost::filesystem::is_directory(folder / "config/inside"));
   EXPECT_FALSE(boost::filesystem::exists(folder / "config.new"));
 }
+
+struct not_a_file_case {
+  const char* name;
+  std::function<void(const corvane::testing::temp_folder&)> make;
+  // Whether a later write can put a file in its place.
+  bool replaced;
+};
+
+class SettingsNotAFile : public testing::SettingsFolderTest, public ::testing::WithParamInterface<not_a_file_case> {};
+
+// A FIFO, a device or a folder where the file belongs reads as a file that
+// cannot be opened: the defaults, never a wait for a writer or an endless
+// read; a later write is not held up by it either. In a child with an
+// alarm, so a regression fails instead of hanging.
+TEST_P(SettingsNotAFile, IsRefusedWithoutBlocking) {
+  CORVANE_EXPECT_WITHIN_LIMITS((corvane::testing::child_limits{256, 0, 5}), {
+    GetParam().make(folder);
+    corvane::testing::log_capture logged;
+    settings::section& s = settings::get_section("general");
+    EXPECT_TRUE(s.empty());
+    EXPECT_EQ(logged.texts(log_warning), std::vector<std::string>{"Config file not found.  Attempting to create..."});
+    EXPECT_EQ(logged.texts(log_error), std::vector<std::string>{"Unable to open config file for reading."});
+    logged.clear();
+    settings::set(s, "max_chapter", "2");
+    if (GetParam().replaced) {
+      EXPECT_TRUE(logged.texts(log_error).empty());
+      EXPECT_EQ(config_file(), "[general]\nmax_chapter=2\n\n");
+    } else {
+      EXPECT_EQ(logged.texts(log_error), std::vector<std::string>{"Unable to open config file for writing."});
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsStore, SettingsNotAFile,
+    ::testing::Values(
+        not_a_file_case{"Fifo", [](const auto& f) { ASSERT_EQ(::mkfifo((f / "config").c_str(), 0600), 0); }, true},
+        not_a_file_case{"Device", [](const auto& f) { boost::filesystem::create_symlink("/dev/zero", f / "config"); },
+                        true},
+        not_a_file_case{"Folder", [](const auto& f) { boost::filesystem::create_directory(f / "config"); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Lines are taken as they are found: 5 MB of bare carriage returns cost
 // about the file, not a string each.

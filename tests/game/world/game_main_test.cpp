@@ -145,6 +145,18 @@ TEST_F(GameMain, AMissingVersionEndsTheRunWithOneBeforeTheInputStarts) {
   EXPECT_FALSE(logged("display settings loaded."));
 }
 
+// A sample archive cut short ends the run when its first file is missing;
+// the log names the archive and why before the run's end.
+TEST_F(GameMain, ADamagedSampleArchiveIsNamedBeforeTheRunEnds) {
+  const std::string whole = content::write_res_archive(game_files(true));
+  folder.put("res/res00", whole.substr(0, whole.size() / 2));
+  EXPECT_EQ(run(""), 1);
+  const std::string named = "res_archive: Damaged index in '" + folder.path().string() +
+                            "/res/res00': it lies past the end of the file; no entries are read";
+  EXPECT_TRUE(logged_in_order({named, "file not found", "Returning from main..."}));
+  EXPECT_TRUE(logged(named, "error_log.txt"));
+}
+
 // The window that tells is closed: the run ends as any closed window does.
 TEST_F(GameMain, AMissingSavegameIsToldInAWindowNotAnEndOfTheRun) {
   pack();

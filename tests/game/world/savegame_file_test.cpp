@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <boost/filesystem.hpp>
+#include <functional>
 #include <algorithm>
 #include <climits>
 #include <fstream>
@@ -25,6 +28,7 @@
 #include "level_fixture.hpp"
 #include "recording_actors.hpp"
 #include "game/ui/loop_seams.hpp"
+#include "support/memory_bound.hpp"
 #include "support/menu_answers.hpp"
 #include "support/temp_folder.hpp"
 #include "support/world/world_harness.hpp"
@@ -250,6 +254,42 @@ TEST_F(SavegameFile, ASaveOverAFolderKeepsTheBackup) {
   EXPECT_EQ(read_file(backup()), old_backup);
   ASSERT_FALSE(errors().empty());
   EXPECT_EQ(errors().front().rfind("Error backing up savegame file: ", 0), 0u) << errors().front();
+}
+
+// Something other than a file where the save or its backup belongs is read
+// as a file that cannot be opened, never waited on: a FIFO would block an
+// open for reading until a writer came, a device would read for ever. A
+// save over it keeps no backup of it and still writes. In a child with an
+// alarm, so a regression fails instead of hanging.
+TEST_F(SavegameFile, AFifoOrADeviceIsRefusedAsTheSaveAndAsItsBackupWithoutBlocking) {
+  CORVANE_EXPECT_WITHIN_LIMITS((corvane::testing::child_limits{512, 0, 10}), {
+    const std::vector<std::pair<std::string, std::function<void(const bfs::path&)>>> kinds = {
+        {"Fifo", [](const bfs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"Device", [](const bfs::path& at) { bfs::create_symlink("/dev/zero", at); }}};
+    for (const auto& [kind, make] : kinds) {
+      SCOPED_TRACE(kind);
+      bfs::remove(file());
+      bfs::remove(backup());
+      start_game(1);
+      game::auto_save();
+      game::auto_save();
+      bfs::remove(backup());
+      make(backup());
+      EXPECT_EQ(game::savegame_read_failure("My Game", game::save_copy::backup),
+                std::optional<std::string>("Unable to open savegame file for reading"));
+      bfs::remove(file());
+      make(file());
+      logs.clear();
+      start_game(2);
+      game::auto_save();
+      EXPECT_EQ(errors(), strings{"Error backing up savegame file: the savegame file is not a whole savegame"});
+      EXPECT_TRUE(bfs::is_regular_file(file()));
+      bfs::remove(file());
+      make(file());
+      EXPECT_EQ(game::savegame_read_failure("My Game"),
+                std::optional<std::string>("Unable to open savegame file for reading"));
+    }
+  });
 }
 
 // A file that is no whole savegame never becomes the backup; the next

@@ -23,7 +23,10 @@
 #include "game/world/speech_bubble.hpp"
 #include "game/world/state_stream.hpp"
 #include "game/world/world_range.hpp"
+#include "util/log_file.hpp"
+#include "util/regular_file.hpp"
 #include "game_watch.hpp"
+#include "support/stderr_capture.hpp"
 #include "support/world/modded_game.hpp"
 #include "support/world/text_box_answers.hpp"
 
@@ -507,6 +510,52 @@ TEST(HostileMod, AViewAtTheEndsOfTheIntRangeIsDrawnOnceLoaded) {
       EXPECT_EQ(game.play(3), 3);
       EXPECT_GT(game.frames_drawn, drawn);
     }
+  });
+}
+
+// The room's first walker logs a line of 1 MiB each tick and makes a
+// monster whose init fails with another (its text in the error), so both
+// log files meet the flood while the game plays on.
+std::vector<content::archive_entry> flooding_mod() {
+  const auto mebibyte_text = [](const std::string& name) {
+    return "    " + name + " = \"x\"\n    for d in [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19]: " +
+           name + " = " + name + " + " + name + "\n";
+  };
+  std::vector<content::archive_entry> mod = walker_mod(
+      "", "on init:\n    hp = 8\n    $walkers = $walkers + 1\n    aux1 = $walkers\n" + mebibyte_text("aux2") +
+              "on update:\n    if aux1 == 1:\n        log(aux2)\n        create_monster(x, y, \"flooder\")\n");
+  mod.push_back({"monsters/flooder.txt", walker_mod("", "on init:\n" + mebibyte_text("s") + "    s.flood()\n")[0].content});
+  return mod;
+}
+
+// Both files stop at their bound with the last line, the game plays on, and
+// a save written after the flood succeeds. 400 MiB of lines reach the
+// console, each converted for it: under the sanitizers, whose allocator
+// maps every large block afresh, that takes about 6 s of CPU time, so the
+// limits are wider than a hostile case's usual ones.
+TEST(HostileMod, ALineOfAMebibyteATickFillsEachLogFileOnlyToItsBound) {
+  CORVANE_EXPECT_WITHIN_LIMITS((corvane::testing::child_limits{modded_game_limits.megabytes,
+                                                               modded_game_limits.stack_megabytes, 30, 20}), {
+    modded_game game(CORVANE_SAMPLE_ARCHIVE, flooding_mod());
+    const std::string logs = game.mod.folder.path().string();
+    log_file all(logs + "/log.txt", log_info);
+    log_file errors(logs + "/error_log.txt", log_error);
+    game.begin("caverns/entrance", 0);
+    {
+      const corvane::testing::stderr_capture nobody_reads("/dev/null");
+      // The harness's own capture would keep every line.
+      EXPECT_EQ(game.play(200, [&](int) { game.log.clear(); }), 200);
+    }
+    for (const char* name : {"log.txt", "error_log.txt"}) {
+      std::string content;
+      ASSERT_EQ(read_regular_file(game.mod.folder / name, content), regular_read::done) << name;
+      EXPECT_LE(content.size(), max_log_file_size) << name;
+      EXPECT_GT(content.size(), max_log_file_size - (std::size_t{3} << 20)) << name;
+      EXPECT_TRUE(content.ends_with(log_file_full_line)) << name;
+    }
+    EXPECT_TRUE(game::session_running());
+    EXPECT_EQ(game.save(), std::nullopt);
+    EXPECT_EQ(game.load(), std::nullopt);
   });
 }
 

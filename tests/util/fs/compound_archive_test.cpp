@@ -6,6 +6,7 @@
 #include "tools/content/res_archive_writer.hpp"
 #include "support/temp_folder.hpp"
 #include "util/exception.hpp"
+#include "util/lzma.hpp"
 
 namespace corvane::fs {
 namespace {
@@ -52,6 +53,38 @@ TEST(CompoundArchive, ADamagedEntryInTheFirstHolderFailsTheRead) {
   EXPECT_THROW(compound.read("x"), data_error);
 }
 
+// The start of a file from whichever member holds it: packed plain, packed
+// as xz (decoded only that far, so damage past it is never met), or in a
+// folder; shorter files whole, and the read's errors as they are.
+TEST(CompoundArchive, APrefixReadStopsAtItsBoundInEveryKindOfMember) {
+  temp_folder folder;
+  std::string xz = lzma_compress(std::string(5000, 'z'));
+  xz += "damage past the first bytes";
+  packed_file packed_xz("xz", "", true);
+  packed_xz.stored_bytes = xz;
+  packed_xz.size_field = 5000u;
+  packed_file tampered("tampered", "0123456789");
+  std::string archive = pack_res_archive({{"plain", "0123456789"}, packed_xz, tampered}, {1});
+  archive[archive.find("0123456789", archive.find("0123456789") + 1)] = 'X';
+  folder.put("m0", archive);
+  folder.put("dir/on_disk", "0123456789");
+  compound_archive compound;
+  ASSERT_TRUE(compound.add_archive((folder / "m0").string()));
+  compound.add_directory((folder / "dir").string());
+  std::string out = "stale";
+  for (const char* name : {"plain", "on_disk"}) {
+    compound.read_prefix(name, 4, out);
+    EXPECT_EQ(out, "0123") << name;
+    compound.read_prefix(name, 40, out);
+    EXPECT_EQ(out, "0123456789") << name;
+  }
+  compound.read_prefix("xz", 3000, out);
+  EXPECT_EQ(out, std::string(3000, 'z'));
+  EXPECT_THROW(compound.read("xz"), data_error);
+  EXPECT_THROW(compound.read_prefix("tampered", 4, out), data_error);
+  EXPECT_THROW(compound.read_prefix("missing", 4, out), file_not_found);
+}
+
 TEST(CompoundArchive, ListingsMergeSortedAndOnce) {
   temp_folder folder;
   compound_archive compound;
@@ -95,6 +128,35 @@ TEST(CompoundArchive, EmptyAndMissingMembers) {
   EXPECT_THROW(compound.read("x"), file_not_found);
   EXPECT_FALSE(compound.exists("x"));
   EXPECT_EQ(compound.list(""), std::vector<std::string>{});
+}
+
+// A mod archive that is empty, cut short or not an archive at all is named
+// in the log with why it is left out or read only in part.
+TEST(CompoundArchive, ADamagedMemberIsNamedWithWhy) {
+  const std::string whole = pack_res_archive({{"x", "some content of the entry"}, {"y", "more"}}, {1});
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool mounted;
+    const char* why;
+  } rows[] = {
+      {"empty", "", false, "': it is shorter than an archive's header"},
+      {"header_only", whole.substr(0, 10), false, "': it is shorter than an archive's header"},
+      {"junk", "this is not a packed archive", false, "': it is not an archive"},
+      {"cut", whole.substr(0, whole.size() - 20), true, "': it lies past the end of the file; no entries are read"},
+  };
+  for (const auto& row : rows) {
+    temp_folder folder;
+    folder.put(row.name, row.bytes);
+    const std::string file = (folder / row.name).string();
+    log_capture log;
+    compound_archive compound;
+    EXPECT_EQ(compound.add_archive(file), row.mounted) << row.name;
+    EXPECT_TRUE(log.contains(log_error, "res_archive: " + std::string(row.mounted ? "Damaged index in '" : "Skipping '") +
+                                            file + row.why))
+        << row.name;
+    EXPECT_THROW(compound.read("x"), file_not_found) << row.name;
+  }
 }
 
 TEST(CompoundArchive, ResourceArchivesMountInTheGamesOrder) {
