@@ -104,6 +104,7 @@ class play_through {
   void close_item_window();
   void take_off(const std::string& item);
   void answer_speech();
+  void hear_her_out(const std::string& shot_of_words);
 
   // The title menu's other entries, each back at the title menu after.
   void look_through_settings();
