@@ -282,7 +282,11 @@ TEST(PlayThrough, TheBonePitGivesAHeroineWhoStandsStillTime) {
   ASSERT_EQ(software.run("bone_pit"), 0) << software.printed;
   const std::vector<std::string> times = lines_of(software.recorded("bone_pit.txt"));
   ASSERT_EQ(times.size(), 3u);
-  for (const std::string& line : times) RecordProperty(line.substr(0, line.rfind(' ')), line.substr(line.rfind(' ') + 1));
+  // The measured ticks, kept in the test's record.
+  for (const std::string& line : times) {
+    const std::size_t number = line.rfind(' ') + 1;
+    RecordProperty(line.substr(0, number - 1), line.substr(number));
+  }
 }
 
 }  // namespace

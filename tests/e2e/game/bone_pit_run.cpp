@@ -12,7 +12,6 @@
 #include "game/actors/monster.hpp"
 #include "game/actors/player.hpp"
 #include "game/ui/input.hpp"
-
 #include "game/world/game_state.hpp"
 #include "game_watch.hpp"
 #include "play_through.hpp"

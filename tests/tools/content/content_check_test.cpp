@@ -116,7 +116,8 @@ TEST(ContentCheck, ASeededMistakeIsNamedWithItsFileAndLine) {
       {"items.txt", "appearance items 0", "appearance items - 15", "tile 15 of 'items' does not exist (it has 15)"},
       {"missiles.txt", "appearance effects 0\n    damage 4 cold\n    width 10\n    height 10",
        "appearance effects -1\n    damage 4 cold", "tile -1 of 'effects' does not exist (it has 19)"},
-      {"particles.txt", "appearance effects 12", "appearance effects 99", "tile 99 of 'effects' does not exist (it has 19)"},
+      {"particles.txt", "appearance effects 12", "appearance effects 99",
+       "tile 99 of 'effects' does not exist (it has 19)"},
       // A syntax error's place said once.
       {"monsters/walker.txt", "    speed = 1", "    speed = = 1", "Parse error on SYMBOL ('='): expected word"},
       {"monsters/walker.txt", "    speed = 1", "    speed = 1 `",

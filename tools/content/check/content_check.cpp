@@ -190,12 +190,13 @@ class checker {
     return std::nullopt;
   }
 
-  // The tiles of the monster files once the game has read them, or those of
-  // the other files with appearances.
-  std::optional<content_error> tile_indices(bool monsters) {
+  // The tiles the appearances name: of the monster files once the game has
+  // read them, else of the tables.
+  std::optional<content_error> tile_indices(bool monster_files) {
     const std::set<std::string> tile_sets = tile_set_names();
     for (const script_file& file : scripts) {
-      if (file.path.starts_with("monsters/") != monsters || !file.area.empty() || file.path == "game.txt") continue;
+      const bool table = file.path == "items.txt" || file.path == "missiles.txt" || file.path == "particles.txt";
+      if (monster_files ? !file.path.starts_with("monsters/") : !table) continue;
       if (auto failed = missing_tile(file.path, resource_archive.read_text(file.path), file.tokens, tile_sets))
         return failed;
     }

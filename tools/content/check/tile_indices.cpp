@@ -1,5 +1,6 @@
 #include "tools/content/check/tile_indices.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 #include "game/actors/monster_desc.hpp"
@@ -16,6 +17,7 @@ namespace {
 using vantrel::tile_ref;
 using vantrel::token;
 
+// Line `number` (from 1) of the text, without its indentation.
 std::string line_of(const std::string& text, int number) {
   std::istringstream lines(text);
   std::string line;
