@@ -255,30 +255,26 @@ TEST_F(SampleTour, TheGallerysBatsBiteWithALetUp) {
   EXPECT_GT(game::current().life, 0);
 }
 
-// Walked into for the first time, the hall and the gallery each have her
-// say what they ask (a jump out of the pool's deep water, a spell cast
-// upwards at the bats); a press of fire puts the words away and she moves
-// again.
-TEST_F(SampleTour, TheHallAndTheGallerySayWhatTheyAskTheFirstTimeIn) {
+// The first time in, the hall and the first room with bats (the gallery,
+// or the descent for a game begun at chapter III) have her say what they
+// ask: a jump out of the pool's deep water, a spell cast upwards at the
+// bats. A press of fire puts her words away.
+TEST_F(SampleTour, TheRoomsSayWhatTheyAskTheFirstTimeIn) {
   const struct {
-    const char* from;
-    std::map<std::string, int> told;
-    const char* to;
+    const char* level;
+    std::map<std::string, int> variables;
     const char* shot;
-  } rooms[] = {{"caverns/entrance", {}, "caverns/hall", "hint-pool"},
-               {"caverns/hall", {{"pool_told", 1}}, "caverns/gallery", "hint-bats"}};
+  } rooms[] = {{"caverns/hall", {}, "hint-pool"},
+               {"caverns/gallery", {}, "hint-bats"},
+               {"deep/descent", {{"chapter", 2}}, "hint-bats-descent"}};
   for (const auto& room : rooms) {
-    SCOPED_TRACE(room.to);
-    begin(room.from, 1, room.told, {});
+    SCOPED_TRACE(room.level);
+    begin(room.level, 1, room.variables, {});
     bool she_said_it = false;
     int shown = -1;
-    play(200, [&](int n) {
-      if (n == 5) stand_at_column(27);
-      if (n == 10) push_action(action_up, true);
-      if (n == 14) push_action(action_up, false);
+    play(250, [&](int n) {
       const auto& bubbles = game::current().speech_bubbles;
-      const bool waiting = !bubbles.empty() && bubbles.front()->phase() == speech_bubble::waiting;
-      if (shown < 0 && waiting) {
+      if (shown < 0 && !bubbles.empty() && bubbles.front()->phase() == speech_bubble::waiting) {
         shown = n;
         she_said_it = bubbles.front()->speaker().get() == heroine();
         shoot(room.shot);
@@ -288,11 +284,10 @@ TEST_F(SampleTour, TheHallAndTheGallerySayWhatTheyAskTheFirstTimeIn) {
       if (shown >= 0 && n == shown + 12) push_action(action_fire, false);
     });
     EXPECT_TRUE(she_said_it);
-    EXPECT_EQ(game::current().level_name, room.to);
     EXPECT_TRUE(game::current().speech_bubbles.empty()) << "her words are still up";
     game::end_session();
   }
-  EXPECT_EQ(shots_written, 2);
+  EXPECT_EQ(shots_written, 3);
 }
 
 TEST_F(SampleTour, UnderTheCisternsWaterSheDrownsInBubblesWithoutTheMedallion) {
