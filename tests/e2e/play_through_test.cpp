@@ -44,9 +44,10 @@ std::string shot_name(const std::string& driver, const std::string& run, const s
 // folder, the disk audio and what the program records.
 class driver_runs {
  public:
-  explicit driver_runs(std::string driver) : driver(std::move(driver)) {
+  // `settings` go on after the display's and the sound's, as more sections.
+  explicit driver_runs(std::string driver, const std::string& settings = "") : driver(std::move(driver)) {
     folder.put(std::string("config/") + game_folder + "/config",
-               "[display]\ndriver=" + this->driver + "\ntarget=window\n[audio]\neffects=on\nmusic=on\n");
+               "[display]\ndriver=" + this->driver + "\ntarget=window\n[audio]\neffects=on\nmusic=on\n" + settings);
   }
 
   // The program's status; what it printed goes into the failure message.
@@ -271,6 +272,21 @@ TEST(PlayThrough, TheSampleAdventureIsPlayedToItsConclusionAlikeOnBothDrivers) {
   if (HasFatalFailure()) return;
   for (const std::string run : {"adventure", "adventure_load"})
     compare_drivers(run, lines_of(software.recorded("shots-" + run + ".txt")));
+}
+
+// A player whose story has reached Chapter V begins a new game there and
+// stands still in the bone pit: the child program counts the game's ticks
+// and fails where a warden comes too soon or kills too fast.
+TEST(PlayThrough, TheBonePitGivesAHeroineWhoStandsStillTime) {
+  driver_runs software("software", "[general]\nmax_chapter=5\n");
+  ASSERT_EQ(software.run("bone_pit"), 0) << software.printed;
+  const std::vector<std::string> times = lines_of(software.recorded("bone_pit.txt"));
+  ASSERT_EQ(times.size(), 3u);
+  // The measured ticks, kept in the test's record.
+  for (const std::string& line : times) {
+    const std::size_t number = line.rfind(' ') + 1;
+    RecordProperty(line.substr(0, number - 1), line.substr(number));
+  }
 }
 
 }  // namespace

@@ -330,8 +330,8 @@ TEST_F(SampleArchive, TheTablesNameWhatTheGameLooksUp) {
   EXPECT_EQ(particles, (std::vector<std::string>{"acid_gib", "ash", "black_gib", "blood", "frozen_shard", "gib",
                                                  "white_gib"}));
   EXPECT_EQ(names_in("monsters/", ".txt"),
-            (std::vector<std::string>{"bat", "bloom", "bone_warden", "cre0704b", "elder", "marsh_gas", "trader",
-                                      "walker", "wyrm"}));
+            (std::vector<std::string>{"bat", "bloom", "bone_warden", "cre0704b", "elder", "marsh_gas", "thought",
+                                      "trader", "walker", "wyrm"}));
 }
 
 // Through the game's own reader, which logs and skips what fails.

@@ -5,7 +5,8 @@
 // spell cast once (the strong ones with the second spells of the square,
 // the small sparks in the cistern's water), the flooded cistern crossed,
 // each chapter's scene watched, and one viewed again from the title at the
-// end. She drowns once in the hall's pool and tries again, then swims
+// end; what she says to herself in the hall and the gallery answered. She
+// drowns once in the hall's pool and tries again, then swims
 // across it, and drinks a healing potion by its key in the fight after;
 // she waits for a bat's bite in the gallery; the wyrm she beams
 // from behind the lair's trench, where its fire goes out, and she fetches
@@ -155,6 +156,8 @@ void play_through::play_caverns() {
   take_dropped("GOLD_COIN");
   take_at(17, "GOLD_COIN");
   enter_door(27, "caverns/hall", "");
+  // She says what the pool asks of her before anything else.
+  hear_her_out("hint-pool");
 
   shot("hall");
   drown_and_try_again(12, 2);
@@ -175,6 +178,7 @@ void play_through::play_caverns() {
   });
   take_at(25, "ELECTRICAL_MAGIC");
   enter_door(27, "caverns/gallery", "");
+  hear_her_out("hint-bats");
 
   shot("gallery");
   // She waits by the door for a bat's bite, which it gives between its
@@ -537,6 +541,8 @@ void play_through::drown_and_try_again(int pool_column, int entry_column) {
   shot("try-again");
   choose("Try again");
   script.wait_for("the room again", screen_ticks, [] { return game_on_top() && heroine_standing(); });
+  // The room as she came in, her words about the pool with it.
+  hear_her_out("");
   script.then("back at the entry with her things", [carried, entry_column] {
     check_here(game::current().level_name == "caverns/hall" && heroine()->tile_x() == entry_column,
                "not back at the hall's entry");
@@ -646,6 +652,18 @@ void play_through::take_off(const std::string& item) {
   close_item_window();
   script.wait_for("the game after the inventory", screen_ticks, game_on_top);
   script.then(item + " taken off", [item] { check_here(!item_worn(item), item + " is still worn"); });
+}
+
+// Her own words as a room's entry has her say them, a moment after she
+// stands in it: the frame shot when named, then answered.
+void play_through::hear_her_out(const std::string& shot_of_words) {
+  script.wait_for("her words", screen_ticks, [] {
+    const auto& bubbles = game::current().speech_bubbles;
+    return !bubbles.empty() && bubbles.front()->phase() == speech_bubble::waiting &&
+           bubbles.front()->speaker().get() == heroine();
+  });
+  if (!shot_of_words.empty()) shot_before_input(shot_of_words);
+  answer_speech();
 }
 
 // Fire at each speech bubble that waits, until none is left.

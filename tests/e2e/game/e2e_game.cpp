@@ -17,7 +17,9 @@
 //                       the sample adventure from "New Game" to the square,
 //                       saved there as "Adventure"; "adventure_load": that
 //                       save loaded and played to the conclusion, and a
-//                       chapter viewed again from the title
+//                       chapter viewed again from the title; "bone_pit":
+//                       a new game at Chapter V, where she stands still in
+//                       the bone pit until she dies
 //   CORVANE_E2E_OUTPUT  folder for what the test compares: "saved.txt" (the
 //                       state as saved), "loaded.txt" (as loaded),
 //                       "loaded_file.bin" (the save's stream as loaded),
@@ -26,7 +28,8 @@
 //                       the windows met), "kept_*.bin" (save files as
 //                       they were at a step), "adventure_saved.txt",
 //                       "spells_seen-<run>.txt" (the missiles and the beam
-//                       seen) and "shots-<run>.txt" (the shots written)
+//                       seen), "bone_pit.txt" (the bone pit's ticks) and
+//                       "shots-<run>.txt" (the shots written)
 //   CORVANE_E2E_SHOTS   the prefix of the screenshots' file names in the
 //                       build tree
 // The program ends with the game's own status once the script has quit
@@ -331,11 +334,12 @@ int main(int argc, char** argv) {
                                                             {"damaged", &play_through::damaged_run},
                                                             {"command_line", &play_through::command_line_run},
                                                             {"adventure", &play_through::adventure_run},
-                                                            {"adventure_load", &play_through::adventure_load_run}};
+                                                            {"adventure_load", &play_through::adventure_load_run},
+                                                            {"bone_pit", &play_through::bone_pit_run}};
   const auto chosen = runs.find(run);
   if (chosen == runs.end()) {
     std::printf("CORVANE_E2E_RUN must name a run: \"new\", \"load\", \"damaged\", \"command_line\", "
-                "\"adventure\" or \"adventure_load\"\n");
+                "\"adventure\", \"adventure_load\" or \"bone_pit\"\n");
     return 2;
   }
   (play.*chosen->second)();

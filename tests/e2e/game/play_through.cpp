@@ -111,12 +111,12 @@ void play_through::name_game(const std::string& name) {
 
 // Spells until done answers true: fire held to charge, released, and the
 // spell over before the next.
-void play_through::start_new_game(const std::string& name) {
+void play_through::start_new_game(const std::string& name, const std::string& chapter) {
   choose("Play game");
   choose("New Game");
   name_game(name);
   choose("Normal");
-  choose("Chapter I");
+  choose(chapter);
 }
 
 // From the intro, the save chosen in the title menu; as it is loaded, the

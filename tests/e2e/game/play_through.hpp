@@ -49,6 +49,8 @@ class play_through {
   void adventure_run();
   // Its save from the middle loaded and played on to the conclusion.
   void adventure_load_run();
+  // A new game at Chapter V, left to stand in the bone pit until she dies.
+  void bone_pit_run();
 
   bool finished() const { return script.finished(); }
   const std::string& stalled_step() const { return script.current_step(); }
@@ -58,8 +60,8 @@ class play_through {
   void open_title_menu();
   void choose(const std::string& label);
   void name_game(const std::string& name);
-  // From the title menu to the first chapter of a new game.
-  void start_new_game(const std::string& name);
+  // From the title menu to a chapter of a new game.
+  void start_new_game(const std::string& name, const std::string& chapter = "Chapter I");
   void load_and_record(const std::string& name);
   void walk_right();
   void jump();
@@ -102,6 +104,7 @@ class play_through {
   void close_item_window();
   void take_off(const std::string& item);
   void answer_speech();
+  void hear_her_out(const std::string& shot_of_words);
 
   // The title menu's other entries, each back at the title menu after.
   void look_through_settings();

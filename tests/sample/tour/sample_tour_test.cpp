@@ -224,8 +224,9 @@ TEST_F(SampleTour, EveryRoomOfEveryAreaIsEnteredWithItsMusicMinimapAndSnapshot) 
       {"deep/lair", "deep-lair", "wyrm", "hollow"}};
   for (const room_sight& room : rooms) {
     SCOPED_TRACE(room.level);
-    // Every chapter's scene already seen, so that the room itself shows.
-    begin(room.level, 1, {{"chapter", 5}, {"gate_seen", 1}}, {});
+    // Every chapter's scene and every room's word already seen, so that the
+    // room itself shows.
+    begin(room.level, 1, {{"chapter", 5}, {"gate_seen", 1}, {"pool_told", 1}, {"bats_told", 1}}, {});
     EXPECT_EQ(game::current_level()->music, room.music);
     const std::string area = std::string(room.level).substr(0, std::string(room.level).find('/'));
     EXPECT_EQ(game::current().minimap.current_map, area);
@@ -245,13 +246,48 @@ TEST_F(SampleTour, EveryRoomOfEveryAreaIsEnteredWithItsMusicMinimapAndSnapshot) 
 // and dive at her in turn: standing at the door she is bitten, but not in
 // her first two seconds there, and ten seconds of it leave her alive.
 TEST_F(SampleTour, TheGallerysBatsBiteWithALetUp) {
-  begin("caverns/gallery", 1, {}, {});
+  begin("caverns/gallery", 1, {{"bats_told", 1}}, {});
   int first_bite = -1;
   play(500, [&](int n) {
     if (first_bite < 0 && game::current().life < 20) first_bite = n;
   });
   EXPECT_GE(first_bite, 100) << "a bat bit her at once, or never came down to her";
   EXPECT_GT(game::current().life, 0);
+}
+
+// The first time in, the hall and the first room with bats (the gallery,
+// or the descent for a game begun at chapter III) have her say what they
+// ask: a jump out of the pool's deep water, a spell cast upwards at the
+// bats. A press of fire puts her words away.
+TEST_F(SampleTour, TheRoomsSayWhatTheyAskTheFirstTimeIn) {
+  const struct {
+    const char* level;
+    std::map<std::string, int> variables;
+    const char* shot;
+  } rooms[] = {{"caverns/hall", {}, "hint-pool"},
+               {"caverns/gallery", {}, "hint-bats"},
+               {"deep/descent", {{"chapter", 2}}, "hint-bats-descent"}};
+  for (const auto& room : rooms) {
+    SCOPED_TRACE(room.level);
+    begin(room.level, 1, room.variables, {});
+    bool she_said_it = false;
+    int shown = -1;
+    play(250, [&](int n) {
+      const auto& bubbles = game::current().speech_bubbles;
+      if (shown < 0 && !bubbles.empty() && bubbles.front()->phase() == speech_bubble::waiting) {
+        shown = n;
+        she_said_it = bubbles.front()->speaker().get() == heroine();
+        shoot(room.shot);
+      }
+      // Fire once the words stand whole and the frame is shot.
+      if (shown >= 0 && n == shown + 10) push_action(action_fire, true);
+      if (shown >= 0 && n == shown + 12) push_action(action_fire, false);
+    });
+    EXPECT_TRUE(she_said_it);
+    EXPECT_TRUE(game::current().speech_bubbles.empty()) << "her words are still up";
+    game::end_session();
+  }
+  EXPECT_EQ(shots_written, 3);
 }
 
 TEST_F(SampleTour, UnderTheCisternsWaterSheDrownsInBubblesWithoutTheMedallion) {

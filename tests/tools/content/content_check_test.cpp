@@ -1,6 +1,6 @@
 // The content check as the sample's build runs it: it passes on the sample,
-// and a copy of the sample with one seeded mistake fails with the file and
-// line of the mistake.
+// and a copy of the sample with one seeded mistake (a name, a tile, a
+// script) fails with the file and line of the mistake.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +104,20 @@ TEST(ContentCheck, ASeededMistakeIsNamedWithItsFileAndLine) {
        "'set_room' takes 2 arguments, not 1"},
       {"game.txt", "player_receive(\"ICE_MAGIC\")", "player_receive(\"ICE_MAGIC\", 1, 2)",
        "'player_receive' takes 1 to 2 arguments, not 3"},
+      // A tile past its set's last, in each kind of file with appearances:
+      // a monster's, a state's, a second layer's, an item's, a missile's
+      // (whose size may come from its tile) and a particle's.
+      {"monsters/walker.txt", "appearance creatures 0", "appearance creatures 40",
+       "tile 40 of 'creatures' does not exist (it has 2)"},
+      {"monsters/bloom.txt", "    appearance beasts 2", "    appearance beasts 6",
+       "tile 6 of 'beasts' does not exist (it has 6)"},
+      {"monsters/bone_warden.txt", "appearance beasts 3 -5 -2", "appearance beasts 3 -5 -2 | beasts - 1 50",
+       "tile 50 of 'beasts' does not exist (it has 6)"},
+      {"items.txt", "appearance items 0", "appearance items - 15", "tile 15 of 'items' does not exist (it has 15)"},
+      {"missiles.txt", "appearance effects 0\n    damage 4 cold\n    width 10\n    height 10",
+       "appearance effects -1\n    damage 4 cold", "tile -1 of 'effects' does not exist (it has 19)"},
+      {"particles.txt", "appearance effects 12", "appearance effects 99",
+       "tile 99 of 'effects' does not exist (it has 19)"},
       // A syntax error's place said once.
       {"monsters/walker.txt", "    speed = 1", "    speed = = 1", "Parse error on SYMBOL ('='): expected word"},
       {"monsters/walker.txt", "    speed = 1", "    speed = 1 `",

@@ -16,8 +16,10 @@
 #include "game/world/level.hpp"
 #include "game/world/map_codes.hpp"
 #include "tools/content/check/compiler_places.hpp"
+#include "tools/content/check/content_names.hpp"
 #include "tools/content/check/content_references.hpp"
 #include "tools/content/check/map_sources.hpp"
+#include "tools/content/check/tile_indices.hpp"
 #include "util/log.hpp"
 
 namespace corvane::content {
@@ -89,10 +91,13 @@ class checker {
       if (!resource_archive.exists(table)) return content_error{table, 0, "the file is missing"};
     if (auto failed = read_scripts()) return failed;
     if (auto failed = read_areas()) return failed;
+    // Before the tables are read: a missile's size may come from its tile.
+    if (auto failed = tile_indices(false)) return failed;
     if (auto failed = guarded("items.txt", [&] { names.emplace(); })) return failed;
     if (auto failed = references()) return failed;
     if (auto failed = map_tile_sets()) return failed;
     if (auto failed = load_scripts()) return failed;
+    if (auto failed = tile_indices(true)) return failed;
     if (auto failed = entry_points()) return failed;
     return map_codes();
   }
@@ -181,6 +186,19 @@ class checker {
         failed = guarded(file, [&] { vantrel::parse_game_script(text); });
       }
       if (failed) return failed;
+    }
+    return std::nullopt;
+  }
+
+  // The tiles the appearances name: of the monster files once the game has
+  // read them, else of the tables.
+  std::optional<content_error> tile_indices(bool monster_files) {
+    const std::set<std::string> tile_sets = tile_set_names();
+    for (const script_file& file : scripts) {
+      const bool table = file.path == "items.txt" || file.path == "missiles.txt" || file.path == "particles.txt";
+      if (monster_files ? !file.path.starts_with("monsters/") : !table) continue;
+      if (auto failed = missing_tile(file.path, resource_archive.read_text(file.path), file.tokens, tile_sets))
+        return failed;
     }
     return std::nullopt;
   }

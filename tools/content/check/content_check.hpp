@@ -3,7 +3,8 @@
 // lexer, compiler and readers, and every name a file uses (tile sets, maps,
 // sounds, music, items, missiles, monster types, cutscenes, minimaps, rooms
 // and the doors' entry points) must be a file or a definition the archive
-// holds. With the maps' text sources at hand, a map's tile set is looked up
+// holds, and every tile an appearance names must be one its tile set has.
+// With the maps' text sources at hand, a map's tile set is looked up
 // at its own line, and every code of a map's grid must have a handler in
 // each area whose rooms lay the map out.
 #pragma once

@@ -31,6 +31,8 @@ std::string text_or_empty(const std::string& path) {
 
 }  // namespace
 
+std::set<std::string> tile_set_names() { return file_names("tilesets", ".vantrel_tileset"); }
+
 std::string kind_text(content_kind kind) {
   switch (kind) {
     case content_kind::tile_set: return "tile set";
@@ -49,7 +51,7 @@ std::string kind_text(content_kind kind) {
 }
 
 content_names::content_names() {
-  names[content_kind::tile_set] = file_names("tilesets", ".vantrel_tileset");
+  names[content_kind::tile_set] = tile_set_names();
   names[content_kind::map] = file_names("maps", ".vantrel_map");
   names[content_kind::music] = file_names("music", ".it");
   names[content_kind::sound] = file_names("sounds", ".opus");

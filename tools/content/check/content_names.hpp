@@ -10,6 +10,9 @@ namespace corvane::content {
 // A room is named "area/room".
 enum class content_kind { tile_set, map, music, sound, item, missile, monster_type, cutscene, minimap, area, room };
 
+// The tile sets the archive holds.
+std::set<std::string> tile_set_names();
+
 // "tile set", "monster type" and so on, for messages.
 std::string kind_text(content_kind kind);
 

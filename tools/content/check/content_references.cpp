@@ -52,7 +52,7 @@ class token_scan {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       if (!is(i, vantrel::WORD)) continue;
       if (is_symbol(i + 1, "(")) call(i);
-      if (starts_line(i)) statement(i);
+      if (starts_line(tokens, i)) statement(i);
     }
     return found;
   }
@@ -60,9 +60,6 @@ class token_scan {
  private:
   bool is(std::size_t i, int type) const { return i < tokens.size() && tokens[i].type == type; }
   bool is_symbol(std::size_t i, const char* text) const { return is(i, vantrel::SYMBOL) && tokens[i].text == text; }
-  bool starts_line(std::size_t i) const {
-    return i == 0 || is(i - 1, vantrel::NEWLINE) || is(i - 1, vantrel::INDENT) || is(i - 1, vantrel::DEDENT);
-  }
   void add(content_kind kind, std::size_t i, int entry = -1) {
     found.push_back({kind, tokens[i].text, tokens[i].file_name, tokens[i].line, entry});
   }
@@ -120,6 +117,12 @@ class token_scan {
 };
 
 }  // namespace
+
+bool starts_line(const std::vector<token>& tokens, std::size_t i) {
+  if (i == 0) return true;
+  const int before = tokens[i - 1].type;
+  return before == vantrel::NEWLINE || before == vantrel::INDENT || before == vantrel::DEDENT;
+}
 
 std::vector<content_reference> token_references(const std::vector<token>& tokens, const std::string& area) {
   return token_scan(tokens, area).run();

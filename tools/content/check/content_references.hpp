@@ -22,6 +22,9 @@ struct content_reference {
 // come from (its rooms may be named bare); empty for other files.
 std::vector<content_reference> token_references(const std::vector<vantrel::token>& tokens, const std::string& area);
 
+// Whether tokens[i] begins a line of its file: a statement's first word.
+bool starts_line(const std::vector<vantrel::token>& tokens, std::size_t i);
+
 // The references of a cutscene's commands.
 std::vector<content_reference> cutscene_references(const std::string& text, const std::string& file);
 
