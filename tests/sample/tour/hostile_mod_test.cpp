@@ -491,6 +491,9 @@ TEST(HostileMod, AChainOfMonstersIsReleasedWithinTheStack) {
     EXPECT_EQ(live_value_holders(), holders);
     EXPECT_EQ(game.play(5), 5);
     EXPECT_TRUE(game::session_running());
+  });
+}
+
 // A save whose view lies at an end of the int range, written by the game's
 // writer, is drawn on the first frame after loading without an overflow on
 // the way (the sanitizer build stops at one), and the game goes on.
