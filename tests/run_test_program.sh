@@ -11,19 +11,20 @@ for argument in "$@"; do
   [[ "$argument" == --gtest_list_tests ]] && exec "$@"
 done
 
-output=$(mktemp) || exit 125
-"$@" 2>&1 | tee "$output"
-status=${PIPESTATUS[0]}
-if ((status != 0)) && grep -q '^\[  PASSED  \]' "$output" && ! grep -q '^\[  FAILED  \]' "$output"; then
+# The output goes on as it comes, through this script's own standard output,
+# and a copy is kept to look at afterwards.
+exec 3>&1
+output=$({ "$@" 3>&- 4>&- 2>&1 | tee /dev/fd/4 >&3; exit "${PIPESTATUS[0]}"; } 4>&1)
+status=$?
+if ((status != 0)) && [[ "$output" == *$'\n[  PASSED  ]'* && "$output" != *$'\n[  FAILED  ]'* ]]; then
   if ((status > 128)); then
     how="killed by signal $(kill -l $((status - 128)))"
   else
     how="with status $status"
   fi
   echo "*** $(basename "$1") passed every test it ran, then failed at exit, $how."
-  grep -E 'Sanitizer|Tracer caught|runtime error' "$output" | grep -v 'HINT:' | head -n 5 | sed 's/^/***   /'
+  grep -E 'Sanitizer|Tracer caught|runtime error' <<<"$output" | grep -v 'HINT:' | head -n 5 | sed 's/^/***   /'
 fi
-rm -f "$output"
 # A program ended by a signal ends this script by the same one, as CTest
 # names it by the signal.
 if ((status > 128)); then
