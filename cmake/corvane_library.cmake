@@ -80,8 +80,10 @@ endfunction()
 # each in a process of its own; or, with CORVANE_WHOLE_TEST_PROGRAMS, the
 # program as one test that runs all its tests in one process in a shuffled
 # order (the seed is in its output), which shows a test that passes only
-# alone or only after another.
+# alone or only after another. Each run goes through tests/run_test_program.sh,
+# which names a program that passed its tests and failed as it ended.
 function(corvane_add_gtest target)
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/run_test_program.sh)
   if(CORVANE_WHOLE_TEST_PROGRAMS)
     add_test(NAME ${target} COMMAND ${target} --gtest_shuffle)
     if(ARGN)

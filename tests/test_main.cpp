@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
   tzset();
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+  // Mesa keeps its shader cache there; without it, in the real home folder,
+  // which it finds through the password database rather than HOME.
+  setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
   setenv("CORVANE_BUILD_DIR", build_dir.c_str(), 1);
   setenv("CORVANE_SOURCE_DIR", CORVANE_TEST_SOURCE_DIR, 1);
   ::testing::InitGoogleTest(&argc, argv);
