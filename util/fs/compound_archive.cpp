@@ -18,6 +18,8 @@ compound_archive::~compound_archive() {
 
 bool compound_archive::add_archive(const std::string& file_name) {
   auto packed = boost::make_shared<res_archive>(file_name);
+  if (packed->damaged())
+    damaged_files += (damaged_files.empty() ? "" : "; ") + ("the archive '" + file_name + "' is damaged");
   if (!packed->is_open()) return false;
   members.push_back(std::move(packed));
   return true;
@@ -47,14 +49,19 @@ bool read_from_first_holder(const std::vector<boost::shared_ptr<archive>>& membe
 
 }  // namespace
 
+void compound_archive::throw_not_found(const std::string& path) const {
+  file_not_found missing(path);
+  if (!damaged_files.empty()) missing << damaged_archives_info_tag(damaged_files);
+  BOOST_THROW_EXCEPTION(missing);
+}
+
 void compound_archive::read(const std::string& path, std::string& out) {
-  if (!read_from_first_holder(members, [&](archive& member) { member.read(path, out); }))
-    BOOST_THROW_EXCEPTION(file_not_found(path));
+  if (!read_from_first_holder(members, [&](archive& member) { member.read(path, out); })) throw_not_found(path);
 }
 
 void compound_archive::read_prefix(const std::string& path, std::size_t max_size, std::string& out) {
   if (!read_from_first_holder(members, [&](archive& member) { member.read_prefix(path, max_size, out); }))
-    BOOST_THROW_EXCEPTION(file_not_found(path));
+    throw_not_found(path);
 }
 
 void compound_archive::write(const std::string& path, const std::string& data) {

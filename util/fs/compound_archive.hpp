@@ -13,6 +13,10 @@
 
 namespace corvane::fs {
 
+// On a file_not_found from a compound archive with damaged packed members:
+// names them, as the file may have been in the part that is lost.
+using damaged_archives_info_tag = boost::error_info<struct damaged_archives_info_tag_, std::string>;
+
 class compound_archive : public archive {
  public:
   compound_archive() = default;
@@ -20,6 +24,7 @@ class compound_archive : public archive {
 
   // Appends the packed archive in the UTF-8 host file `file_name` when it
   // opens; false (with the packed archive's own log line) when it does not.
+  // A file that is damaged is remembered, opened or not.
   bool add_archive(const std::string& file_name);
   // Appends a directory archive over the host folder; the first one added
   // receives the writes.
@@ -27,7 +32,9 @@ class compound_archive : public archive {
 
   using archive::read;
   // Only file_not_found moves on to the next member: a damaged entry in the
-  // first member holding the name fails the read.
+  // first member holding the name fails the read. The file_not_found of a
+  // name no member holds carries damaged_archives_info_tag when any file
+  // added was damaged.
   void read(const std::string& path, std::string& out) override;
   // From the first member holding the file, as read.
   void read_prefix(const std::string& path, std::size_t max_size, std::string& out) override;
@@ -43,6 +50,10 @@ class compound_archive : public archive {
   std::vector<boost::shared_ptr<archive>> members;
   // The member that receives writes; empty until a directory is added.
   boost::shared_ptr<archive> writable;
+  // One "the archive '<file>' is damaged" per damaged file added, joined by "; ".
+  std::string damaged_files;
+
+  [[noreturn]] void throw_not_found(const std::string& path) const;
 };
 
 // Adds the game's resource archives below `base_folder` in their order of

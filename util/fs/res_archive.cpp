@@ -84,6 +84,7 @@ void res_archive::open(std::unique_ptr<std::streambuf> buffer, const std::string
     if (!file_name.empty())
       log_format(log_error, "res_archive: Skipping '%s': it is shorter than an archive's header", file_name);
     close();
+    damaged_file = true;
     return;
   }
   std::int32_t version = legacy_version;
@@ -94,6 +95,7 @@ void res_archive::open(std::unique_ptr<std::streambuf> buffer, const std::string
     log_format(log_error, "First 16 bytes: %s", hex_encode(std::string(magic, magic_size)));
     if (!file_name.empty()) log_format(log_error, "res_archive: Skipping '%s': it is not an archive", file_name);
     close();
+    damaged_file = true;
     return;
   }
   read_index(version, file_name);
@@ -115,12 +117,14 @@ void res_archive::read_index(std::int32_t version, const std::string& file_name)
   stream.clear();
   stream.seekg(index_position);
   std::int32_t count = 0;
-  if (std::uint64_t{index_position} + 4 <= stream_size)
+  const bool index_in_file = std::uint64_t{index_position} + 4 <= stream_size;
+  if (index_in_file)
     read_binary(stream, count);
   else
     log_format(log_error, "res_archive: Damaged index in %s: it lies past the end of the file; no entries are read",
                named);
   if (count < 0) log_format(log_error, "res_archive: Damaged index in %s: a count of %d entries", named, count);
+  damaged_file = !index_in_file || count < 0;
 
   // Each record is checked against the end of the stream before anything is
   // allocated for it, so a damaged count or name length costs nothing.
@@ -133,6 +137,7 @@ void res_archive::read_index(std::int32_t version, const std::string& file_name)
     position += 4;
     if (position > stream_size || position + name_size + fixed_fields > stream_size) {
       log_format(log_error, "res_archive: Damaged index in %s; keeping the first %d of %d entries.", named, i, count);
+      damaged_file = true;
       break;
     }
     position += name_size + fixed_fields;
@@ -158,6 +163,8 @@ bool res_archive::is_open() const {
   return stream.has_buffer();
 }
 
+bool res_archive::damaged() const { return damaged_file; }
+
 void res_archive::close() {
   {
     std::lock_guard lock(mutex);
@@ -167,6 +174,7 @@ void res_archive::close() {
   base = 0;
   has_checksums = false;
   stream_size = 0;
+  damaged_file = false;
 }
 
 const res_archive::entry* res_archive::find(const std::string& path) const {

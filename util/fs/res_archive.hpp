@@ -46,6 +46,10 @@ class res_archive : public archive {
   void open(std::unique_ptr<std::streambuf> buffer);
   void open(const std::string& file_name);
   bool is_open() const;
+  // Whether the last open skipped the file or read it only in part for
+  // damage (too short, not an archive, a damaged index); a missing file is
+  // not damaged.
+  bool damaged() const;
   void close();
 
   using archive::read;
@@ -79,6 +83,7 @@ class res_archive : public archive {
   bool has_checksums = false;
   // Bytes in the stream; bounds every position the file claims.
   std::uint64_t stream_size = 0;
+  bool damaged_file = false;
 };
 
 }  // namespace corvane::fs

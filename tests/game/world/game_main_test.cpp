@@ -146,15 +146,19 @@ TEST_F(GameMain, AMissingVersionEndsTheRunWithOneBeforeTheInputStarts) {
 }
 
 // A sample archive cut short ends the run when its first file is missing;
-// the log names the archive and why before the run's end.
+// the log names the archive and why before the run's end, and the message
+// the run ends with names it again.
 TEST_F(GameMain, ADamagedSampleArchiveIsNamedBeforeTheRunEnds) {
   const std::string whole = content::write_res_archive(game_files(true));
   folder.put("res/res00", whole.substr(0, whole.size() / 2));
   EXPECT_EQ(run(""), 1);
-  const std::string named = "res_archive: Damaged index in '" + folder.path().string() +
-                            "/res/res00': it lies past the end of the file; no entries are read";
-  EXPECT_TRUE(logged_in_order({named, "file not found", "Returning from main..."}));
+  const std::string archive = folder.path().string() + "/res/res00";
+  const std::string named =
+      "res_archive: Damaged index in '" + archive + "': it lies past the end of the file; no entries are read";
+  const std::string ending = "the archive '" + archive + "' is damaged";
+  EXPECT_TRUE(logged_in_order({named, "file not found", ending, "Returning from main..."}));
   EXPECT_TRUE(logged(named, "error_log.txt"));
+  EXPECT_TRUE(logged(ending, "error_log.txt"));
 }
 
 // The window that tells is closed: the run ends as any closed window does.

@@ -26,6 +26,17 @@ void add_packed(compound_archive& compound, const temp_folder& folder,
   }
 }
 
+// What the file_not_found of a name no member holds says of damaged files.
+std::string damage_named_by_a_miss(compound_archive& compound) {
+  try {
+    compound.read("no such file");
+  } catch (const file_not_found& e) {
+    const std::string* damage = boost::get_error_info<damaged_archives_info_tag>(e);
+    return damage ? *damage : "<none>";
+  }
+  return "<no throw>";
+}
+
 TEST(CompoundArchive, TheFirstMemberHoldingANameAnswers) {
   temp_folder folder;
   compound_archive compound;
@@ -156,7 +167,16 @@ TEST(CompoundArchive, ADamagedMemberIsNamedWithWhy) {
                                             file + row.why))
         << row.name;
     EXPECT_THROW(compound.read("x"), file_not_found) << row.name;
+    EXPECT_EQ(damage_named_by_a_miss(compound), "the archive '" + file + "' is damaged") << row.name;
   }
+}
+
+TEST(CompoundArchive, AMissNamesNoDamageWhenEveryFileWasWholeOrMissing) {
+  temp_folder folder;
+  compound_archive compound;
+  compound.add_archive((folder / "absent").string());
+  add_packed(compound, folder, {{{"x", "whole"}}});
+  EXPECT_EQ(damage_named_by_a_miss(compound), "<none>");
 }
 
 TEST(CompoundArchive, ResourceArchivesMountInTheGamesOrder) {

@@ -86,6 +86,7 @@ TEST(ResArchive, ReadsAHandWrittenArchive) {
 
   res_archive archive(buffer_of(file));
   ASSERT_TRUE(archive.is_open());
+  EXPECT_FALSE(archive.damaged());
   EXPECT_EQ(archive.list(""), std::vector<std::string>{"a"});
   EXPECT_EQ(archive.read("a"), "hi");
 
@@ -258,6 +259,7 @@ TEST(ResArchive, DamagedIndexKeepsTheRecordsBeforeTheDamage) {
     ASSERT_TRUE(archive.is_open());
     EXPECT_EQ(log.entries().size(), 1u);
     EXPECT_TRUE(log.contains(log_error, "res_archive: Damaged index"));
+    EXPECT_TRUE(archive.damaged());
     EXPECT_EQ(archive.read("a"), "alpha");
     if (c.patch_offset_from_index == 0) {
       EXPECT_EQ(archive.list(""), (std::vector<std::string>{"a", "b"}));
@@ -275,6 +277,7 @@ TEST(ResArchive, EmptyOrNegativeCountOpensWithNoEntries) {
     file.replace(20, 4, patch.str());
     res_archive archive(buffer_of(file));
     EXPECT_TRUE(archive.is_open());
+    EXPECT_EQ(archive.damaged(), count < 0) << count;
     EXPECT_TRUE(archive.list("").empty());
   }
 }
@@ -294,6 +297,8 @@ TEST(ResArchive, UnrecognisedHeadersLeaveItClosed) {
     res_archive null_buffer{std::unique_ptr<std::streambuf>()};
     EXPECT_FALSE(short_file.is_open());
     EXPECT_FALSE(null_buffer.is_open());
+    EXPECT_TRUE(short_file.damaged());
+    EXPECT_FALSE(null_buffer.damaged());
     EXPECT_TRUE(log.entries().empty());
     EXPECT_FALSE(short_file.exists("a"));
     EXPECT_FALSE(short_file.file_size("a"));
