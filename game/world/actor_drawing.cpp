@@ -1,7 +1,6 @@
 #include "game/world/actor_drawing.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "game/ui/rect_drawing.hpp"
 #include "game/ui/tile_map.hpp"
 #include "game/world/game_state.hpp"
+#include "game/world/world_range.hpp"
 
 namespace corvane::vantrel::game {
 
@@ -99,13 +99,6 @@ void draw_stretched_wrapped(const tile_ref& tile, int x, int y, int time, int fl
                         part.src_height, alpha);
   });
 }
-
-// The world's range in 1/256 pixel is as wide as an int's, so sums and
-// differences of its positions are taken in 64 bits; one past the int range
-// is kept at its end. No map reaches that far, and on the screen such a
-// shape lies as far off it for any int size, wrapped drawing taking it from
-// there.
-int clamped_to_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 
 // Splits the span [y, y + height) of a shape at level position (x, y) at
 // the water line of its middle column and calls draw (screen_x, screen_y,

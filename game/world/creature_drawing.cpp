@@ -7,6 +7,7 @@
 #include "game/ui/tile_set.hpp"
 #include "game/world/actor_drawing.hpp"
 #include "game/world/creature.hpp"
+#include "game/world/world_range.hpp"
 
 namespace corvane::vantrel {
 
@@ -31,18 +32,21 @@ void creature::draw_subpixel(const frame_view& view, int x, int y) {
   for (const sprite_layer& layer : appearance()) {
     int flags = layer.tile.flags;
     if (layer.effects && status_timer_ != 0) flags = tinted(flags, status_kind_);
-    int at_x = x + layer.x_offset * 256;
+    // The offsets are a mod's, and the position may lie at the world's end.
+    std::int64_t offset_x = layer.x_offset;
     if (!right) {
       const Tile* tile = layer.tile.tile();
       const int tile_width = tile ? tile->set().tile_width() : 0;
-      at_x = x + (sprite_width() - tile_width - layer.x_offset) * 256;
+      offset_x = std::int64_t{sprite_width()} - tile_width - layer.x_offset;
       flags ^= tile_mirror_x;
     }
-    const int at_y = y + layer.y_offset * 256;
+    const int at_x = clamped_to_int(x + offset_x * 256);
+    const int at_y = clamped_to_int(y + std::int64_t{layer.y_offset} * 256);
     game::draw_tile_ref_in_water(view, layer.tile, at_x, at_y, layer.frame, flags, 255);
     if (radiance_ != 0 && layer.effects) {
       const int opacity = static_cast<int>(std::min<std::int64_t>(2 * std::int64_t{radiance_}, 255));
-      game::draw_tile_ref_in_water(view, layer.tile, at_x - glow_offset, at_y - glow_offset, layer.frame,
+      game::draw_tile_ref_in_water(view, layer.tile, clamped_to_int(std::int64_t{at_x} - glow_offset),
+                                   clamped_to_int(std::int64_t{at_y} - glow_offset), layer.frame,
                                    (flags & ~tile_color_mode_mask) | tile_glow_mode, opacity);
     }
   }

@@ -119,8 +119,8 @@ int entity::interpolated_y(const frame_view& view) const { return interpolate(pr
 
 void entity::draw_at(const frame_view& view) {
   try {
-    const int sx = interpolated_x(view) - sprite_hot_spot_x() * 256;
-    const int sy = interpolated_y(view) - sprite_hot_spot_y() * 256;
+    const int sx = clamped_to_int(std::int64_t{interpolated_x(view)} - std::int64_t{sprite_hot_spot_x()} * 256);
+    const int sy = clamped_to_int(std::int64_t{interpolated_y(view)} - std::int64_t{sprite_hot_spot_y()} * 256);
     draw_subpixel(view, sx, sy);
   } catch (...) {
     error_log("Exception in %s::draw_subpixel...", raw_type_name(typeid(*this)));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace corvane::vantrel {
@@ -17,6 +18,13 @@ inline constexpr int world_limit = (1 << 23) - 1;
 constexpr int clamped_to_world(std::int64_t v, int scale = 1) {
   const std::int64_t limit = std::int64_t{world_limit} * scale;
   return static_cast<int>(std::clamp(v, -limit, limit));
+}
+
+// v kept at the int range's ends: where a position in 1/256 pixel meets the
+// view, a hot spot or an offset a mod chose, the sum is taken in 64 bits and
+// one past the int range lies as far off the screen as any.
+constexpr int clamped_to_int(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
 
 }  // namespace corvane::vantrel

@@ -516,6 +516,53 @@ TEST(HostileMod, AViewAtTheEndsOfTheIntRangeIsDrawnOnceLoaded) {
   });
 }
 
+// The first walker puts itself and the heroine at a corner of the world as
+// far as a script's numbers reach (the position keeps to the world's range),
+// and the frames drawn there, seen from the view that follows her, take no
+// overflow on the way to the screen.
+class ActorsAtTheWorldsCorners : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ActorsAtTheWorldsCorners, AreDrawnAndTheGameGoesOn) {
+  CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
+    const std::string& at = GetParam();
+    modded_game game(CORVANE_SAMPLE_ARCHIVE,
+                     walker_mod("", "on init:\n    hp = 8\non update:\n" + first_walker_only + "    x = " + at +
+                                        "\n    y = " + at + "\n    player.x = " + at + "\n    player.y = " + at +
+                                        "\n"));
+    game.begin("caverns/entrance", 0);
+    const int drawn = game.frames_drawn;
+    EXPECT_EQ(game.play(4), 4);
+    EXPECT_GT(game.frames_drawn, drawn);
+    const int end = at[0] == '-' ? -world_limit : world_limit;
+    ASSERT_NE(game::player_entity(), nullptr);
+    EXPECT_EQ(game::player_entity()->pixel_x(), end);
+    EXPECT_TRUE(game::session_running());
+  });
+}
+
+// Walkers whose hot spot and sprite offsets lie at the int range's ends are
+// drawn in the room without an overflow.
+TEST(HostileMod, AMonsterWithOffsetsAtTheIntRangesEndsIsDrawn) {
+  CORVANE_EXPECT_WITHIN_LIMITS(modded_game_limits, {
+    for (const std::string& end : {"2147483647", "-2147483647"}) {
+      SCOPED_TRACE(end);
+      modded_game game(CORVANE_SAMPLE_ARCHIVE,
+                       walker_mod("", "x_offset " + end + "\ny_offset " + end + "\nappearance creatures 0 " + end +
+                                          " " + end + "\non init:\n    hp = 8\n"));
+      game.begin("caverns/entrance", 0);
+      const int drawn = game.frames_drawn;
+      EXPECT_EQ(game.play(4), 4);
+      EXPECT_GT(game.frames_drawn, drawn);
+      EXPECT_TRUE(game::session_running());
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Mods, ActorsAtTheWorldsCorners,
+                         ::testing::Values("2147483647", "-2147483647 - 1", std::to_string(world_limit),
+                                           std::to_string(-world_limit)),
+                         [](const auto& info) { return std::to_string(info.index); });
+
 // The room's first walker logs a line of 1 MiB each tick and makes a
 // monster whose init fails with another (its text in the error), so both
 // log files meet the flood while the game plays on.
